@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/Screen.h"
+
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -27,6 +29,27 @@ bool Time::inFixedTimeStep() { return Clock().inFixedTimeStep; }
 int Application::targetFrameRate() { return targetFrameRateValue; }
 void Application::SetTargetFrameRate(int framesPerSecond) {
     targetFrameRateValue = framesPerSecond;
+}
+
+}  // namespace Engine
+
+namespace Engine {
+
+namespace {
+
+int screenWidth = 1080;
+int screenHeight = 1920;
+float screenDpi = 160.0f;
+
+}  // namespace
+
+int Screen::width() { return screenWidth; }
+int Screen::height() { return screenHeight; }
+float Screen::dpi() { return screenDpi; }
+void Screen::SetResolution(int width, int height, float dpi) {
+    screenWidth = width > 0 ? width : 1;
+    screenHeight = height > 0 ? height : 1;
+    screenDpi = dpi;
 }
 
 }  // namespace Engine
