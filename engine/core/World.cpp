@@ -24,6 +24,7 @@ World::World() : previous_(current), id_(nextWorldId++) {
     Random::InitState(0);
     routines_.reserve(kReservedRoutines);
     behaviours_.reserve(kReservedBehaviours);
+    startQueue_.reserve(kReservedBehaviours);
     pendingDestroy_.reserve(64);
 }
 
@@ -63,6 +64,9 @@ void World::BringUp(Behaviour* b) {
     }
     if (b->gameObject()->activeInHierarchy() && b->enabled_ && !b->enabledState_) {
         b->enabledState_ = true;
+        if (!b->started_) {
+            b->gameObject()->world_->startQueue_.push_back(b);
+        }
         detail::Guard([b] { b->OnEnable(); });
     }
 }
@@ -155,6 +159,7 @@ void World::EraseObject(GameObject* object) {
     for (const auto& component : object->components_) {
         if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
             StopRoutinesOf(b);
+            std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
             auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
             if (it != behaviours_.end()) {
                 *it = nullptr;
@@ -245,14 +250,17 @@ void World::Step(float unscaledDeltaTime) {
     stepping_ = false;
 }
 
+// Only behaviours enabled since the last frame wait here; one disabled again before its turn is
+// queued anew when it is next enabled.
 void World::RunStarts() {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Behaviour* b = startQueue_[i];
         if (b && b->enabledState_ && !b->started_) {
             b->started_ = true;
             detail::Guard([b] { b->Start(); });
         }
     }
+    startQueue_.clear();
 }
 
 void World::RunFixedSteps() {

@@ -133,6 +133,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> startQueue_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<GameObject*> pendingActivation_;
     std::vector<std::unique_ptr<System>> systems_;
