@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 #include <utility>
-
-#include "engine/core/Function.h"
 
 namespace Tessel {
 
@@ -13,54 +12,89 @@ namespace Tessel {
 // to an anonymous function. Two delegates are equal when they name the same method of the same
 // object (or the same free function); a delegate made from an anonymous function is equal only
 // to its own copies, so it is removed through the delegate that was added.
+//
+// Method and function delegates are a few plain words; an anonymous function lives in one heap
+// block made with the delegate, so it never moves while it runs, whatever happens to the list
+// that holds it.
 template <typename... Args>
 class Delegate {
+    using Thunk = void (*)(void* object, const std::uintptr_t* method, Args... args);
+
 public:
+    // What a raise copies out of the list before it calls: cheap and independent of the list.
+    struct Invocation {
+        Thunk thunk;
+        void* object;
+        std::uintptr_t method[2];
+        void operator()(Args... args) const { thunk(object, method, args...); }
+    };
+
     Delegate() = default;
 
     template <typename C, typename M>
         requires std::is_member_function_pointer_v<M>
-    Delegate(C* object, M method) : call_([object, method](Args... args) {
-                                        (object->*method)(std::forward<Args>(args)...);
-                                    }) {
-        static_assert(sizeof(M) <= sizeof(key_.method), "member function pointer too large");
-        key_.object = object;
-        std::memcpy(key_.method, &method, sizeof(M));
+    Delegate(C* object, M method) : thunk_(&MemberThunk<C, M>), object_(object) {
+        static_assert(sizeof(M) <= sizeof(method_), "member function pointer too large");
+        std::memcpy(method_, &method, sizeof(M));
     }
 
-    Delegate(void (*function)(Args...)) : call_(function) {
-        key_.method[0] = reinterpret_cast<std::uintptr_t>(function);
+    // The same delegate with the method known at compile time: the raise calls it directly.
+    template <auto Method, typename C>
+    static Delegate Bind(C* object) {
+        Delegate d;
+        d.thunk_ = &BoundThunk<C, Method>;
+        d.object_ = object;
+        auto method = Method;
+        std::memcpy(d.method_, &method, sizeof(method));
+        return d;
+    }
+
+    Delegate(void (*function)(Args...)) : thunk_(function ? &FunctionThunk : nullptr) {
+        method_[0] = reinterpret_cast<std::uintptr_t>(function);
     }
 
     template <typename F>
         requires(!std::is_pointer_v<std::decay_t<F>> &&
-                 !std::is_same_v<std::decay_t<F>, Delegate> &&
-                 std::is_invocable_v<F&, Args...>)
-    Delegate(F&& lambda) : call_(std::forward<F>(lambda)) {
-        key_.lambdaId = NextLambdaId();
+                 !std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_v<F&, Args...>)
+    Delegate(F&& lambda)
+        : thunk_(&LambdaThunk<std::decay_t<F>>),
+          holder_(std::make_shared<std::decay_t<F>>(std::forward<F>(lambda))) {
+        object_ = holder_.get();
     }
 
-    // A missing callback is an error of the raise that reaches it, not of the subscription.
-    explicit operator bool() const { return static_cast<bool>(call_); }
-    void operator()(Args... args) const { call_(std::forward<Args>(args)...); }
+    // A delegate without a callback can be subscribed; the raise that reaches it fails.
+    explicit operator bool() const { return thunk_ != nullptr; }
+    Invocation invocation() const { return {thunk_, object_, {method_[0], method_[1]}}; }
+    void operator()(Args... args) const { invocation()(args...); }
 
-    bool operator==(const Delegate& other) const { return key_ == other.key_; }
+    bool operator==(const Delegate& other) const {
+        return object_ == other.object_ && method_[0] == other.method_[0] &&
+               method_[1] == other.method_[1];
+    }
 
 private:
-    struct Key {
-        const void* object = nullptr;
-        std::uintptr_t method[2] = {0, 0};
-        std::uint64_t lambdaId = 0;
-        bool operator==(const Key&) const = default;
-    };
-
-    static std::uint64_t NextLambdaId() {
-        static std::uint64_t next = 0;
-        return ++next;
+    template <typename C, typename M>
+    static void MemberThunk(void* object, const std::uintptr_t* method, Args... args) {
+        M m;
+        std::memcpy(&m, method, sizeof(M));
+        (static_cast<C*>(object)->*m)(args...);
+    }
+    template <typename C, auto Method>
+    static void BoundThunk(void* object, const std::uintptr_t*, Args... args) {
+        (static_cast<C*>(object)->*Method)(args...);
+    }
+    static void FunctionThunk(void*, const std::uintptr_t* method, Args... args) {
+        reinterpret_cast<void (*)(Args...)>(method[0])(args...);
+    }
+    template <typename F>
+    static void LambdaThunk(void* object, const std::uintptr_t*, Args... args) {
+        (*static_cast<F*>(object))(args...);
     }
 
-    Engine::Function<void(Args...), 40> call_;
-    Key key_;
+    Thunk thunk_ = nullptr;
+    void* object_ = nullptr;
+    std::uintptr_t method_[2] = {0, 0};
+    std::shared_ptr<void> holder_;
 };
 
 }  // namespace Tessel

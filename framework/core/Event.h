@@ -28,6 +28,8 @@ public:
 protected:
     explicit IEvent(std::string name) : name(std::move(name)) {}
 
+    [[noreturn]] static void ThrowIndexOutOfRange(std::size_t index);
+
     // Reported to the error log, never thrown: the subscription is still made.
     void ThrowSubscribeException() const {
         Engine::Log::Exception(EventDuplicateSubscriptionException(
@@ -47,19 +49,21 @@ class Event final : public IEvent {
 public:
     using Subscriber = Delegate<Args...>;
 
-    explicit Event(std::string name) : IEvent(std::move(name)) { subscribers.reserve(8); }
+    explicit Event(std::string name) : IEvent(std::move(name)) {
+        subscribers.reserve(8);
+        removedDuringRaise_.reserve(2);
+    }
 
     void Call(Args... args) {
+        RaiseScope scope(*this);
         for (std::size_t i = subscribers.size(); i-- > 0;) {
-            if (i >= subscribers.size()) {
-                throw std::out_of_range("Index was out of range: " + std::to_string(i));
+            if (i >= subscribers.size()) [[unlikely]] {
+                ThrowIndexOutOfRange(i);
             }
-            const Subscriber& subscriber = subscribers[i];
-            if (!subscriber) {
+            typename Subscriber::Invocation call = subscribers[i].invocation();
+            if (!call.thunk) [[unlikely]] {
                 throw NullReferenceException();
             }
-            // A copy: the handler may change the list and move the entry it was called from.
-            Subscriber call = subscriber;
             call(args...);
         }
     }
@@ -70,10 +74,14 @@ public:
         return *this;
     }
 
-    // Removes the oldest equal subscriber, if there is one.
+    // Removes the oldest equal subscriber, if there is one. During a raise the removed
+    // subscriber is kept alive until the raise ends, since it may be the one running.
     Event& operator-=(const Subscriber& subscriber) {
         for (auto it = subscribers.begin(); it != subscribers.end(); ++it) {
             if (*it == subscriber) {
+                if (raising_ > 0) {
+                    removedDuringRaise_.push_back(std::move(*it));
+                }
                 subscribers.erase(it);
                 break;
             }
@@ -85,6 +93,16 @@ public:
     int subscriberCount() const { return static_cast<int>(subscribers.size()); }
 
 private:
+    struct RaiseScope {
+        explicit RaiseScope(Event& e) : event(e) { ++event.raising_; }
+        ~RaiseScope() {
+            if (--event.raising_ == 0) {
+                event.removedDuringRaise_.clear();
+            }
+        }
+        Event& event;
+    };
+
     void DoubleSubscriptionCheck(const Subscriber& subscriber) const {
         for (const Subscriber& s : subscribers) {
             if (s == subscriber) {
@@ -95,6 +113,8 @@ private:
     }
 
     std::vector<Subscriber> subscribers;
+    std::vector<Subscriber> removedDuringRaise_;
+    int raising_ = 0;
 };
 
 }  // namespace Tessel

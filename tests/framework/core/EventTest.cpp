@@ -58,6 +58,17 @@ TEST_F(EventTest, a_duplicate_is_reported_and_still_subscribed) {
     EXPECT_EQ(Events::PointerDown.subscriberCount(), 0);
 }
 
+TEST_F(EventTest, a_method_bound_at_compile_time_equals_the_same_method_bound_at_run_time) {
+    Event<> e("Bound");
+    Listener a{&journal, "A"};
+    e += Delegate<>::Bind<&Listener::OnEvent>(&a);
+    e += {&a, &Listener::OnEvent};
+    EXPECT_EQ(log.entries.size(), 1u);
+    e -= {&a, &Listener::OnEvent};
+    e -= Delegate<>::Bind<&Listener::OnEvent>(&a);
+    EXPECT_EQ(e.subscriberCount(), 0);
+}
+
 TEST_F(EventTest, same_method_of_another_object_is_a_different_subscriber) {
     Event<> e("Two");
     Listener a{&journal, "A"}, b{&journal, "B"};
