@@ -199,6 +199,23 @@ TEST(SplineFollower, follows_the_belt_when_the_belt_moves) {
     EXPECT_LT(Vector3::Distance(rider.object->transform()->forward(), {0, 0, 1}), 1e-4f);
 }
 
+TEST(SplineFollower, a_path_edited_mid_ride_keeps_the_percent_and_reports_only_what_is_ahead) {
+    World world;
+    Spline* belt = StraightBelt();
+    Rider rider(belt, 2.0f);
+    world.Step(0.25f);
+    world.Step(0.25f);  // 1 m along, percent 0.1
+    belt->AddTrigger("behind", 0.05);
+    belt->AddTrigger("ahead", 0.3);
+    belt->SetPoints({{0, 0, 0}, {0, 0, 20}});  // twice as long, now along +Z
+    world.Step(0.25f);
+    EXPECT_NEAR(rider.follower->percent(), 0.125, 1e-6);
+    EXPECT_LT(Vector3::Distance(rider.object->transform()->position(), {0, 0, 2.5f}), 1e-4f);
+    RideToEnd(world, rider, 0.25f);
+    EXPECT_EQ(rider.journal,
+              (std::vector<std::string>{"t2", "ahead", "t4", "t6", "t8", "end@1.0"}));
+}
+
 TEST(SplineFollower, set_percent_with_triggers_reports_what_it_jumps_over_in_travel_order) {
     World world;
     Rider rider(StraightBelt(), 1.0f);
