@@ -64,6 +64,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion worldRotation = rotation();
     Vector3 worldScale = lossyScale();
     bool wasActive = gameObject()->activeInHierarchy();
+    Transform* previousParent = parent_;
 
     if (parent_) {
         std::erase(parent_->children_, this);
@@ -82,6 +83,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                        safeDivide(worldScale.y, parentScale.y),
                        safeDivide(worldScale.z, parentScale.z)};
     }
+    OnParentChanged(previousParent, worldPositionStays);
     gameObject()->OnHierarchyChanged(wasActive);
 }
 

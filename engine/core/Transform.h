@@ -66,6 +66,11 @@ public:
     // The direct child with this name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
 
+protected:
+    // Called by SetParent after the parent changed and the local values were settled, so that a
+    // derived transform (a RectTransform) can keep values that depend on the parent in step.
+    virtual void OnParentChanged(Transform* /*previousParent*/, bool /*worldPositionStays*/) {}
+
 private:
     friend class GameObject;
     friend class World;
