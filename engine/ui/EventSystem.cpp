@@ -1,0 +1,425 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
+
+namespace Engine {
+
+namespace {
+
+enum class PointerAction : std::uint8_t { Down, Move, Up };
+
+struct QueuedPointerEvent {
+    PointerAction action;
+    Vector2 position;
+};
+
+// More than a frame's worth even for a fast finger; moves in a row are merged first anyway.
+constexpr int kQueueCapacity = 256;
+constexpr int kReservedCanvases = 16;
+
+// The UI state of the current world. Targets are kept as transforms and only used after they
+// are found again on the pressed graphic's chain of parents: the pressed graphic is dropped
+// as soon as it is disabled or its object deactivated or destroyed, so nothing here can point
+// at an object that no longer exists.
+struct UiContext {
+    std::uint64_t worldId = 0;
+    std::vector<Canvas*> canvases;  // by sortingOrder, then by the order they were enabled
+    std::array<QueuedPointerEvent, kQueueCapacity> queue{};
+    int queued = 0;
+    bool overflowReported = false;
+
+    PointerEventData data;
+    Graphic* pressGraphic = nullptr;
+    Transform* pressTarget = nullptr;
+    Transform* clickTarget = nullptr;
+    Transform* dragTarget = nullptr;
+    bool pressed = false;
+    Vector2 position;
+    int downFrame = -1;
+    int upFrame = -1;
+    float dragThreshold = 10.0f;
+};
+
+UiContext& State() {
+    static UiContext context;
+    return context;
+}
+
+void Dispatch(std::uint64_t worldId);
+
+// The context if it belongs to the current world, without taking it over.
+UiContext* Bound() {
+    World* world = World::TryCurrent();
+    UiContext& context = State();
+    return world && world->id() == context.worldId ? &context : nullptr;
+}
+
+// The context for the current world, reset and hooked into its frame the first time.
+UiContext* Bind() {
+    World* world = World::TryCurrent();
+    if (!world) {
+        return nullptr;
+    }
+    UiContext& context = State();
+    if (context.worldId != world->id()) {
+        float threshold = context.dragThreshold;
+        context = UiContext{};
+        context.dragThreshold = threshold;
+        context.worldId = world->id();
+        context.canvases.reserve(kReservedCanvases);
+        std::uint64_t id = world->id();
+        world->AddSystem(FramePhase::Input, [id] { Dispatch(id); });
+    }
+    return &context;
+}
+
+// --- finding targets -----------------------------------------------------------------------
+
+bool Receives(Component* component) {
+    GameObject* object = component->gameObject();
+    if (!object->activeInHierarchy() || object->isDestroyed()) {
+        return false;
+    }
+    auto* behaviour = dynamic_cast<Behaviour*>(component);
+    return !behaviour || behaviour->isActiveAndEnabled();
+}
+
+template <typename Handler>
+bool HasHandler(const GameObject* object) {
+    for (const auto& component : object->components()) {
+        if (dynamic_cast<Handler*>(component.get()) && Receives(component.get())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The object itself or its nearest ancestor with a handler of this kind.
+template <typename Handler>
+Transform* FindHandler(Graphic* graphic) {
+    for (Transform* t = graphic ? graphic->transform() : nullptr; t; t = t->parent()) {
+        if (HasHandler<Handler>(t->gameObject())) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+// Handlers may add components or (de)activate objects; indices keep the walk valid, and each
+// call is guarded so that one throwing handler does not end the frame.
+template <typename Handler, typename Call>
+void Execute(Transform* target, Call call) {
+    if (!target) {
+        return;
+    }
+    GameObject* object = target->gameObject();
+    for (std::size_t i = 0; i < object->components().size(); ++i) {
+        Component* component = object->components()[i].get();
+        auto* handler = dynamic_cast<Handler*>(component);
+        if (handler && Receives(component)) {
+            detail::Guard([&] { call(*handler); });
+        }
+    }
+}
+
+Graphic* RaycastIn(Transform* node, Vector2 screenPosition) {
+    if (!node->gameObject()->activeInHierarchy()) {
+        return nullptr;
+    }
+    // Children draw over their parent and later siblings over earlier ones.
+    for (int i = node->childCount() - 1; i >= 0; --i) {
+        if (Graphic* hit = RaycastIn(node->GetChild(i), screenPosition)) {
+            return hit;
+        }
+    }
+    Graphic* graphic = node->gameObject()->GetComponent<Graphic>();
+    if (graphic && graphic->isActiveAndEnabled() && graphic->raycastTarget() &&
+        graphic->Raycast(screenPosition)) {
+        return graphic;
+    }
+    return nullptr;
+}
+
+Graphic* RaycastAll(const UiContext& context, Vector2 screenPosition) {
+    for (auto it = context.canvases.rbegin(); it != context.canvases.rend(); ++it) {
+        Canvas* canvas = *it;
+        if (!canvas->isRootCanvas()) {
+            continue;
+        }
+        if (Graphic* hit = RaycastIn(canvas->transform(), screenPosition)) {
+            return hit;
+        }
+    }
+    return nullptr;
+}
+
+// --- the press, drag and release of the one pointer ----------------------------------------
+
+// A target found at the press, if it still sits on the pressed graphic's chain.
+Transform* Live(const UiContext& context, Transform* target) {
+    if (!context.pressGraphic || !target) {
+        return nullptr;
+    }
+    for (Transform* t = context.pressGraphic->transform(); t; t = t->parent()) {
+        if (t == target) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* ObjectOf(Transform* t) { return t ? t->gameObject() : nullptr; }
+
+void Prepare(UiContext& context, Graphic* hit) {
+    PointerEventData& data = context.data;
+    context.pressTarget = Live(context, context.pressTarget);
+    context.clickTarget = Live(context, context.clickTarget);
+    context.dragTarget = Live(context, context.dragTarget);
+    data.pointerPress = ObjectOf(context.pressTarget);
+    data.pointerDrag = ObjectOf(context.dragTarget);
+    data.rawPointerPress = context.pressGraphic ? context.pressGraphic->gameObject() : nullptr;
+    data.pointerCurrentRaycast = hit;
+    data.position = context.position;
+}
+
+void Release(UiContext& context);
+
+void Press(UiContext& context, Vector2 position) {
+    if (context.pressed) {
+        Release(context);
+    }
+    context.pressed = true;
+    context.downFrame = Time::frameCount();
+    context.position = position;
+    Graphic* hit = RaycastAll(context, position);
+    context.pressGraphic = hit;
+    context.pressTarget = FindHandler<IPointerDownHandler>(hit);
+    Transform* pressHandler = context.pressTarget;
+    if (!context.pressTarget) {
+        context.pressTarget = FindHandler<IPointerClickHandler>(hit);
+    }
+    context.clickTarget = FindHandler<IPointerClickHandler>(hit);
+    context.dragTarget = FindHandler<IDragHandler>(hit);
+
+    PointerEventData& data = context.data;
+    data.delta = Vector2::zero();
+    data.pressPosition = position;
+    data.dragging = false;
+    data.eligibleForClick = true;
+    Prepare(context, hit);
+    Execute<IPointerDownHandler>(pressHandler,
+                                 [&](IPointerDownHandler& h) { h.OnPointerDown(context.data); });
+}
+
+void Move(UiContext& context, Vector2 position) {
+    PointerEventData& data = context.data;
+    data.delta = position - context.position;
+    context.position = position;
+    if (!context.pressed || data.delta == Vector2::zero()) {
+        return;
+    }
+    Prepare(context, nullptr);
+    if (!context.dragTarget) {
+        return;
+    }
+    if (!data.dragging) {
+        float moved = Vector2::Distance(position, data.pressPosition);
+        if (moved < context.dragThreshold) {
+            return;
+        }
+        Execute<IBeginDragHandler>(context.dragTarget,
+                                   [&](IBeginDragHandler& h) { h.OnBeginDrag(context.data); });
+        data.dragging = true;
+    }
+    // A drag that belongs to another object (a scrolling panel under a button) takes the press
+    // away: the button is released and will not see a click.
+    if (context.pressTarget && context.pressTarget != context.dragTarget) {
+        Execute<IPointerUpHandler>(context.pressTarget,
+                                   [&](IPointerUpHandler& h) { h.OnPointerUp(context.data); });
+        context.pressTarget = nullptr;
+        data.pointerPress = nullptr;
+        data.eligibleForClick = false;
+    }
+    Prepare(context, nullptr);
+    Execute<IDragHandler>(context.dragTarget, [&](IDragHandler& h) { h.OnDrag(context.data); });
+}
+
+void Release(UiContext& context) {
+    PointerEventData& data = context.data;
+    Graphic* hit = RaycastAll(context, context.position);
+    Prepare(context, hit);
+    Transform* pressTarget = context.pressTarget;
+    Transform* clickTarget = context.clickTarget;
+    Transform* dragTarget = data.dragging ? context.dragTarget : nullptr;
+    bool click = data.eligibleForClick && clickTarget &&
+                 FindHandler<IPointerClickHandler>(hit) == clickTarget;
+
+    Execute<IPointerUpHandler>(pressTarget,
+                               [&](IPointerUpHandler& h) { h.OnPointerUp(context.data); });
+    if (click) {
+        Prepare(context, hit);
+        Execute<IPointerClickHandler>(
+            Live(context, clickTarget),
+            [&](IPointerClickHandler& h) { h.OnPointerClick(context.data); });
+    }
+    if (dragTarget) {
+        Prepare(context, hit);
+        Execute<IEndDragHandler>(Live(context, dragTarget),
+                                 [&](IEndDragHandler& h) { h.OnEndDrag(context.data); });
+    }
+    context.pressed = false;
+    context.upFrame = Time::frameCount();
+    context.pressGraphic = nullptr;
+    context.pressTarget = context.clickTarget = context.dragTarget = nullptr;
+    data.pointerPress = data.rawPointerPress = data.pointerDrag = nullptr;
+    data.pointerCurrentRaycast = nullptr;
+    data.dragging = false;
+    data.eligibleForClick = false;
+}
+
+void Handle(UiContext& context, const QueuedPointerEvent& event) {
+    switch (event.action) {
+        case PointerAction::Down:
+            Press(context, event.position);
+            break;
+        case PointerAction::Move:
+            Move(context, event.position);
+            break;
+        case PointerAction::Up:
+            if (!context.pressed) {
+                context.position = event.position;
+                break;
+            }
+            // A release away from the last move drags there first.
+            Move(context, event.position);
+            Release(context);
+            break;
+    }
+}
+
+void Dispatch(std::uint64_t worldId) {
+    UiContext* context = Bound();
+    if (!context || context->worldId != worldId) {
+        return;
+    }
+    for (Canvas* canvas : context->canvases) {
+        canvas->Refresh();
+    }
+    // A handler may queue more input; it is handled in this same pass.
+    for (int i = 0; i < context->queued; ++i) {
+        Handle(*context, context->queue[i]);
+    }
+    context->queued = 0;
+}
+
+void Enqueue(PointerAction action, Vector2 position) {
+    UiContext* context = Bind();
+    if (!context) {
+        return;
+    }
+    if (action == PointerAction::Move && context->queued > 0 &&
+        context->queue[context->queued - 1].action == PointerAction::Move) {
+        context->queue[context->queued - 1].position = position;
+        return;
+    }
+    if (context->queued == kQueueCapacity) {
+        if (!context->overflowReported) {
+            Log::Warning("pointer input: more events in one frame than the queue holds; the rest "
+                         "of this frame's events are dropped");
+            context->overflowReported = true;
+        }
+        return;
+    }
+    context->queue[context->queued++] = {action, position};
+}
+
+}  // namespace
+
+// --- public API ----------------------------------------------------------------------------
+
+void Input::PointerDown(Vector2 screenPosition) { Enqueue(PointerAction::Down, screenPosition); }
+void Input::PointerMove(Vector2 screenPosition) { Enqueue(PointerAction::Move, screenPosition); }
+void Input::PointerUp(Vector2 screenPosition) { Enqueue(PointerAction::Up, screenPosition); }
+
+bool Input::GetMouseButton(int button) {
+    const UiContext* context = Bound();
+    return button == 0 && context && context->pressed;
+}
+
+bool Input::GetMouseButtonDown(int button) {
+    const UiContext* context = Bound();
+    return button == 0 && context && context->downFrame == Time::frameCount();
+}
+
+bool Input::GetMouseButtonUp(int button) {
+    const UiContext* context = Bound();
+    return button == 0 && context && context->upFrame == Time::frameCount();
+}
+
+Vector2 Input::mousePosition() {
+    const UiContext* context = Bound();
+    return context ? context->position : Vector2::zero();
+}
+
+Graphic* EventSystem::Raycast(Vector2 screenPosition) {
+    const UiContext* context = Bound();
+    return context ? RaycastAll(*context, screenPosition) : nullptr;
+}
+
+bool EventSystem::IsPointerOverGameObject() {
+    const UiContext* context = Bound();
+    return context && RaycastAll(*context, context->position) != nullptr;
+}
+
+float EventSystem::pixelDragThreshold() { return State().dragThreshold; }
+
+void EventSystem::SetPixelDragThreshold(float pixels) { State().dragThreshold = pixels; }
+
+namespace detail {
+
+void RegisterCanvas(Canvas* canvas) {
+    UiContext* context = Bind();
+    if (!context) {
+        return;
+    }
+    auto& canvases = context->canvases;
+    auto at = std::upper_bound(
+        canvases.begin(), canvases.end(), canvas->sortingOrder(),
+        [](int order, const Canvas* other) { return order < other->sortingOrder(); });
+    canvases.insert(at, canvas);
+}
+
+void UnregisterCanvas(const Canvas* canvas) {
+    if (UiContext* context = Bound()) {
+        std::erase(context->canvases, canvas);
+    }
+}
+
+void ForgetGraphic(const Graphic* graphic) {
+    UiContext* context = Bound();
+    if (context && context->pressGraphic == graphic) {
+        context->pressGraphic = nullptr;
+        context->pressTarget = context->clickTarget = context->dragTarget = nullptr;
+        context->data.pointerPress = context->data.rawPointerPress = nullptr;
+        context->data.pointerDrag = nullptr;
+    }
+    if (context && context->data.pointerCurrentRaycast == graphic) {
+        context->data.pointerCurrentRaycast = nullptr;
+    }
+}
+
+}  // namespace detail
+
+}  // namespace Engine

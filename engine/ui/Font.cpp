@@ -1,0 +1,144 @@
+#include "engine/ui/Font.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+#ifndef GULPO_FONT_BUILD_DIR
+#define GULPO_FONT_BUILD_DIR ""
+#endif
+
+namespace Engine {
+
+struct Font::Data {
+    std::vector<unsigned char> bytes;
+    stbtt_fontinfo info{};
+    int ascent = 0;
+    int descent = 0;
+    int lineGap = 0;
+};
+
+namespace {
+
+struct CacheEntry {
+    std::string fileName;
+    std::unique_ptr<Font> font;
+};
+
+std::vector<CacheEntry>& Cache() {
+    static std::vector<CacheEntry> cache;
+    return cache;
+}
+
+std::vector<std::string> SearchPath() {
+    std::vector<std::string> directories;
+    if (const char* fromEnvironment = std::getenv("GULPO_FONT_DIR"); fromEnvironment &&
+                                                                    *fromEnvironment) {
+        directories.emplace_back(fromEnvironment);
+    }
+    if (*GULPO_FONT_BUILD_DIR) {
+        directories.emplace_back(GULPO_FONT_BUILD_DIR);
+    }
+    directories.emplace_back("/usr/share/fonts/truetype/dejavu");
+    return directories;
+}
+
+}  // namespace
+
+Font::Font(std::string path, std::vector<unsigned char> bytes)
+    : path_(std::move(path)), data_(std::make_unique<Data>()) {
+    data_->bytes = std::move(bytes);
+}
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
+    std::unique_ptr<Font> font(new Font(path, std::move(bytes)));
+    Data& data = *font->data_;
+    const unsigned char* start = data.bytes.data();
+    int offset = stbtt_GetFontOffsetForIndex(start, 0);
+    if (data.bytes.empty() || offset < 0 || !stbtt_InitFont(&data.info, start, offset)) {
+        return nullptr;
+    }
+    stbtt_GetFontVMetrics(&data.info, &data.ascent, &data.descent, &data.lineGap);
+    return font;
+}
+
+const Font* Font::Load(std::string_view fileName) {
+    for (const CacheEntry& entry : Cache()) {
+        if (entry.fileName == fileName) {
+            return entry.font.get();
+        }
+    }
+    std::unique_ptr<Font> font;
+    std::string searched;
+    for (const std::string& directory : SearchPath()) {
+        std::string path = directory + "/" + std::string(fileName);
+        font = Read(path);
+        if (font) {
+            break;
+        }
+        searched += searched.empty() ? path : ", " + path;
+    }
+    if (!font) {
+        // Remembered as missing, so a text that cannot be drawn does not search on every frame.
+        Log::Error("font " + std::string(fileName) + " not found or not a TrueType font; tried " +
+                   searched + " (set GULPO_FONT_DIR to a directory that holds it)");
+    }
+    Cache().push_back({std::string(fileName), std::move(font)});
+    return Cache().back().font.get();
+}
+
+float Font::ScaleForSize(float fontSize) const {
+    return stbtt_ScaleForMappingEmToPixels(&data_->info, fontSize);
+}
+
+float Font::Advance(char32_t codepoint, float fontSize) const {
+    int advance = 0;
+    int leftSideBearing = 0;
+    stbtt_GetCodepointHMetrics(&data_->info, static_cast<int>(codepoint), &advance,
+                               &leftSideBearing);
+    return static_cast<float>(advance) * ScaleForSize(fontSize);
+}
+
+float Font::Ascent(float fontSize) const {
+    return static_cast<float>(data_->ascent) * ScaleForSize(fontSize);
+}
+
+float Font::Descent(float fontSize) const {
+    return static_cast<float>(data_->descent) * ScaleForSize(fontSize);
+}
+
+float Font::LineHeight(float fontSize) const {
+    return static_cast<float>(data_->ascent - data_->descent + data_->lineGap) *
+           ScaleForSize(fontSize);
+}
+
+void Font::GlyphBox(char32_t codepoint, float fontSize, float (&box)[4]) const {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    if (!stbtt_GetCodepointBox(&data_->info, static_cast<int>(codepoint), &x0, &y0, &x1, &y1)) {
+        x0 = y0 = x1 = y1 = 0;
+    }
+    float scale = ScaleForSize(fontSize);
+    box[0] = static_cast<float>(x0) * scale;
+    box[1] = static_cast<float>(y0) * scale;
+    box[2] = static_cast<float>(x1) * scale;
+    box[3] = static_cast<float>(y1) * scale;
+}
+
+}  // namespace Engine

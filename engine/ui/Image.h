@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Sprite.h"
+
+namespace Engine {
+
+// What a renderer draws for an Image: a rectangle in the image's local space, the part of the
+// texture mapped onto it (uv 0..1, v up) and the tint.
+struct ImageQuad {
+    Rect rect;
+    Rect uv;
+    Color color;
+};
+
+// A sprite (or, without one, a flat rectangle of its colour) stretched over its rectangle.
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Filled };
+    // Filled images fill horizontally, from the chosen side.
+    enum class OriginHorizontal { Left, Right };
+
+    const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+    Type type() const { return type_; }
+    void SetType(Type type) { type_ = type; }
+    float fillAmount() const { return fillAmount_; }
+    // Clamped to 0..1.
+    void SetFillAmount(float amount);
+    OriginHorizontal fillOrigin() const { return fillOrigin_; }
+    void SetFillOrigin(OriginHorizontal origin) { fillOrigin_ = origin; }
+    // Fits the sprite inside the rectangle with its own proportions, centred on the pivot side.
+    bool preserveAspect() const { return preserveAspect_; }
+    void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
+
+    // Sizes the rectangle to the sprite's pixels.
+    void SetNativeSize();
+    float preferredWidth() const;
+    float preferredHeight() const;
+
+    ImageQuad GetQuad() const;
+
+private:
+    Rect DrawRect() const;
+
+    std::shared_ptr<const Sprite> sprite_;
+    Type type_ = Type::Simple;
+    float fillAmount_ = 1.0f;
+    OriginHorizontal fillOrigin_ = OriginHorizontal::Left;
+    bool preserveAspect_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/ui/Rect.h"
+
+namespace Engine {
+
+// RGBA8 pixels, row 0 at the bottom (as UV v = 0), not premultiplied. A renderer uploads it.
+struct Texture2D {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    Texture2D() = default;
+    Texture2D(int width_, int height_);
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, const Color& color);
+};
+
+// A picture an Image draws: the whole of its texture.
+class Sprite {
+public:
+    Sprite(std::string name, Texture2D texture);
+
+    const std::string& name() const { return name_; }
+    const Texture2D& texture() const { return texture_; }
+    Rect rect() const {
+        return {0.0f, 0.0f, static_cast<float>(texture_.width),
+                static_cast<float>(texture_.height)};
+    }
+
+private:
+    std::string name_;
+    Texture2D texture_;
+};
+
+// The game's sprites, drawn in code with anti-aliased edges. Shapes are white so that an Image's
+// colour tints them; icons that carry their own colours say so.
+namespace Sprites {
+
+std::shared_ptr<const Sprite> RoundedRectangle(int width, int height, float radius);
+std::shared_ptr<const Sprite> Circle(int diameter);
+std::shared_ptr<const Sprite> Ring(int diameter, float thickness);
+// A filled bar with round ends, for progress fills.
+std::shared_ptr<const Sprite> Bar(int width, int height);
+// Gold, with a darker rim and an embossed inner ring.
+std::shared_ptr<const Sprite> Coin(int size);
+// A pointing hand (white), for tap hints.
+std::shared_ptr<const Sprite> Finger(int size);
+std::shared_ptr<const Sprite> Gear(int size);
+// A phone with shake marks on both sides.
+std::shared_ptr<const Sprite> Vibration(int size);
+
+}  // namespace Sprites
+
+}  // namespace Engine
