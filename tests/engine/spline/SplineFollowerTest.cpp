@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -214,6 +215,17 @@ TEST(SplineFollower, a_path_edited_mid_ride_keeps_the_percent_and_reports_only_w
     RideToEnd(world, rider, 0.25f);
     EXPECT_EQ(rider.journal,
               (std::vector<std::string>{"t2", "ahead", "t4", "t6", "t8", "end@1.0"}));
+}
+
+TEST(SplineFollower, a_negative_speed_rides_back_reporting_triggers_in_reverse) {
+    World world;
+    Rider rider(StraightBelt(), -3.0f);
+    rider.follower->SetPercent(1.0);
+    for (int i = 0; i < 20; ++i) {
+        world.Step(1.0f / 3.0f);
+    }
+    EXPECT_EQ(rider.follower->percent(), 0.0);
+    EXPECT_EQ(rider.journal, (std::vector<std::string>{"t8", "t6", "t4", "t2"}));
 }
 
 TEST(SplineFollower, set_percent_with_triggers_reports_what_it_jumps_over_in_travel_order) {
