@@ -25,8 +25,8 @@ struct SplineSample {
     double percent = 0.0;
 };
 
-// A smooth open path through control points (centripetal Catmull-Rom, so it neither loops nor
-// overshoots where the points are unevenly spaced). The points live in the object's local space:
+// A smooth open path through control points (centripetal Catmull-Rom, which makes no loops or
+// cusps where the points are unevenly spaced). The points live in the object's local space:
 // moving or rotating the object moves the path, and followers with it.
 //
 // A percent is a fraction of the path's length, not of its curve parameter: 0.5 is half way
@@ -37,7 +37,7 @@ struct SplineSample {
 // Distances are measured in local space and multiplied by the object's scale along x, so scale
 // the path uniformly if its length in world units matters.
 class Spline : public Component {
-  public:
+public:
     static constexpr int kDefaultSamplesPerSegment = 32;
 
     void SetPoints(std::vector<Vector3> localPoints);
@@ -76,7 +76,7 @@ class Spline : public Component {
     // Changes whenever the points or the triggers change, so followers know to catch up.
     std::uint64_t version() const { return version_; }
 
-  private:
+private:
     // One segment between two control points as a cubic: a + b u + c u^2 + d u^3, u in 0..1.
     struct Segment {
         Vector3 a, b, c, d;

@@ -28,7 +28,7 @@ namespace Engine {
 //
 // The followed spline must outlive the follower.
 class SplineFollower : public Behaviour {
-  public:
+public:
     bool follow = true;
     // World units per second of scaled time; a negative speed runs towards the start.
     float followSpeed = 1.0f;
@@ -51,10 +51,10 @@ class SplineFollower : public Behaviour {
     void SetPercent(double percent, bool checkTriggers = false, bool handleJunctions = false);
     double percent() const { return percent_; }
 
-  protected:
+protected:
     void Update() override;
 
-  private:
+private:
     // What a move must still hold for its reports to go on.
     struct MoveStamp {
         std::uint64_t placement;
