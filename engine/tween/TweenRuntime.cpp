@@ -1,0 +1,581 @@
+#include "engine/tween/TweenRuntime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/tween/TextReveal.h"
+
+namespace Engine::detail {
+
+namespace {
+
+// Most sequences of the game are a handful of steps; longer ones grow their slot once.
+constexpr std::size_t kReservedSteps = 8;
+constexpr std::size_t kMinimumGrowth = 16;
+
+std::size_t KindIndex(TweenKind kind) {
+    return kind == TweenKind::Tweener ? 0 : 1;
+}
+std::size_t ListIndex(UpdateType type) {
+    return static_cast<std::size_t>(type);
+}
+
+constexpr int kNoFrame = -1;
+
+int CurrentFrame() {
+    World* world = World::TryCurrent();
+    return world ? world->clock().frameCount : 0;
+}
+
+template <typename T>
+T Interpolate(const T& a, const T& b, float t) {
+    return T::LerpUnclamped(a, b, t);
+}
+float Interpolate(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+Quaternion Interpolate(const Quaternion& a, const Quaternion& b, float t) {
+    return Quaternion::SlerpUnclamped(a, b, t);
+}
+
+Vector3 ShortestEnd(Vector3 start, Vector3 target) {
+    return {start.x + Mathf::DeltaAngle(start.x, target.x),
+            start.y + Mathf::DeltaAngle(start.y, target.y),
+            start.z + Mathf::DeltaAngle(start.z, target.z)};
+}
+
+}  // namespace
+
+Runtime& Runtime::Get() {
+    static Runtime runtime;
+    return runtime;
+}
+
+Runtime::BusyScope::~BusyScope() {
+    if (--runtime_.busy_ == 0) {
+        runtime_.Flush();
+    }
+}
+
+// --- pools ---------------------------------------------------------------------------------
+
+void Runtime::Init(const TweenSettings& settings) {
+    settings_ = settings;
+    initialised_ = true;
+    const std::size_t wanted[2] = {
+        static_cast<std::size_t>(std::max(settings.tweenCapacity, 1)),
+        static_cast<std::size_t>(std::max(settings.sequenceCapacity, 1))};
+    std::size_t have[2] = {0, 0};
+    for (const auto& s : slots_) {
+        ++have[KindIndex(s->kind)];
+    }
+    for (TweenKind kind : {TweenKind::Tweener, TweenKind::Sequence}) {
+        std::size_t k = KindIndex(kind);
+        if (wanted[k] > have[k]) {
+            Grow(kind, wanted[k] - have[k]);
+        }
+    }
+    Attach();
+}
+
+void Runtime::Grow(TweenKind kind, std::size_t count) {
+    slots_.reserve(slots_.size() + count);
+    auto& freeList = free_[KindIndex(kind)];
+    freeList.reserve(freeList.size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto s = std::make_unique<Slot>();
+        s->index = static_cast<std::uint32_t>(slots_.size());
+        s->kind = kind;
+        if (kind == TweenKind::Sequence) {
+            s->steps.reserve(kReservedSteps);
+        }
+        freeList.push_back(static_cast<std::uint32_t>(slots_.size()));
+        slots_.push_back(std::move(s));
+    }
+    pendingFree_.reserve(slots_.size());
+    for (auto& list : roots_) {
+        list.reserve(slots_.size() * 2);
+    }
+}
+
+std::uint32_t Runtime::Allocate(TweenKind kind) {
+    if (!initialised_) {
+        Init(settings_);
+    }
+    Attach();
+    auto& freeList = free_[KindIndex(kind)];
+    if (freeList.empty()) {
+        std::size_t count = 0;
+        for (const auto& s : slots_) {
+            count += s->kind == kind ? 1 : 0;
+        }
+        Log::Warning(std::string("tween pool full: growing the ") +
+                     (kind == TweenKind::Tweener ? "tweens" : "sequences") + " beyond " +
+                     std::to_string(count) + "; raise the capacity given to Tweens::Init");
+        Grow(kind, std::max(count, kMinimumGrowth));
+    }
+    std::uint32_t index = freeList.back();
+    freeList.pop_back();
+    Slot& s = slot(index);
+    s.alive = true;
+    s.playing = true;
+    s.started = false;
+    s.completed = false;
+    s.explicitStart = false;
+    s.independent = settings_.defaultTimeScaleIndependent;
+    s.updateType = settings_.defaultUpdateType;
+    // Sequences keep their time linear unless told otherwise: an eased default would move
+    // every callback of a Delay-and-callback sequence.
+    s.ease = kind == TweenKind::Tweener ? settings_.defaultEase : Ease::Linear;
+    s.loops = 1;
+    s.completedLoops = 0;
+    s.createdFrame = CurrentFrame();
+    s.parent = kNoParent;
+    s.duration = 0.0f;
+    s.position = 0.0f;
+    ++activeCount_;
+    AddToRoots(index);
+    return index;
+}
+
+void Runtime::AddToRoots(std::uint32_t index) {
+    Slot& s = slot(index);
+    s.ticket = nextTicket_++;
+    if (nextTicket_ == 0) {
+        nextTicket_ = 1;
+    }
+    roots_[ListIndex(s.updateType)].push_back({index, s.ticket});
+}
+
+Slot* Runtime::Resolve(std::uint32_t index, std::uint32_t generation) {
+    if (index >= slots_.size()) {
+        return nullptr;
+    }
+    Slot& s = slot(index);
+    return s.alive && s.generation == generation ? &s : nullptr;
+}
+
+Slot* Runtime::ResolveRoot(std::uint32_t index, std::uint32_t generation) {
+    Slot* s = Resolve(index, generation);
+    return s && s->parent == kNoParent ? s : nullptr;
+}
+
+// Drops what the slot holds (callbacks and their captures) but keeps the strings' and the
+// steps' capacity for the next tween.
+void Runtime::Clear(Slot& s) {
+    s.steps.clear();
+    s.value = std::monostate{};
+    s.onComplete = nullptr;
+    s.onKill = nullptr;
+    s.id.clear();
+    s.textStart.clear();
+    s.textEnd.clear();
+    s.textShown.clear();
+}
+
+void Runtime::Release(std::uint32_t index) {
+    Slot& s = slot(index);
+    for (Step& step : s.steps) {
+        if (step.kind == Step::Kind::Tween) {
+            Release(step.child);
+        }
+    }
+    Clear(s);
+    free_[KindIndex(s.kind)].push_back(index);
+}
+
+void Runtime::Flush() {
+    for (std::uint32_t index : pendingFree_) {
+        Release(index);
+    }
+    pendingFree_.clear();
+    if (rootsDirty_) {
+        for (auto& list : roots_) {
+            std::erase_if(list, [this](RootEntry e) { return slot(e.index).ticket != e.ticket; });
+        }
+        rootsDirty_ = false;
+    }
+}
+
+// --- the world -----------------------------------------------------------------------------
+
+// The library follows the current world. A world made after it (a test's fresh world) takes it
+// over: the previous world's tweens are dropped, and the previous world's passes, if it ever
+// steps again, find that they no longer own the library and do nothing.
+void Runtime::Attach() {
+    World* world = World::TryCurrent();
+    std::uint64_t id = world ? world->id() : 0;
+    if (id == worldId_ || busy_ > 0) {
+        return;
+    }
+    DropAll();
+    worldId_ = id;
+    if (!world) {
+        return;
+    }
+    const std::pair<FramePhase, UpdateType> passes[] = {{FramePhase::FixedStep, UpdateType::Fixed},
+                                                        {FramePhase::Update, UpdateType::Normal},
+                                                        {FramePhase::LateUpdate, UpdateType::Late}};
+    for (auto [phase, type] : passes) {
+        world->AddSystem(phase, [this, world, id, type] {
+            if (worldId_ == id) {
+                RunFramePass(world->clock(), type);
+            }
+        });
+    }
+}
+
+void Runtime::DropAll() {
+    for (auto& s : slots_) {
+        if (s->alive) {
+            s->alive = false;
+            ++s->generation;
+            s->ticket = 0;
+        }
+    }
+    pendingFree_.clear();
+    for (auto& list : roots_) {
+        list.clear();
+    }
+    for (auto& list : free_) {
+        list.clear();
+    }
+    for (std::uint32_t i = static_cast<std::uint32_t>(slots_.size()); i-- > 0;) {
+        Clear(slot(i));
+        free_[KindIndex(slot(i).kind)].push_back(i);
+    }
+    activeCount_ = 0;
+    rootsDirty_ = false;
+}
+
+// --- passes --------------------------------------------------------------------------------
+
+void Runtime::RunFramePass(const World::Clock& clock, UpdateType type) {
+    float unscaled = clock.unscaledDeltaTime;
+    if (type == UpdateType::Fixed) {
+        // A fixed step stands for fixedDeltaTime of game time, that is this much real time.
+        unscaled = clock.timeScale > 0.0f ? clock.fixedDeltaTime / clock.timeScale : 0.0f;
+    }
+    RunPass(type, clock.deltaTime, unscaled, clock.frameCount);
+}
+
+void Runtime::ManualUpdate(float deltaTime, float unscaledDeltaTime) {
+    Attach();
+    RunPass(UpdateType::Manual, deltaTime, unscaledDeltaTime, kNoFrame);
+}
+
+// Tweens added during the pass wait for the next one: `count` is taken before the walk. Tweens
+// made during `frame` wait too. Kills during the walk only turn entries stale (the ticket no
+// longer matches); Flush drops them.
+void Runtime::RunPass(UpdateType type, float deltaTime, float unscaledDeltaTime, int frame) {
+    if (activeCount_ == 0) {
+        return;
+    }
+    BusyScope busy(*this);
+    auto& list = roots_[ListIndex(type)];
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RootEntry entry = list[i];
+        Slot& s = slot(entry.index);
+        if (s.ticket != entry.ticket || !s.playing || s.createdFrame == frame) {
+            continue;
+        }
+        if (AdvanceBy(entry.index, s.independent ? unscaledDeltaTime : deltaTime) && s.completed) {
+            KillTree(entry.index);
+        }
+    }
+}
+
+// --- playing -------------------------------------------------------------------------------
+
+// Inside a sequence a tween that loops forever would hold the sequence forever: it plays once.
+int Runtime::LoopsInside(const Slot& s) const {
+    if (s.parent != kNoParent && s.loops < 0) {
+        return 1;
+    }
+    return s.loops;
+}
+
+// Moves the tween `delta` seconds on, through as many loop ends as that crosses; false when the
+// tween died on the way. Loops of zero length pass one per call, so a zero-length tween that
+// loops forever cannot hang the frame.
+bool Runtime::AdvanceBy(std::uint32_t index, float delta) {
+    Slot& s = slot(index);
+    if (!s.started) {
+        s.started = true;
+        if (s.kind == TweenKind::Sequence && s.parent == kNoParent) {
+            Layout(s);
+        }
+        if (s.kind == TweenKind::Tweener && !StartTweener(s)) {
+            return false;
+        }
+    }
+    const int loops = LoopsInside(s);
+    s.position = std::max(0.0f, s.position + delta);
+    while (s.position >= s.duration) {
+        if (!RenderLoop(index, s.duration)) {
+            return false;
+        }
+        ++s.completedLoops;
+        if (loops >= 0 && s.completedLoops >= loops) {
+            s.completed = true;
+            s.position = s.duration;
+            detail::Guard([&s] {
+                if (s.onComplete) {
+                    s.onComplete();
+                }
+            });
+            return s.alive;
+        }
+        s.position -= s.duration;
+        Restart(s);
+        if (s.duration <= 0.0f) {
+            return true;
+        }
+    }
+    return RenderLoop(index, s.position);
+}
+
+// Brings a tween inside a sequence to `total` seconds of its whole run (all its loops).
+bool Runtime::AdvanceTo(std::uint32_t index, float total) {
+    Slot& s = slot(index);
+    float done = static_cast<float>(s.completedLoops) * s.duration + s.position;
+    return AdvanceBy(index, total - done);
+}
+
+bool Runtime::RenderLoop(std::uint32_t index, float time) {
+    Slot& s = slot(index);
+    bool atEnd = time >= s.duration;
+    if (s.kind == TweenKind::Tweener) {
+        return Apply(s, atEnd ? 1.0f : EaseValue(s.ease, time / s.duration));
+    }
+    float eased = atEnd ? s.duration : s.duration * EaseValue(s.ease, time / s.duration);
+    return RenderSteps(s, eased, atEnd);
+}
+
+// Steps are visited in order up to the first one not reached yet. At the end of a loop every
+// step is brought to its end, whatever rounding the sum of their durations gathered.
+bool Runtime::RenderSteps(Slot& sequence, float time, bool atEnd) {
+    for (Step& step : sequence.steps) {
+        if (!atEnd && step.start > time) {
+            break;
+        }
+        if (step.kind == Step::Kind::Callback && !step.reached) {
+            step.reached = true;
+            detail::Guard([&step] {
+                if (step.callback) {
+                    step.callback();
+                }
+            });
+        } else if (step.kind == Step::Kind::Tween && !slot(step.child).completed) {
+            float local =
+                atEnd ? step.duration : std::clamp(time - step.start, 0.0f, step.duration);
+            AdvanceTo(step.child, local);
+        }
+        if (!sequence.alive) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Runtime::Layout(Slot& sequence) {
+    float time = 0.0f;
+    for (Step& step : sequence.steps) {
+        step.start = time;
+        if (step.kind == Step::Kind::Tween) {
+            Slot& child = slot(step.child);
+            if (child.kind == TweenKind::Sequence) {
+                Layout(child);
+            }
+            step.duration = child.duration * static_cast<float>(std::max(LoopsInside(child), 1));
+        }
+        time += step.duration;
+    }
+    sequence.duration = time;
+}
+
+void Runtime::Restart(Slot& sequence) {
+    for (Step& step : sequence.steps) {
+        step.reached = false;
+        if (step.kind == Step::Kind::Tween) {
+            Slot& child = slot(step.child);
+            child.completedLoops = 0;
+            child.position = 0.0f;
+            child.completed = false;
+            Restart(child);
+        }
+    }
+}
+
+bool Runtime::StartTweener(Slot& s) {
+    std::visit(
+        [&s](auto& access) {
+            using Access = std::decay_t<decltype(access)>;
+            if constexpr (std::is_same_v<Access, TextAccess>) {
+                if (!s.explicitStart && access.getter) {
+                    detail::Guard([&] { s.textStart = access.getter(); });
+                }
+                s.textLength = std::max(VisibleLength(s.textStart), VisibleLength(s.textEnd));
+                s.textShown.reserve(s.textStart.size() + s.textEnd.size());
+            } else if constexpr (!std::is_same_v<Access, std::monostate>) {
+                if (!s.explicitStart && access.getter) {
+                    detail::Guard([&] { access.start = access.getter(); });
+                }
+                if constexpr (std::is_same_v<Access, EulerAccess>) {
+                    access.end = ShortestEnd(access.start, access.target);
+                }
+            }
+        },
+        s.value);
+    return s.alive;
+}
+
+bool Runtime::Apply(Slot& s, float progress) {
+    std::visit(
+        [&s, progress](auto& access) {
+            using Access = std::decay_t<decltype(access)>;
+            if constexpr (std::is_same_v<Access, TextAccess>) {
+                int count =
+                    static_cast<int>(std::lround(progress * static_cast<float>(s.textLength)));
+                RevealText(s.textShown, s.textStart, s.textEnd, count);
+                detail::Guard([&] { access.setter(s.textShown); });
+            } else if constexpr (!std::is_same_v<Access, std::monostate>) {
+                auto value = Interpolate(access.start, access.end, progress);
+                detail::Guard([&] { access.setter(value); });
+            }
+        },
+        s.value);
+    return s.alive;
+}
+
+// --- control -------------------------------------------------------------------------------
+
+void Runtime::SetUpdate(std::uint32_t index, UpdateType type, bool independent) {
+    Slot& s = slot(index);
+    s.independent = independent;
+    if (s.updateType == type) {
+        return;
+    }
+    s.updateType = type;
+    if (s.parent == kNoParent) {
+        rootsDirty_ = true;
+        AddToRoots(index);
+    }
+}
+
+void Runtime::Append(std::uint32_t sequence, Step step) {
+    Slot& s = slot(sequence);
+    if (step.kind == Step::Kind::Tween) {
+        Slot& child = slot(step.child);
+        child.parent = sequence;
+        child.ticket = 0;
+        rootsDirty_ = true;
+    }
+    s.steps.push_back(std::move(step));
+}
+
+bool Runtime::CompleteNow(std::uint32_t index) {
+    Slot& s = slot(index);
+    if (s.loops < 0) {
+        return false;
+    }
+    while (s.alive && !s.completed) {
+        if (!AdvanceBy(index, s.duration - s.position)) {
+            return true;
+        }
+    }
+    KillTree(index);
+    return true;
+}
+
+void Runtime::Complete(std::uint32_t index) {
+    BusyScope busy(*this);
+    CompleteNow(index);
+}
+
+void Runtime::Kill(std::uint32_t index, bool complete) {
+    BusyScope busy(*this);
+    if (complete && CompleteNow(index)) {
+        return;
+    }
+    KillTree(index);
+}
+
+// The whole tree is marked dead before any on-kill callback runs, so that a callback finds every
+// part of it inactive and a kill from inside one is a no-op. Storage waits for Flush.
+void Runtime::KillTree(std::uint32_t index) {
+    if (!slot(index).alive) {
+        return;
+    }
+    MarkDead(index);
+    if (slot(index).parent == kNoParent) {
+        pendingFree_.push_back(index);
+    }
+    RunOnKill(index);
+}
+
+void Runtime::MarkDead(std::uint32_t index) {
+    Slot& s = slot(index);
+    s.alive = false;
+    if (++s.generation == 0) {
+        s.generation = 1;
+    }
+    if (s.ticket != 0) {
+        s.ticket = 0;
+        rootsDirty_ = true;
+    }
+    --activeCount_;
+    for (Step& step : s.steps) {
+        if (step.kind == Step::Kind::Tween) {
+            MarkDead(step.child);
+        }
+    }
+}
+
+// The sequence's own callback first, then its steps', in step order.
+void Runtime::RunOnKill(std::uint32_t index) {
+    Slot& s = slot(index);
+    detail::Guard([&s] {
+        if (s.onKill) {
+            s.onKill();
+        }
+    });
+    for (Step& step : s.steps) {
+        if (step.kind == Step::Kind::Tween) {
+            RunOnKill(step.child);
+        }
+    }
+}
+
+void Runtime::PauseAll(bool pause) {
+    Attach();
+    for (auto& list : roots_) {
+        for (RootEntry entry : list) {
+            Slot& s = slot(entry.index);
+            if (s.ticket == entry.ticket) {
+                s.playing = !pause;
+            }
+        }
+    }
+}
+
+void Runtime::KillAll(bool complete) {
+    Attach();
+    BusyScope busy(*this);
+    for (auto& list : roots_) {
+        const std::size_t count = list.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            RootEntry entry = list[i];
+            if (slot(entry.index).ticket == entry.ticket) {
+                Kill(entry.index, complete);
+            }
+        }
+    }
+}
+
+}  // namespace Engine::detail
