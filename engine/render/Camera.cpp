@@ -13,9 +13,13 @@ float Camera::aspect() const {
     return pixelHeight() > 0 ? static_cast<float>(pixelWidth()) / pixelHeight() : 1.0f;
 }
 
-int Camera::pixelWidth() const { return Screen::width(); }
+int Camera::pixelWidth() const {
+    return Screen::width();
+}
 
-int Camera::pixelHeight() const { return Screen::height(); }
+int Camera::pixelHeight() const {
+    return Screen::height();
+}
 
 Matrix4x4 Camera::projectionMatrix() const {
     return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
@@ -52,8 +56,8 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
-    return {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()),
-            screen.z};
+    return {screen.x / static_cast<float>(pixelWidth()),
+            screen.y / static_cast<float>(pixelHeight()), screen.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {

@@ -52,14 +52,18 @@ Color Material::GetColor(int id) const {
     return p && p->type == PropertyType::Color ? p->color : Color::clear();
 }
 
-void Material::SetColor(int id, const Color& color) { FindOrAdd(id, PropertyType::Color).color = color; }
+void Material::SetColor(int id, const Color& color) {
+    FindOrAdd(id, PropertyType::Color).color = color;
+}
 
 float Material::GetFloat(int id) const {
     const Property* p = Find(id);
     return p && p->type == PropertyType::Float ? p->value : 0.0f;
 }
 
-void Material::SetFloat(int id, float value) { FindOrAdd(id, PropertyType::Float).value = value; }
+void Material::SetFloat(int id, float value) {
+    FindOrAdd(id, PropertyType::Float).value = value;
+}
 
 const Texture* Material::GetTexture(int id) const {
     const Property* p = Find(id);

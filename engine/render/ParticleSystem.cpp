@@ -127,11 +127,17 @@ void ParticleSystem::OnEnable() {
     }
 }
 
-void ParticleSystem::OnDisable() { StopSelf(StopBehavior::StopEmittingAndClear); }
+void ParticleSystem::OnDisable() {
+    StopSelf(StopBehavior::StopEmittingAndClear);
+}
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
-float ParticleSystem::cycleLength() const { return std::max(main.duration, kShortestCycle); }
+float ParticleSystem::cycleLength() const {
+    return std::max(main.duration, kShortestCycle);
+}
 
 // Particles alive before the step age first; the ones emitted during the step are aged by the
 // part of the step after their emission time, so a particle's life does not depend on the

@@ -103,7 +103,9 @@ public:
     int particleCount() const { return count_; }
     // Seconds into the current cycle.
     float time() const { return time_; }
-    std::span<const Particle> particles() const { return {particles_.data(), static_cast<std::size_t>(count_)}; }
+    std::span<const Particle> particles() const {
+        return {particles_.data(), static_cast<std::size_t>(count_)};
+    }
 
 protected:
     void OnEnable() override;

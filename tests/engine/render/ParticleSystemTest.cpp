@@ -168,7 +168,8 @@ TEST_F(ParticleTest, shapes_keep_their_particles_inside_and_aim_them_as_drawn) {
 }
 
 TEST_F(ParticleTest, world_particles_are_placed_in_the_world_and_local_ones_in_the_object) {
-    for (auto space : {ParticleSystem::SimulationSpace::Local, ParticleSystem::SimulationSpace::World}) {
+    for (auto space :
+         {ParticleSystem::SimulationSpace::Local, ParticleSystem::SimulationSpace::World}) {
         ParticleSystem* ps = MakeSystem(1.0f, 5.0f);
         ps->transform()->SetPosition({5, 0, 0});
         ps->transform()->SetEulerAngles({0, 90, 0});
