@@ -1,0 +1,257 @@
+#include "engine/core/Resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace Engine {
+
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+struct AssetClass {
+    std::string name;
+    std::type_index type;
+    std::type_index base;
+    std::unique_ptr<Asset> (*factory)();
+};
+
+std::vector<AssetClass>& Classes() {
+    static std::vector<AssetClass> classes;
+    return classes;
+}
+
+// Sorted by path, so lookups are binary searches and LoadAll keeps path order for free.
+std::vector<std::unique_ptr<Asset>>& Store() {
+    static std::vector<std::unique_ptr<Asset>> store;
+    return store;
+}
+
+const AssetClass* ClassOf(std::type_index type) {
+    for (const AssetClass& c : Classes()) {
+        if (c.type == type) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+const AssetClass* ClassNamed(std::string_view name) {
+    for (const AssetClass& c : Classes()) {
+        if (c.name == name) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+const Asset* FindIn(const std::vector<std::unique_ptr<Asset>>& assets, std::string_view path) {
+    auto it = std::lower_bound(assets.begin(), assets.end(), path,
+                               [](const auto& asset, std::string_view p) { return asset->path() < p; });
+    return it != assets.end() && (*it)->path() == path ? it->get() : nullptr;
+}
+
+std::string LoadableClassNames() {
+    std::vector<std::string> names;
+    for (const AssetClass& c : Classes()) {
+        if (c.factory) {
+            names.push_back(c.name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string& name : names) {
+        list += (list.empty() ? "" : ", ") + name;
+    }
+    return list.empty() ? "a registered asset class (none is registered)" : "one of " + list;
+}
+
+// nlohmann reports a byte offset; designers need a line and a column.
+std::string SyntaxError(const std::string& file, const std::string& text,
+                        const Json::parse_error& error) {
+    std::size_t end = std::min<std::size_t>(error.byte == 0 ? 0 : error.byte - 1, text.size());
+    std::size_t line = 1 + std::count(text.begin(), text.begin() + end, '\n');
+    std::size_t lineStart = text.rfind('\n', end == 0 ? 0 : end - 1);
+    std::size_t column = lineStart == std::string::npos || end == 0 ? end + 1 : end - lineStart;
+    std::string reason = error.what();
+    std::size_t detail = reason.find(": ", reason.find("parse error"));
+    if (detail != std::string::npos) {
+        reason = reason.substr(detail + 2);
+    }
+    return file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+           ": not valid JSON (" + reason + ")";
+}
+
+struct ParsedFile {
+    std::string display;
+    Json json;
+};
+
+}  // namespace
+
+namespace detail {
+
+class AssetLoader final : public AssetLookup {
+public:
+    explicit AssetLoader(fs::path folder) : folder_(std::move(folder)) {}
+
+    std::vector<std::unique_ptr<Asset>> Load() {
+        std::vector<std::string> paths = JsonFiles();
+        files_.reserve(paths.size());
+        for (const std::string& path : paths) {
+            Create(path);
+        }
+        // Every asset exists before any is read, so a reference may point at a later file.
+        for (std::size_t i = 0; i < assets_.size(); ++i) {
+            AssetReader reader(*this, files_[i].json, files_[i].display, "");
+            assets_[i]->Read(reader);
+        }
+        return std::move(assets_);
+    }
+
+    const Asset* Find(std::string_view path) const override { return FindIn(assets_, path); }
+    bool IsA(const Asset& asset, std::type_index type) const override {
+        return Resources::IsA(asset, type);
+    }
+    std::string ClassName(std::type_index type) const override {
+        const AssetClass* c = ClassOf(type);
+        return c ? c->name : "Asset";
+    }
+
+private:
+    std::vector<std::string> JsonFiles() const {
+        std::error_code error;
+        if (!fs::is_directory(folder_, error)) {
+            throw AssetError(folder_.generic_string() + ": not found; expected a folder of assets");
+        }
+        std::vector<std::string> paths;
+        for (fs::recursive_directory_iterator it(folder_, error), end; !error && it != end;
+             it.increment(error)) {
+            if (it->is_regular_file(error) && it->path().extension() == ".json") {
+                paths.push_back(it->path().lexically_relative(folder_).generic_string());
+            }
+        }
+        if (error) {
+            throw AssetError(folder_.generic_string() + ": cannot be listed (" + error.message() +
+                             ")");
+        }
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+
+    void Create(const std::string& path) {
+        std::string display = (folder_ / path).generic_string();
+        Json json = Parse(display, ReadText(display));
+        if (!json.is_object()) {
+            throw AssetError(display + ": the file holds " +
+                             std::string(json.is_array() ? "a list" : "a single value") +
+                             "; expected an object with a \"class\"");
+        }
+        auto named = json.find("class");
+        if (named == json.end() || !named->is_string()) {
+            throw AssetError(display + ": " +
+                             (named == json.end() ? std::string("has no \"class\"")
+                                                  : "class is " + named->dump()) +
+                             "; expected the name of an asset class");
+        }
+        const auto& name = named->get_ref<const std::string&>();
+        const AssetClass* assetClass = ClassNamed(name);
+        if (!assetClass || !assetClass->factory) {
+            throw AssetError(display + ": class is " + named->dump() + "; expected " +
+                             LoadableClassNames());
+        }
+        std::unique_ptr<Asset> asset = assetClass->factory();
+        asset->name_ = fs::path(path).stem().string();
+        asset->path_ = path;
+        asset->className_ = name;
+        assets_.push_back(std::move(asset));
+        files_.push_back({std::move(display), std::move(json)});
+    }
+
+    static std::string ReadText(const std::string& display) {
+        std::ifstream in(display, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.is_open() || in.bad()) {
+            throw AssetError(display + ": cannot be read");
+        }
+        return text;
+    }
+
+    static Json Parse(const std::string& display, const std::string& text) {
+        try {
+            return Json::parse(text);
+        } catch (const Json::parse_error& error) {
+            throw AssetError(SyntaxError(display, text, error));
+        }
+    }
+
+    fs::path folder_;
+    std::vector<std::unique_ptr<Asset>> assets_;
+    std::vector<ParsedFile> files_;
+};
+
+}  // namespace detail
+
+void Resources::RegisterClass(std::string name, std::type_index type, std::type_index base,
+                              Factory factory) {
+    if (const AssetClass* same = ClassNamed(name)) {
+        if (same->type == type && same->base == base) {
+            return;
+        }
+        throw std::logic_error("asset class \"" + name + "\" is registered twice");
+    }
+    if (ClassOf(type)) {
+        throw std::logic_error("asset class \"" + name + "\" is already registered by another name");
+    }
+    if (base != typeid(Asset) && !ClassOf(base)) {
+        throw std::logic_error("asset class \"" + name + "\": its base class is not registered");
+    }
+    Classes().push_back({std::move(name), type, base, factory});
+}
+
+void Resources::LoadFolder(const std::filesystem::path& folder) {
+    Store() = detail::AssetLoader(folder).Load();
+}
+
+bool Resources::IsA(const Asset& asset, std::type_index type) {
+    if (type == typeid(Asset)) {
+        return true;
+    }
+    for (const AssetClass* c = ClassOf(typeid(asset)); c; c = ClassOf(c->base)) {
+        if (c->type == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Resources::Unload() { Store().clear(); }
+
+void Resources::Reset() {
+    Unload();
+    Classes().clear();
+}
+
+std::vector<const Asset*> Resources::Matching(std::type_index type, std::string_view folder) {
+    std::string prefix(folder);
+    if (!prefix.empty() && prefix.back() != '/') {
+        prefix += '/';
+    }
+    std::vector<const Asset*> found;
+    for (const auto& asset : Store()) {
+        if (asset->path().starts_with(prefix) && IsA(*asset, type)) {
+            found.push_back(asset.get());
+        }
+    }
+    return found;
+}
+
+const Asset* Resources::Find(std::string_view path) { return FindIn(Store(), path); }
+
+}  // namespace Engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <concepts>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Asset.h"
+
+namespace Engine {
+
+// The store of settings assets and the registry of their classes.
+//
+// Classes are registered by code with their base class before the assets load. Registration is
+// a function call on purpose: a self-registering static object in a static library is dropped
+// by the linker when nothing else in its file is referenced.
+class Resources {
+public:
+    // Registers T under the name asset files give in "class". Base must be Asset or a class
+    // registered before. An abstract class can be a base but no file can name it.
+    template <std::derived_from<Asset> T, std::derived_from<Asset> Base = Asset>
+    static void RegisterClass(std::string name) {
+        static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<T, Base>,
+                      "an asset class derives from its registered base");
+        Factory factory = nullptr;
+        if constexpr (!std::is_abstract_v<T>) {
+            factory = []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); };
+        }
+        RegisterClass(std::move(name), typeid(T), typeid(Base), factory);
+    }
+
+    // Loads every *.json file under `folder` (recursively), replacing what was loaded before.
+    // All or nothing: on the first bad file it throws AssetError and the store keeps its
+    // previous contents.
+    static void LoadFolder(const std::filesystem::path& folder);
+
+    // Every loaded asset whose class is T or derives from it, sorted by path. A non-empty
+    // `folder` ("levels") keeps only the assets under it.
+    template <std::derived_from<Asset> T>
+    static std::vector<const T*> LoadAll(std::string_view folder = {}) {
+        std::vector<const T*> found;
+        for (const Asset* asset : Matching(typeid(T), folder)) {
+            found.push_back(static_cast<const T*>(asset));
+        }
+        return found;
+    }
+
+    // The asset at `path` (relative to assets/) if it is a T, else nullptr.
+    template <std::derived_from<Asset> T>
+    static const T* Load(std::string_view path) {
+        const Asset* asset = Find(path);
+        return asset && IsA(*asset, typeid(T)) ? static_cast<const T*>(asset) : nullptr;
+    }
+
+    // Every loaded asset, sorted by path.
+    static std::vector<const Asset*> All() { return Matching(typeid(Asset), {}); }
+    static bool IsA(const Asset& asset, std::type_index type);
+
+    // Drops the loaded assets; the classes stay registered.
+    static void Unload();
+    // Drops the loaded assets and the registered classes (tests start from nothing).
+    static void Reset();
+
+private:
+    using Factory = std::unique_ptr<Asset> (*)();
+    static void RegisterClass(std::string name, std::type_index type, std::type_index base,
+                              Factory factory);
+    static std::vector<const Asset*> Matching(std::type_index type, std::string_view folder);
+    static const Asset* Find(std::string_view path);
+};
+
+}  // namespace Engine

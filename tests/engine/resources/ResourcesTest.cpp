@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <typeindex>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "tests/engine/platform/TempDir.h"
+
+using namespace Engine;
+
+namespace {
+
+// A small family of asset classes shaped like the game's: a registered base that a registry
+// loads by, two settings classes under it, and plain assets reached by reference.
+struct AutoLoaded : Asset {};
+
+struct Level : Asset {
+    struct Spawn {
+        float delay = 0.0f;
+        int foodIndex = 0;
+        void Read(AssetReader& reader) {
+            reader.Read("delay", delay);
+            reader.Read("foodIndex", foodIndex);
+        }
+    };
+    std::vector<Spawn> foodSpawnSettings;
+    void Read(AssetReader& reader) override { reader.Read("foodSpawnSettings", foodSpawnSettings); }
+};
+
+struct GameSettings : AutoLoaded {
+    float conveyorLength = 0.0f;
+    bool pushFoodWhileVomiting = false;
+    int junkFoodPrefabStartIndex = 100;
+    float junkFoodFinalResultImpact = 0.5f;
+    std::string title;
+    std::vector<float> foodSpeed;
+    std::vector<const Level*> levels;
+    void Read(AssetReader& reader) override {
+        AutoLoaded::Read(reader);
+        reader.Read("conveyorLength", conveyorLength);
+        reader.Read("pushFoodWhileVomiting", pushFoodWhileVomiting);
+        reader.ReadOptional("junkFoodPrefabStartIndex", junkFoodPrefabStartIndex);
+        reader.ReadOptional("junkFoodFinalResultImpact", junkFoodFinalResultImpact);
+        reader.ReadOptional("title", title);
+        reader.Read("foodSpeed", foodSpeed);
+        reader.Read("levels", levels);
+    }
+};
+
+struct PlayerSetting : AutoLoaded {
+    float maxHeadScale = 1.0f;
+    void Read(AssetReader& reader) override {
+        reader.Read("maxHeadScale", maxHeadScale);
+        if (maxHeadScale <= 0.0f) {
+            reader.Fail("maxHeadScale", "a number above 0");
+        }
+    }
+};
+
+struct CameraSettings : Asset {
+    struct Pose {
+        Vector3 localPosition;
+        Vector3 localRotation;
+        float fov = 60.0f;
+        void Read(AssetReader& reader) {
+            reader.Read("localPosition", localPosition);
+            reader.Read("localRotation", localRotation);
+            reader.ReadOptional("fov", fov);
+        }
+    };
+    Pose stateStart;
+    Color tint = Color::white();
+    Vector2 offset;
+    void Read(AssetReader& reader) override {
+        reader.Read("stateStart", stateStart);
+        reader.ReadOptional("tint", tint);
+        reader.ReadOptional("offset", offset);
+    }
+};
+
+const char* kLevel = R"({"class": "Level", "foodSpawnSettings": [{"delay": 0.5, "foodIndex": 1}]})";
+const char* kPlayer = R"({"class": "PlayerSetting", "maxHeadScale": 1.5})";
+const char* kGame = R"({
+  "class": "GameSettings",
+  "conveyorLength": 4.5,
+  "pushFoodWhileVomiting": true,
+  "junkFoodFinalResultImpact": 0.25,
+  "foodSpeed": [1, 1.5, 2],
+  "levels": ["levels/level02.json", "./levels/level01.json"]
+})";
+const char* kCamera = R"({
+  "class": "CameraSettings",
+  "stateStart": {"localPosition": [0, 1.5, -3], "localRotation": [10, 0, 0]},
+  "tint": [1, 0.5, 0]
+})";
+
+struct ResourcesTest : testing::Test {
+    void SetUp() override {
+        Log::SetEcho(false);
+        Resources::Reset();
+        Resources::RegisterClass<AutoLoaded>("AutoLoaded");
+        Resources::RegisterClass<Level>("Level");
+        Resources::RegisterClass<GameSettings, AutoLoaded>("GameSettings");
+        Resources::RegisterClass<PlayerSetting, AutoLoaded>("PlayerSetting");
+        Resources::RegisterClass<CameraSettings>("CameraSettings");
+    }
+    void TearDown() override { Resources::Reset(); }
+
+    void WriteGoodFolder() {
+        dir.Write("levels/level01.json", kLevel);
+        dir.Write("levels/level02.json", kLevel);
+        dir.Write("z/player.json", kPlayer);
+        dir.Write("game.json", kGame);
+        dir.Write("camera.json", kCamera);
+        dir.Write("notes.txt", "not an asset");
+    }
+
+    TempDir dir;
+};
+
+template <typename T>
+std::vector<std::string> PathsOf(const std::vector<const T*>& assets) {
+    std::vector<std::string> paths;
+    for (const T* asset : assets) {
+        paths.push_back(asset->path());
+    }
+    return paths;
+}
+
+}  // namespace
+
+TEST_F(ResourcesTest, fields_of_every_kind_are_read_and_optional_ones_keep_their_defaults) {
+    WriteGoodFolder();
+    Resources::LoadFolder(dir.path());
+
+    const GameSettings* game = Resources::Load<GameSettings>("game.json");
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->name(), "game");
+    EXPECT_EQ(game->className(), "GameSettings");
+    EXPECT_FLOAT_EQ(game->conveyorLength, 4.5f);
+    EXPECT_TRUE(game->pushFoodWhileVomiting);
+    EXPECT_EQ(game->junkFoodPrefabStartIndex, 100);
+    EXPECT_FLOAT_EQ(game->junkFoodFinalResultImpact, 0.25f);
+    EXPECT_EQ(game->title, "");
+    EXPECT_EQ(game->foodSpeed, (std::vector<float>{1.0f, 1.5f, 2.0f}));
+
+    // References land on the store's own objects, in the order the file lists them.
+    ASSERT_EQ(game->levels.size(), 2u);
+    EXPECT_EQ(game->levels[0], Resources::Load<Level>("levels/level02.json"));
+    EXPECT_EQ(game->levels[1], Resources::Load<Level>("levels/level01.json"));
+    ASSERT_EQ(game->levels[1]->foodSpawnSettings.size(), 1u);
+    EXPECT_FLOAT_EQ(game->levels[1]->foodSpawnSettings[0].delay, 0.5f);
+    EXPECT_EQ(game->levels[1]->foodSpawnSettings[0].foodIndex, 1);
+
+    const CameraSettings* camera = Resources::Load<CameraSettings>("camera.json");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->stateStart.localPosition.z, -3.0f);
+    EXPECT_FLOAT_EQ(camera->stateStart.localRotation.x, 10.0f);
+    EXPECT_FLOAT_EQ(camera->stateStart.fov, 60.0f);
+    EXPECT_FLOAT_EQ(camera->tint.g, 0.5f);
+    EXPECT_FLOAT_EQ(camera->tint.a, 1.0f);
+    EXPECT_FLOAT_EQ(camera->offset.x, 0.0f);
+
+    EXPECT_EQ(Resources::Load<Level>("game.json"), nullptr);
+    EXPECT_EQ(Resources::Load<Level>("levels/missing.json"), nullptr);
+}
+
+TEST_F(ResourcesTest, load_all_returns_the_class_and_its_subclasses_sorted_by_path) {
+    WriteGoodFolder();
+    Resources::LoadFolder(dir.path());
+
+    auto settings = Resources::LoadAll<AutoLoaded>();
+    EXPECT_EQ(PathsOf(settings), (std::vector<std::string>{"game.json", "z/player.json"}));
+    // What a settings registry keyed by exact class sees.
+    EXPECT_EQ(std::type_index(typeid(*settings[0])), std::type_index(typeid(GameSettings)));
+    EXPECT_EQ(std::type_index(typeid(*settings[1])), std::type_index(typeid(PlayerSetting)));
+
+    EXPECT_EQ(PathsOf(Resources::LoadAll<PlayerSetting>()),
+              (std::vector<std::string>{"z/player.json"}));
+    EXPECT_EQ(PathsOf(Resources::LoadAll<Level>()),
+              (std::vector<std::string>{"levels/level01.json", "levels/level02.json"}));
+    EXPECT_EQ(PathsOf(Resources::LoadAll<Asset>()),
+              (std::vector<std::string>{"camera.json", "game.json", "levels/level01.json",
+                                        "levels/level02.json", "z/player.json"}));
+    EXPECT_EQ(PathsOf(Resources::LoadAll<Asset>("levels")),
+              (std::vector<std::string>{"levels/level01.json", "levels/level02.json"}));
+    EXPECT_TRUE(Resources::LoadAll<AutoLoaded>("level").empty());
+}
+
+TEST_F(ResourcesTest, each_kind_of_bad_asset_stops_loading_with_one_message) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* text;
+        const char* message;  // after "<folder>/"
+    };
+    const Case cases[] = {
+        {"invalid JSON", "levels/level01.json", "{\"class\": \"Level\",\n  \"foodSpawnSettings\": [}",
+         "levels/level01.json: line 2, column 25: not valid JSON (syntax error while parsing "
+         "value - unexpected '}'; expected '[', '{', or a literal)"},
+        {"empty file", "levels/level01.json", "",
+         "levels/level01.json: line 1, column 1: not valid JSON (syntax error while parsing "
+         "value - unexpected end of input; expected '[', '{', or a literal)"},
+        {"not an object", "levels/level01.json", "[1, 2]",
+         "levels/level01.json: the file holds a list; expected an object with a \"class\""},
+        {"no class", "levels/level01.json", R"({"foodSpawnSettings": []})",
+         "levels/level01.json: has no \"class\"; expected the name of an asset class"},
+        {"unknown class", "levels/level01.json", R"({"class": "Levle"})",
+         "levels/level01.json: class is \"Levle\"; expected one of AutoLoaded, CameraSettings, "
+         "GameSettings, Level, PlayerSetting"},
+        {"missing field", "levels/level01.json", R"({"class": "Level"})",
+         "levels/level01.json: foodSpawnSettings is missing; expected a list"},
+        {"wrong type in a list entry", "levels/level03.json",
+         R"({"class": "Level", "foodSpawnSettings": [{"delay": 0, "foodIndex": 0},
+             {"delay": 0, "foodIndex": 0}, {"delay": 0, "foodIndex": 0},
+             {"delay": 0, "foodIndex": 0}, {"delay": 1, "foodIndex": "x"}]})",
+         "levels/level03.json: foodSpawnSettings[4].foodIndex is \"x\"; expected an integer"},
+        {"fraction for an integer", "game.json",
+         R"({"class": "GameSettings", "conveyorLength": 1, "pushFoodWhileVomiting": false,
+             "junkFoodPrefabStartIndex": 2.5, "foodSpeed": [], "levels": []})",
+         "game.json: junkFoodPrefabStartIndex is 2.5; expected an integer"},
+        {"short vector", "camera.json",
+         R"({"class": "CameraSettings", "stateStart": {"localPosition": [0, 1],
+             "localRotation": [0, 0, 0]}})",
+         "camera.json: stateStart.localPosition is a list; expected a list of 3 numbers"},
+        {"value the class rejects", "z/player.json",
+         R"({"class": "PlayerSetting", "maxHeadScale": -2})",
+         "z/player.json: maxHeadScale is -2; expected a number above 0"},
+        {"missing referenced file", "game.json",
+         R"({"class": "GameSettings", "conveyorLength": 1, "pushFoodWhileVomiting": false,
+             "foodSpeed": [1], "levels": ["levels/level09.json"]})",
+         "game.json: levels[0] refers to \"levels/level09.json\", which does not exist; "
+         "expected a path to a Level asset"},
+        {"reference to another class", "game.json",
+         R"({"class": "GameSettings", "conveyorLength": 1, "pushFoodWhileVomiting": false,
+             "foodSpeed": [1], "levels": ["z/player.json"]})",
+         "game.json: levels[0] refers to \"z/player.json\", a PlayerSetting; expected a path "
+         "to a Level asset"},
+        {"reference leaving the folder", "game.json",
+         R"({"class": "GameSettings", "conveyorLength": 1, "pushFoodWhileVomiting": false,
+             "foodSpeed": [1], "levels": ["levels/../../outside.json"]})",
+         "game.json: levels[0] is \"levels/../../outside.json\"; expected a path inside assets/ "
+         "(no \"..\", not absolute)"},
+        {"absolute reference", "game.json",
+         R"({"class": "GameSettings", "conveyorLength": 1, "pushFoodWhileVomiting": false,
+             "foodSpeed": [1], "levels": ["/etc/passwd"]})",
+         "game.json: levels[0] is \"/etc/passwd\"; expected a path inside assets/ (no \"..\", "
+         "not absolute)"},
+    };
+    for (const Case& c : cases) {
+        TempDir folder;
+        folder.Write("levels/level01.json", kLevel);
+        folder.Write("z/player.json", kPlayer);
+        folder.Write("outside.json", kLevel);
+        folder.Write(c.file, c.text);
+        // A good load first: a bad one must leave it in place.
+        WriteGoodFolder();
+        Resources::LoadFolder(dir.path());
+        try {
+            Resources::LoadFolder(folder.path());
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.what(), folder.path().generic_string() + "/" + c.message) << c.what;
+        }
+        EXPECT_EQ(Resources::LoadAll<Asset>().size(), 5u) << c.what;
+    }
+}
+
+TEST_F(ResourcesTest, a_missing_folder_is_an_asset_error_and_an_empty_one_loads_nothing) {
+    EXPECT_THROW(Resources::LoadFolder(dir / "nowhere"), AssetError);
+    Resources::LoadFolder(dir.path());
+    EXPECT_TRUE(Resources::All().empty());
+}
+
+TEST_F(ResourcesTest, registration_needs_the_base_first_and_one_name_per_class) {
+    struct Orphan : GameSettings {};
+    Resources::Reset();
+    EXPECT_THROW((Resources::RegisterClass<GameSettings, AutoLoaded>("GameSettings")),
+                 std::logic_error);
+    Resources::RegisterClass<AutoLoaded>("AutoLoaded");
+    Resources::RegisterClass<GameSettings, AutoLoaded>("GameSettings");
+    EXPECT_NO_THROW((Resources::RegisterClass<GameSettings, AutoLoaded>("GameSettings")));
+    EXPECT_THROW((Resources::RegisterClass<Orphan, GameSettings>("GameSettings")),
+                 std::logic_error);
+    EXPECT_THROW((Resources::RegisterClass<GameSettings, AutoLoaded>("Other")), std::logic_error);
+}
