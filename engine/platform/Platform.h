@@ -1,0 +1,8 @@
+#pragma once
+
+// The platform services: persisted integers, haptics, analytics and the player's data folder.
+#include "engine/platform/Analytics.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/SqlitePrefs.h"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/platform/Prefs.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Engine {
+
+// Persisted integers in one SQLite file (WAL journal). Each Set is its own committed
+// transaction. A file that is not a readable store is moved aside as
+// "<name>.damaged-<UTC time>" (never overwritten) and a fresh store starts in its place.
+class SqlitePrefs final : public PrefsBackend {
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    static constexpr const char* kFileName = "prefs.db";
+
+    // Opens or creates `folder`/prefs.db, creating the folder. `clock` dates a damaged file
+    // (the system clock when empty). Throws PrefsError when the store cannot be opened.
+    static std::unique_ptr<SqlitePrefs> Open(const std::filesystem::path& folder,
+                                             Clock clock = {});
+    ~SqlitePrefs() override;
+    SqlitePrefs(const SqlitePrefs&) = delete;
+    SqlitePrefs& operator=(const SqlitePrefs&) = delete;
+
+    std::optional<int> Get(std::string_view key) override;
+    void Set(std::string_view key, int value) override;
+    void Delete(std::string_view key) override;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    explicit SqlitePrefs(std::filesystem::path path);
+    // Binds `key` as the first parameter and steps once: SQLITE_ROW or SQLITE_DONE.
+    int Run(sqlite3_stmt* statement, std::string_view key, const char* what);
+
+    std::filesystem::path path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+};
+
+}  // namespace Engine
