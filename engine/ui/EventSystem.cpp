@@ -28,6 +28,8 @@ struct QueuedPointerEvent {
 // More than a frame's worth even for a fast finger; moves in a row are merged first anyway.
 constexpr int kQueueCapacity = 256;
 constexpr int kReservedCanvases = 16;
+constexpr int kReservedGraphics = 1024;
+constexpr int kReservedDepth = 64;
 
 // The UI state of the current world. Targets are kept as transforms and only used after they
 // are found again on the pressed graphic's chain of parents: the pressed graphic is dropped
@@ -36,6 +38,9 @@ constexpr int kReservedCanvases = 16;
 struct UiContext {
     std::uint64_t worldId = 0;
     std::vector<Canvas*> canvases;  // by sortingOrder, then by the order they were enabled
+    std::vector<Graphic*> graphics;  // every enabled graphic of the world, in no order
+    std::vector<Transform*> chainA;  // scratch for comparing drawing order
+    std::vector<Transform*> chainB;
     std::array<QueuedPointerEvent, kQueueCapacity> queue{};
     int queued = 0;
     bool overflowReported = false;
@@ -79,6 +84,9 @@ UiContext* Bind() {
         context.dragThreshold = threshold;
         context.worldId = world->id();
         context.canvases.reserve(kReservedCanvases);
+        context.graphics.reserve(kReservedGraphics);
+        context.chainA.reserve(kReservedDepth);
+        context.chainB.reserve(kReservedDepth);
         std::uint64_t id = world->id();
         world->AddSystem(FramePhase::Input, [id] { Dispatch(id); });
     }
@@ -134,35 +142,69 @@ void Execute(Transform* target, Call call) {
     }
 }
 
-Graphic* RaycastIn(Transform* node, Vector2 screenPosition) {
-    if (!node->gameObject()->activeInHierarchy()) {
-        return nullptr;
-    }
-    // Children draw over their parent and later siblings over earlier ones.
-    for (int i = node->childCount() - 1; i >= 0; --i) {
-        if (Graphic* hit = RaycastIn(node->GetChild(i), screenPosition)) {
-            return hit;
+// The top-most canvas at or above `graphic`, whose order places the graphic among canvases.
+Canvas* RootCanvasOf(const Graphic* graphic) {
+    Canvas* root = nullptr;
+    for (Transform* t = graphic->transform(); t; t = t->parent()) {
+        if (Canvas* canvas = t->gameObject()->GetComponent<Canvas>()) {
+            root = canvas;
         }
     }
-    Graphic* graphic = node->gameObject()->GetComponent<Graphic>();
-    if (graphic && graphic->isActiveAndEnabled() && graphic->raycastTarget() &&
-        graphic->Raycast(screenPosition)) {
-        return graphic;
-    }
-    return nullptr;
+    return root;
 }
 
-Graphic* RaycastAll(const UiContext& context, Vector2 screenPosition) {
-    for (auto it = context.canvases.rbegin(); it != context.canvases.rend(); ++it) {
-        Canvas* canvas = *it;
-        if (!canvas->isRootCanvas()) {
+int CanvasRank(const UiContext& context, const Canvas* canvas) {
+    auto it = std::find(context.canvases.begin(), context.canvases.end(), canvas);
+    return it == context.canvases.end() ? -1 : static_cast<int>(it - context.canvases.begin());
+}
+
+void ChainFromRoot(Transform* t, std::vector<Transform*>& chain) {
+    chain.clear();
+    for (; t; t = t->parent()) {
+        chain.push_back(t);
+    }
+    std::reverse(chain.begin(), chain.end());
+}
+
+// Within one canvas a parent draws before its children and earlier siblings before later ones.
+bool DrawnAfter(UiContext& context, Transform* a, Transform* b) {
+    ChainFromRoot(a, context.chainA);
+    ChainFromRoot(b, context.chainB);
+    const auto& pa = context.chainA;
+    const auto& pb = context.chainB;
+    std::size_t i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) {
+        ++i;
+    }
+    if (i == pa.size()) {
+        return false;  // a is b or an ancestor of b
+    }
+    if (i == pb.size()) {
+        return true;
+    }
+    return pa[i]->GetSiblingIndex() > pb[i]->GetSiblingIndex();
+}
+
+// Tests every enabled graphic and orders only the few that are hit, so a screen full of
+// graphics costs one rectangle test each.
+Graphic* RaycastAll(UiContext& context, Vector2 screenPosition) {
+    Graphic* best = nullptr;
+    int bestRank = -1;
+    for (Graphic* graphic : context.graphics) {
+        if (!graphic->raycastTarget() || !graphic->Raycast(screenPosition)) {
             continue;
         }
-        if (Graphic* hit = RaycastIn(canvas->transform(), screenPosition)) {
-            return hit;
+        int rank = CanvasRank(context, RootCanvasOf(graphic));
+        if (rank < 0) {
+            continue;  // not on an enabled canvas: not drawn, not hit
+        }
+        if (!best || rank > bestRank ||
+            (rank == bestRank && DrawnAfter(context, graphic->transform(), best->transform()))) {
+            best = graphic;
+            bestRank = rank;
         }
     }
-    return nullptr;
+    return best;
 }
 
 // --- the press, drag and release of the one pointer ----------------------------------------
@@ -374,12 +416,12 @@ Vector2 Input::mousePosition() {
 }
 
 Graphic* EventSystem::Raycast(Vector2 screenPosition) {
-    const UiContext* context = Bound();
+    UiContext* context = Bound();
     return context ? RaycastAll(*context, screenPosition) : nullptr;
 }
 
 bool EventSystem::IsPointerOverGameObject() {
-    const UiContext* context = Bound();
+    UiContext* context = Bound();
     return context && RaycastAll(*context, context->position) != nullptr;
 }
 
@@ -407,15 +449,29 @@ void UnregisterCanvas(const Canvas* canvas) {
     }
 }
 
-void ForgetGraphic(const Graphic* graphic) {
+void RegisterGraphic(Graphic* graphic) {
+    if (UiContext* context = Bind()) {
+        context->graphics.push_back(graphic);
+    }
+}
+
+void UnregisterGraphic(const Graphic* graphic) {
     UiContext* context = Bound();
-    if (context && context->pressGraphic == graphic) {
+    if (!context) {
+        return;
+    }
+    auto& graphics = context->graphics;
+    if (auto it = std::find(graphics.begin(), graphics.end(), graphic); it != graphics.end()) {
+        *it = graphics.back();
+        graphics.pop_back();
+    }
+    if (context->pressGraphic == graphic) {
         context->pressGraphic = nullptr;
         context->pressTarget = context->clickTarget = context->dragTarget = nullptr;
         context->data.pointerPress = context->data.rawPointerPress = nullptr;
         context->data.pointerDrag = nullptr;
     }
-    if (context && context->data.pointerCurrentRaycast == graphic) {
+    if (context->data.pointerCurrentRaycast == graphic) {
         context->data.pointerCurrentRaycast = nullptr;
     }
 }

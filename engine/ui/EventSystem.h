@@ -30,6 +30,7 @@ class Canvas;
 namespace Engine::detail {
 void RegisterCanvas(Canvas* canvas);
 void UnregisterCanvas(const Canvas* canvas);
-// A graphic that stops being enabled and active can no longer hold a press.
-void ForgetGraphic(const Graphic* graphic);
+void RegisterGraphic(Graphic* graphic);
+// A graphic that stops being enabled and active is no longer hit and can no longer hold a press.
+void UnregisterGraphic(const Graphic* graphic);
 }  // namespace Engine::detail

@@ -3,6 +3,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -16,12 +17,38 @@
 
 namespace Engine {
 
+// Metrics in font units. Latin-1 is looked up once at load, as the game's texts are almost
+// all in it and a glyph lookup walks the font's character map.
+struct GlyphMetrics {
+    int advance = 0;
+    int box[4] = {0, 0, 0, 0};
+};
+
 struct Font::Data {
+    static constexpr char32_t kCached = 256;
+
     std::vector<unsigned char> bytes;
     stbtt_fontinfo info{};
     int ascent = 0;
     int descent = 0;
     int lineGap = 0;
+    float scalePerPixel = 0.0f;
+    std::array<GlyphMetrics, kCached> latin{};
+
+    GlyphMetrics Measure(char32_t codepoint) const {
+        GlyphMetrics metrics;
+        int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+        int leftSideBearing = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &metrics.advance, &leftSideBearing);
+        int* b = metrics.box;
+        if (!stbtt_GetGlyphBox(&info, glyph, &b[0], &b[1], &b[2], &b[3])) {
+            b[0] = b[1] = b[2] = b[3] = 0;
+        }
+        return metrics;
+    }
+    GlyphMetrics Get(char32_t codepoint) const {
+        return codepoint < kCached ? latin[codepoint] : Measure(codepoint);
+    }
 };
 
 namespace {
@@ -73,6 +100,10 @@ std::unique_ptr<Font> Font::Read(const std::string& path) {
         return nullptr;
     }
     stbtt_GetFontVMetrics(&data.info, &data.ascent, &data.descent, &data.lineGap);
+    data.scalePerPixel = stbtt_ScaleForMappingEmToPixels(&data.info, 1.0f);
+    for (char32_t c = 0; c < Data::kCached; ++c) {
+        data.latin[c] = data.Measure(c);
+    }
     return font;
 }
 
@@ -101,16 +132,10 @@ const Font* Font::Load(std::string_view fileName) {
     return Cache().back().font.get();
 }
 
-float Font::ScaleForSize(float fontSize) const {
-    return stbtt_ScaleForMappingEmToPixels(&data_->info, fontSize);
-}
+float Font::ScaleForSize(float fontSize) const { return data_->scalePerPixel * fontSize; }
 
 float Font::Advance(char32_t codepoint, float fontSize) const {
-    int advance = 0;
-    int leftSideBearing = 0;
-    stbtt_GetCodepointHMetrics(&data_->info, static_cast<int>(codepoint), &advance,
-                               &leftSideBearing);
-    return static_cast<float>(advance) * ScaleForSize(fontSize);
+    return static_cast<float>(data_->Get(codepoint).advance) * ScaleForSize(fontSize);
 }
 
 float Font::Ascent(float fontSize) const {
@@ -127,18 +152,11 @@ float Font::LineHeight(float fontSize) const {
 }
 
 void Font::GlyphBox(char32_t codepoint, float fontSize, float (&box)[4]) const {
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    if (!stbtt_GetCodepointBox(&data_->info, static_cast<int>(codepoint), &x0, &y0, &x1, &y1)) {
-        x0 = y0 = x1 = y1 = 0;
+    const GlyphMetrics metrics = data_->Get(codepoint);
+    const float scale = ScaleForSize(fontSize);
+    for (int i = 0; i < 4; ++i) {
+        box[i] = static_cast<float>(metrics.box[i]) * scale;
     }
-    float scale = ScaleForSize(fontSize);
-    box[0] = static_cast<float>(x0) * scale;
-    box[1] = static_cast<float>(y0) * scale;
-    box[2] = static_cast<float>(x1) * scale;
-    box[3] = static_cast<float>(y1) * scale;
 }
 
 }  // namespace Engine

@@ -19,6 +19,8 @@ bool Graphic::Raycast(Vector2 screenPosition) const {
     return rect && RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPosition);
 }
 
-void Graphic::OnDisable() { detail::ForgetGraphic(this); }
+void Graphic::OnEnable() { detail::RegisterGraphic(this); }
+
+void Graphic::OnDisable() { detail::UnregisterGraphic(this); }
 
 }  // namespace Engine

@@ -27,6 +27,7 @@ public:
 
 protected:
     Graphic() = default;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

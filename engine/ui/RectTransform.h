@@ -31,8 +31,9 @@ public:
     Vector2 sizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(Vector2 sizeDelta);
 
-    // The rectangle in local space, relative to the pivot.
-    Rect rect() const { return RectIn(ParentRect()); }
+    // The rectangle in local space, relative to the pivot. Only stretched anchors make it
+    // depend on the parent's rectangle, which spares the walk up the hierarchy otherwise.
+    Rect rect() const { return RectIn(anchorMin_ == anchorMax_ ? Rect{} : ParentRect()); }
     // Bottom-left, top-left, top-right, bottom-right.
     void GetLocalCorners(Vector3 (&corners)[4]) const;
     void GetWorldCorners(Vector3 (&corners)[4]) const;
