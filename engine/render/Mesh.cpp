@@ -6,19 +6,6 @@
 
 namespace Engine {
 
-bool Bounds::Contains(const Vector3& p) const {
-    Vector3 lo = min();
-    Vector3 hi = max();
-    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
-}
-
-void Bounds::Encapsulate(const Vector3& p) {
-    Vector3 lo = Vector3::Min(min(), p);
-    Vector3 hi = Vector3::Max(max(), p);
-    center = (lo + hi) * 0.5f;
-    extents = (hi - lo) * 0.5f;
-}
-
 template <typename T>
 bool Mesh::AcceptPerVertex(const std::vector<T>& values, const char* what) const {
     if (values.empty() || values.size() == vertices_.size()) {
@@ -99,7 +86,7 @@ void Mesh::RecalculateBounds() {
         lo = Vector3::Min(lo, v);
         hi = Vector3::Max(hi, v);
     }
-    bounds_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    bounds_ = Bounds::FromMinMax(lo, hi);
 }
 
 int Mesh::GetBlendShapeIndex(std::string_view name) const {

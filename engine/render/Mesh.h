@@ -6,20 +6,10 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+// The engine's one box type; it lives with the colliders, which needed it first.
+#include "engine/physics/Bounds.h"
 
 namespace Engine {
-
-// An axis-aligned box given by its centre and half-size.
-struct Bounds {
-    Vector3 center;
-    Vector3 extents;
-
-    Vector3 size() const { return extents * 2.0f; }
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    bool Contains(const Vector3& p) const;
-    void Encapsulate(const Vector3& p);
-};
 
 // One named blend shape: per-vertex offsets reached at weight 100.
 struct BlendShape {
