@@ -10,7 +10,9 @@
 
 namespace Engine {
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform()->parent(); t; t = t->parent()) {
@@ -69,6 +71,8 @@ void Canvas::OnEnable() {
     detail::RegisterCanvas(this);
 }
 
-void Canvas::OnDisable() { detail::UnregisterCanvas(this); }
+void Canvas::OnDisable() {
+    detail::UnregisterCanvas(this);
+}
 
 }  // namespace Engine

@@ -37,7 +37,7 @@ constexpr int kReservedDepth = 64;
 // at an object that no longer exists.
 struct UiContext {
     std::uint64_t worldId = 0;
-    std::vector<Canvas*> canvases;  // by sortingOrder, then by the order they were enabled
+    std::vector<Canvas*> canvases;   // by sortingOrder, then by the order they were enabled
     std::vector<Graphic*> graphics;  // every enabled graphic of the world, in no order
     std::vector<Transform*> chainA;  // scratch for comparing drawing order
     std::vector<Transform*> chainB;
@@ -222,7 +222,9 @@ Transform* Live(const UiContext& context, Transform* target) {
     return nullptr;
 }
 
-GameObject* ObjectOf(Transform* t) { return t ? t->gameObject() : nullptr; }
+GameObject* ObjectOf(Transform* t) {
+    return t ? t->gameObject() : nullptr;
+}
 
 void Prepare(UiContext& context, Graphic* hit) {
     PointerEventData& data = context.data;
@@ -312,9 +314,9 @@ void Release(UiContext& context) {
                                [&](IPointerUpHandler& h) { h.OnPointerUp(context.data); });
     if (click) {
         Prepare(context, hit);
-        Execute<IPointerClickHandler>(
-            Live(context, clickTarget),
-            [&](IPointerClickHandler& h) { h.OnPointerClick(context.data); });
+        Execute<IPointerClickHandler>(Live(context, clickTarget), [&](IPointerClickHandler& h) {
+            h.OnPointerClick(context.data);
+        });
     }
     if (dragTarget) {
         Prepare(context, hit);
@@ -378,8 +380,9 @@ void Enqueue(PointerAction action, Vector2 position) {
     }
     if (context->queued == kQueueCapacity) {
         if (!context->overflowReported) {
-            Log::Warning("pointer input: more events in one frame than the queue holds; the rest "
-                         "of this frame's events are dropped");
+            Log::Warning(
+                "pointer input: more events in one frame than the queue holds; the rest "
+                "of this frame's events are dropped");
             context->overflowReported = true;
         }
         return;
@@ -391,9 +394,15 @@ void Enqueue(PointerAction action, Vector2 position) {
 
 // --- public API ----------------------------------------------------------------------------
 
-void Input::PointerDown(Vector2 screenPosition) { Enqueue(PointerAction::Down, screenPosition); }
-void Input::PointerMove(Vector2 screenPosition) { Enqueue(PointerAction::Move, screenPosition); }
-void Input::PointerUp(Vector2 screenPosition) { Enqueue(PointerAction::Up, screenPosition); }
+void Input::PointerDown(Vector2 screenPosition) {
+    Enqueue(PointerAction::Down, screenPosition);
+}
+void Input::PointerMove(Vector2 screenPosition) {
+    Enqueue(PointerAction::Move, screenPosition);
+}
+void Input::PointerUp(Vector2 screenPosition) {
+    Enqueue(PointerAction::Up, screenPosition);
+}
 
 bool Input::GetMouseButton(int button) {
     const UiContext* context = Bound();
@@ -425,9 +434,13 @@ bool EventSystem::IsPointerOverGameObject() {
     return context && RaycastAll(*context, context->position) != nullptr;
 }
 
-float EventSystem::pixelDragThreshold() { return State().dragThreshold; }
+float EventSystem::pixelDragThreshold() {
+    return State().dragThreshold;
+}
 
-void EventSystem::SetPixelDragThreshold(float pixels) { State().dragThreshold = pixels; }
+void EventSystem::SetPixelDragThreshold(float pixels) {
+    State().dragThreshold = pixels;
+}
 
 namespace detail {
 

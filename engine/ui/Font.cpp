@@ -65,8 +65,8 @@ std::vector<CacheEntry>& Cache() {
 
 std::vector<std::string> SearchPath() {
     std::vector<std::string> directories;
-    if (const char* fromEnvironment = std::getenv("GULPO_FONT_DIR"); fromEnvironment &&
-                                                                    *fromEnvironment) {
+    if (const char* fromEnvironment = std::getenv("GULPO_FONT_DIR");
+        fromEnvironment && *fromEnvironment) {
         directories.emplace_back(fromEnvironment);
     }
     if (*GULPO_FONT_BUILD_DIR) {
@@ -132,7 +132,9 @@ const Font* Font::Load(std::string_view fileName) {
     return Cache().back().font.get();
 }
 
-float Font::ScaleForSize(float fontSize) const { return data_->scalePerPixel * fontSize; }
+float Font::ScaleForSize(float fontSize) const {
+    return data_->scalePerPixel * fontSize;
+}
 
 float Font::Advance(char32_t codepoint, float fontSize) const {
     return static_cast<float>(data_->Get(codepoint).advance) * ScaleForSize(fontSize);

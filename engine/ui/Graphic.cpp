@@ -12,15 +12,21 @@ RectTransform* Graphic::rectTransform() const {
     return dynamic_cast<RectTransform*>(transform());
 }
 
-Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return GetComponentInParent<Canvas>();
+}
 
 bool Graphic::Raycast(Vector2 screenPosition) const {
     const RectTransform* rect = rectTransform();
     return rect && RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPosition);
 }
 
-void Graphic::OnEnable() { detail::RegisterGraphic(this); }
+void Graphic::OnEnable() {
+    detail::RegisterGraphic(this);
+}
 
-void Graphic::OnDisable() { detail::UnregisterGraphic(this); }
+void Graphic::OnDisable() {
+    detail::UnregisterGraphic(this);
+}
 
 }  // namespace Engine

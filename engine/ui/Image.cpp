@@ -7,11 +7,17 @@
 
 namespace Engine {
 
-void Image::SetFillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = Mathf::Clamp01(amount);
+}
 
-float Image::preferredWidth() const { return sprite_ ? sprite_->rect().width : 0.0f; }
+float Image::preferredWidth() const {
+    return sprite_ ? sprite_->rect().width : 0.0f;
+}
 
-float Image::preferredHeight() const { return sprite_ ? sprite_->rect().height : 0.0f; }
+float Image::preferredHeight() const {
+    return sprite_ ? sprite_->rect().height : 0.0f;
+}
 
 void Image::SetNativeSize() {
     RectTransform* rect = rectTransform();

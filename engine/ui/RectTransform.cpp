@@ -34,7 +34,9 @@ void RectTransform::SetAnchoredPosition(Vector2 anchoredPosition) {
     SetLocalXY(AnchorReference(ParentRect()) + anchoredPosition);
 }
 
-void RectTransform::SetLocalXY(Vector2 xy) { SetLocalPosition({xy.x, xy.y, localPosition().z}); }
+void RectTransform::SetLocalXY(Vector2 xy) {
+    SetLocalPosition({xy.x, xy.y, localPosition().z});
+}
 
 template <typename Change>
 void RectTransform::ChangeLayout(Change change) {

@@ -46,8 +46,7 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 }
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect,
-                                                        Vector2 screenPoint,
-                                                        const Camera* camera) {
+                                                        Vector2 screenPoint, const Camera* camera) {
     Vector2 local;
     return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) &&
            rect.rect().Contains(local);

@@ -44,7 +44,9 @@ struct Point {
     float y;
 };
 
-float Length(Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
+float Length(Point p) {
+    return std::sqrt(p.x * p.x + p.y * p.y);
+}
 
 float RoundBox(Point p, float halfWidth, float halfHeight, float radius) {
     radius = std::min({radius, halfWidth, halfHeight});
@@ -54,11 +56,17 @@ float RoundBox(Point p, float halfWidth, float halfHeight, float radius) {
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-float CircleAt(Point p, float radius) { return Length(p) - radius; }
+float CircleAt(Point p, float radius) {
+    return Length(p) - radius;
+}
 
-float Stroke(float distance, float thickness) { return std::abs(distance) - thickness * 0.5f; }
+float Stroke(float distance, float thickness) {
+    return std::abs(distance) - thickness * 0.5f;
+}
 
-float Coverage(float distance) { return Mathf::Clamp01(0.5f - distance); }
+float Coverage(float distance) {
+    return Mathf::Clamp01(0.5f - distance);
+}
 
 // Paints `layers(p, out)` for the centre of every pixel; the callback blends layers into `out`.
 template <typename Layers>
@@ -89,7 +97,9 @@ void Blend(Color& out, const Color& color, float coverage) {
 }
 
 // Removes `coverage` of what was painted, for holes.
-void Cut(Color& out, float coverage) { out.a *= 1.0f - coverage; }
+void Cut(Color& out, float coverage) {
+    out.a *= 1.0f - coverage;
+}
 
 std::shared_ptr<const Sprite> Make(std::string name, Texture2D texture) {
     return std::make_shared<const Sprite>(std::move(name), std::move(texture));

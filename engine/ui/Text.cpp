@@ -42,9 +42,11 @@ constexpr std::size_t kMaxTagLength = 24;
 char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     unsigned char lead = byte(i++);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2
-                                 : (lead >> 3) == 0x1E                      ? 3
-                                                                            : -1;
+    int extra = lead < 0x80           ? 0
+                : (lead >> 5) == 0x6  ? 1
+                : (lead >> 4) == 0xE  ? 2
+                : (lead >> 3) == 0x1E ? 3
+                                      : -1;
     if (extra < 0) {
         return U'\uFFFD';
     }
@@ -99,7 +101,7 @@ bool ParseSize(std::string_view digits, float& size) {
 // The style as the markup opens and closes tags. A tag that does not parse, or a closing tag
 // with nothing open, is not markup and is drawn as written.
 class StyleStack {
-public:
+  public:
     explicit StyleStack(float baseSize) { sizes_[0] = baseSize; }
 
     int bold() const { return bold_; }
@@ -137,7 +139,7 @@ public:
         return false;
     }
 
-private:
+  private:
     int bold_ = 0;
     int colorDepth_ = 0;
     int sizeDepth_ = 0;
@@ -178,7 +180,9 @@ void BuildItems(std::string_view text, const Font* regular, float fontSize, bool
     }
 }
 
-bool IsSpace(char32_t codepoint) { return codepoint == U' ' || codepoint == U'\t'; }
+bool IsSpace(char32_t codepoint) {
+    return codepoint == U' ' || codepoint == U'\t';
+}
 
 float WidthOf(const std::vector<TextItem>& items, int begin, int end) {
     float width = 0.0f;
@@ -294,8 +298,8 @@ float Text::preferredWidth() const {
     }
     if (preferredDirty_) {
         BuildItems(text_, font_, static_cast<float>(fontSize_), supportRichText_, items_);
-        BreakLines(items_, std::numeric_limits<float>::infinity(),
-                   static_cast<float>(fontSize_), lines_);
+        BreakLines(items_, std::numeric_limits<float>::infinity(), static_cast<float>(fontSize_),
+                   lines_);
         preferredWidth_ = 0.0f;
         for (const TextLine& line : lines_) {
             preferredWidth_ = std::max(preferredWidth_, line.width);
@@ -307,7 +311,9 @@ float Text::preferredWidth() const {
     return preferredWidth_;
 }
 
-float Text::preferredHeight() const { return GetLayout().height; }
+float Text::preferredHeight() const {
+    return GetLayout().height;
+}
 
 Rect Text::CurrentRect() const {
     const RectTransform* rectTransform = this->rectTransform();

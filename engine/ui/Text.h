@@ -55,7 +55,7 @@ struct TextLayout {
 // written. '\n' breaks the line. With Wrap, lines also break between words to fit the
 // rectangle's width, and inside a word that is wider than the whole rectangle.
 class Text : public Graphic {
-public:
+  public:
     Text();
     ~Text() override;
 
@@ -84,7 +84,7 @@ public:
     // the rectangle's size, so a renderer can read it every frame for free.
     const TextLayout& GetLayout() const;
 
-private:
+  private:
     void MarkDirty() { dirty_ = preferredDirty_ = true; }
     Rect CurrentRect() const;
     void Rebuild(const Rect& rect) const;

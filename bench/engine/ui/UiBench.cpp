@@ -79,7 +79,10 @@ void BM_TextLayoutOf100Strings(benchmark::State& state) {
 }
 BENCHMARK(BM_TextLayoutOf100Strings);
 
-struct CountingButton : Behaviour, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler,
+struct CountingButton : Behaviour,
+                        IPointerDownHandler,
+                        IPointerUpHandler,
+                        IPointerClickHandler,
                         IDragHandler {
     void OnPointerDown(const PointerEventData&) override { ++events; }
     void OnPointerUp(const PointerEventData&) override { ++events; }
@@ -139,8 +142,7 @@ void BM_PointerEventFrame(benchmark::State& state) {
     for (int k = 0; k < kCountedFrames; ++k) {
         frame(k);
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.count()) / kCountedFrames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.count()) / kCountedFrames;
     // Down, up and click on a button, down, drag and up on the surface.
     state.counters["handled_per_frame"] =
         static_cast<double>(handled() - handledBefore) / kCountedFrames;

@@ -31,7 +31,7 @@ struct PointerRecorder : Behaviour,
 
     std::vector<PointerEventData> events;
 
-private:
+  private:
     void Write(const char* what, const PointerEventData& e) {
         journal_.push_back(name_ + ":" + what);
         events.push_back(e);
@@ -112,8 +112,9 @@ TEST_F(EventSystemTest, click_needs_down_and_up_on_the_same_target) {
         {kOnButton, kOnButton, {"button:down", "button:up", "button:click"}},
         {kOnButton, kOffButton, {"button:down", "button:up"}},
         {kOffButton, kOnButton, {"surface:down", "surface:up"}},
-        {kOffButton, {kOffButton.x + 4, kOffButton.y}, {"surface:down", "surface:up",
-                                                         "surface:click"}},
+        {kOffButton,
+         {kOffButton.x + 4, kOffButton.y},
+         {"surface:down", "surface:up", "surface:click"}},
     };
     EventSystem::SetPixelDragThreshold(1e6f);  // no drags here, only presses and releases
     for (const Case& c : cases) {

@@ -17,8 +17,8 @@ struct RectTransformTest : testing::Test {
     ~RectTransformTest() override { Screen::SetResolution(1080, 1920); }
 
     static RectTransform* MakeRect(const char* name, Transform* parent) {
-        auto* rect = static_cast<RectTransform*>(
-            GameObject::CreateWith<RectTransform>(name)->transform());
+        auto* rect =
+            static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>(name)->transform());
         rect->SetParent(parent, false);
         return rect;
     }
@@ -87,8 +87,8 @@ TEST_F(RectTransformTest, anchored_position_with_anchors_gives_the_world_positio
         rect->SetPivot(c.pivot);
         rect->SetSizeDelta(c.sizeDelta);
         rect->SetAnchoredPosition(c.anchoredPosition);
-        SCOPED_TRACE(testing::Message() << "anchoredPosition " << c.anchoredPosition.x << ","
-                                        << c.anchoredPosition.y);
+        SCOPED_TRACE(testing::Message()
+                     << "anchoredPosition " << c.anchoredPosition.x << "," << c.anchoredPosition.y);
         ExpectNear(WorldXY(rect), c.world);
         ExpectNear(rect->anchoredPosition(), c.anchoredPosition);
     }
@@ -122,17 +122,18 @@ TEST_F(RectTransformTest, transform_moves_and_reparenting_agree_with_the_anchore
     left->SetSizeDelta({200, 200});
     left->SetAnchoredPosition({150, 0});
     RectTransform* item = MakeRect("item", canvasRect);
+    item->SetAnchors({0, 0}, {0, 0});  // from the bottom-left corner: screen pixels here
 
     item->SetPosition({300, 1000, 0});  // through the Transform API
-    ExpectNear(item->anchoredPosition(), {300 - 540, 1000 - 960});
+    ExpectNear(item->anchoredPosition(), {300, 1000});
 
     item->SetParent(left, true);  // world position stays
     ExpectNear(WorldXY(item), {300, 1000});
-    ExpectNear(item->anchoredPosition(), {300 - 150, 1000 - 960});
+    ExpectNear(item->anchoredPosition(), {300 - (150 - 100), 1000 - (960 - 100)});
 
     item->SetParent(canvasRect, false);  // local values, and so the anchored position, stay
-    ExpectNear(item->anchoredPosition(), {150, 40});
-    ExpectNear(WorldXY(item), {540 + 150, 960 + 40});
+    ExpectNear(item->anchoredPosition(), {250, 140});
+    ExpectNear(WorldXY(item), {250, 140});
 }
 
 TEST_F(RectTransformTest, screen_points_map_into_scaled_and_rotated_rectangles) {
