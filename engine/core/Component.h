@@ -5,8 +5,26 @@
 
 namespace Engine {
 
+class Component;
 class GameObject;
 class Transform;
+
+namespace detail {
+
+// Component lookups without GameObject's definition, so that any component header can use them.
+using ComponentMatch = bool (*)(const Component*);
+template <typename T>
+bool Matches(const Component* c) {
+    return dynamic_cast<const T*>(c) != nullptr;
+}
+Component* FindComponent(const GameObject* object, ComponentMatch match);
+Component* FindComponentInChildren(const GameObject* object, ComponentMatch match,
+                                   bool includeInactive);
+void FindComponentsInChildren(const GameObject* object, ComponentMatch match,
+                              bool includeInactive, std::vector<Component*>& out);
+Component* FindComponentInParent(const GameObject* object, ComponentMatch match);
+
+}  // namespace detail
 
 // Something that sits on a game object and is owned by it.
 class Component {
@@ -20,13 +38,29 @@ public:
     Transform* transform() const;
 
     template <typename T>
-    T* GetComponent() const;
+    T* GetComponent() const {
+        return dynamic_cast<T*>(detail::FindComponent(gameObject_, &detail::Matches<T>));
+    }
     template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return dynamic_cast<T*>(
+            detail::FindComponentInChildren(gameObject_, &detail::Matches<T>, includeInactive));
+    }
     template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<Component*> found;
+        detail::FindComponentsInChildren(gameObject_, &detail::Matches<T>, includeInactive, found);
+        std::vector<T*> out;
+        out.reserve(found.size());
+        for (Component* c : found) {
+            out.push_back(dynamic_cast<T*>(c));
+        }
+        return out;
+    }
     template <typename T>
-    T* GetComponentInParent() const;
+    T* GetComponentInParent() const {
+        return dynamic_cast<T*>(detail::FindComponentInParent(gameObject_, &detail::Matches<T>));
+    }
 
 private:
     friend class GameObject;

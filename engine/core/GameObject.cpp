@@ -169,4 +169,60 @@ void GameObject::SendTriggerEnter(Collider& other) {
     }
 }
 
+namespace detail {
+
+Component* FindComponent(const GameObject* object, ComponentMatch match) {
+    for (const auto& c : object->components()) {
+        if (match(c.get())) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+Component* FindComponentInChildren(const GameObject* object, ComponentMatch match,
+                                   bool includeInactive) {
+    if (!includeInactive && !object->activeInHierarchy()) {
+        return nullptr;
+    }
+    if (Component* c = FindComponent(object, match)) {
+        return c;
+    }
+    Transform* t = object->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        if (Component* c =
+                FindComponentInChildren(t->GetChild(i)->gameObject(), match, includeInactive)) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+void FindComponentsInChildren(const GameObject* object, ComponentMatch match,
+                              bool includeInactive, std::vector<Component*>& out) {
+    if (!includeInactive && !object->activeInHierarchy()) {
+        return;
+    }
+    for (const auto& c : object->components()) {
+        if (match(c.get())) {
+            out.push_back(c.get());
+        }
+    }
+    Transform* t = object->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        FindComponentsInChildren(t->GetChild(i)->gameObject(), match, includeInactive, out);
+    }
+}
+
+Component* FindComponentInParent(const GameObject* object, ComponentMatch match) {
+    for (Transform* t = object->transform(); t; t = t->parent()) {
+        if (Component* c = FindComponent(t->gameObject(), match)) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace detail
+
 }  // namespace Engine

@@ -11,6 +11,8 @@
 
 namespace Engine {
 
+class Collider;
+struct Collision;
 class World;
 
 // A named node of the scene: active flag, layer, one transform and a list of components it owns.
@@ -154,25 +156,5 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };
-
-template <typename T>
-T* Component::GetComponent() const {
-    return gameObject_->GetComponent<T>();
-}
-
-template <typename T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentInChildren<T>(includeInactive);
-}
-
-template <typename T>
-std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentsInChildren<T>(includeInactive);
-}
-
-template <typename T>
-T* Component::GetComponentInParent() const {
-    return gameObject_->GetComponentInParent<T>();
-}
 
 }  // namespace Engine

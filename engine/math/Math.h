@@ -5,5 +5,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
