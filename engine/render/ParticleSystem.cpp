@@ -64,21 +64,29 @@ Emission FromShape(const ParticleSystem::ShapeModule& shape) {
     return {Vector3::zero(), Vector3::forward()};
 }
 
+// Every particle system on an active object below `parent`, however deep, also below objects
+// that carry none.
+template <typename Action>
+void ForEachSystemBelow(const Transform& parent, const Action& action) {
+    for (int i = 0; i < parent.childCount(); ++i) {
+        const Transform& child = *parent.GetChild(i);
+        if (!child.gameObject()->activeInHierarchy()) {
+            continue;
+        }
+        if (auto* system = child.gameObject()->GetComponent<ParticleSystem>()) {
+            action(*system);
+        }
+        ForEachSystemBelow(child, action);
+    }
+}
+
 }  // namespace
 
 template <typename Action>
 void ParticleSystem::ForEachInHierarchy(bool withChildren, Action action) {
     action(*this);
-    if (!withChildren) {
-        return;
-    }
-    Transform* t = transform();
-    for (int i = 0; i < t->childCount(); ++i) {
-        GameObject* child = t->GetChild(i)->gameObject();
-        if (auto* system = child->GetComponent<ParticleSystem>();
-            system && child->activeInHierarchy()) {
-            system->ForEachInHierarchy(true, action);
-        }
+    if (withChildren) {
+        ForEachSystemBelow(*transform(), action);
     }
 }
 

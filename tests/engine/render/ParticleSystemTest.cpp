@@ -223,13 +223,15 @@ TEST_F(ParticleTest, play_on_awake_starts_on_every_activation_and_deactivation_c
     EXPECT_FALSE(off->isPlaying());
 }
 
-TEST_F(ParticleTest, play_stop_and_clear_reach_child_systems_unless_asked_not_to) {
+TEST_F(ParticleTest, play_stop_and_clear_reach_systems_below_unless_asked_not_to) {
     ParticleSystem* parent = MakeSystem(5.0f, 5.0f);
+    GameObject* holder = GameObject::Create("sparks");
+    holder->transform()->SetParent(parent->transform());
     GameObject* child = GameObject::Create("spark");
-    child->transform()->SetParent(parent->transform());
+    child->transform()->SetParent(holder->transform());
     ParticleSystem* spark = MakeSystem(5.0f, 5.0f, child);
     parent->Stop();
-    spark->Stop();
+    EXPECT_FALSE(spark->isPlaying());
     parent->Play(false);
     EXPECT_FALSE(spark->isPlaying());
     parent->Play();
