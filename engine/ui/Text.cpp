@@ -343,9 +343,9 @@ void Text::Rebuild(const Rect& rect) const {
     }
     const float baseSize = static_cast<float>(fontSize_);
     BuildItems(text_, font_, baseSize, supportRichText_, items_);
-    float maxWidth = horizontalOverflow_ == HorizontalWrapMode::Wrap
-                         ? rect.width
-                         : std::numeric_limits<float>::infinity();
+    // A rectangle without width (or no RectTransform at all) has nothing to wrap to.
+    const bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap && rect.width > 0.0f;
+    const float maxWidth = wrap ? rect.width : std::numeric_limits<float>::infinity();
     BreakLines(items_, maxWidth, baseSize, lines_);
 
     layout_.lineCount = static_cast<int>(lines_.size());

@@ -53,7 +53,8 @@ struct TextLayout {
 // A text drawn with the DejaVu fonts. Rich text understands <b>, <color=#rrggbb> (or #rrggbbaa)
 // and <size=n>, each closed by its </tag>; tags take no room and anything else is shown as
 // written. '\n' breaks the line. With Wrap, lines also break between words to fit the
-// rectangle's width, and inside a word that is wider than the whole rectangle.
+// rectangle's width, and inside a word that is wider than the whole rectangle; a rectangle of
+// no width does not wrap.
 class Text : public Graphic {
   public:
     Text();
