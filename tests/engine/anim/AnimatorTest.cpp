@@ -62,7 +62,7 @@ struct AnimatorTest : testing::Test {
         head->SetParent(body);
         head->SetLocalPosition({0, 3, 0});
         head->SetLocalScale({1.5f, 1.5f, 1.5f});
-        body->SetLocalPosition({0, 0.5f, 0});
+        body->SetLocalPosition({0, -0.4f, 0});
         animator = character->AddComponent<Animator>();
         animator->SetController(CharacterController());
     }
@@ -174,6 +174,13 @@ TEST_F(AnimatorTest, a_looping_clip_wraps_while_its_normalized_time_counts_the_l
     EXPECT_FLOAT_EQ(info.length, 1.0f);
 }
 
+TEST_F(AnimatorTest, speed_scales_how_fast_the_state_plays) {
+    animator->speed = 2.0f;
+    Run(0.25f);
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.5f, 1e-6f);
+    ExpectNear(body->localPosition(), {0, 1, 0});
+}
+
 TEST_F(AnimatorTest, values_the_current_clip_does_not_animate_go_back_to_the_recorded_pose) {
     animator->SetBool(kIsVomiting, true);
     Run(1.0f);
@@ -185,11 +192,12 @@ TEST_F(AnimatorTest, values_the_current_clip_does_not_animate_go_back_to_the_rec
 }
 
 TEST_F(AnimatorTest, rebind_returns_to_the_default_state_parameters_and_recorded_pose) {
-    animator->SetTrigger(kTurn);
-    Run(0.5f);
-    ASSERT_TRUE(In("Turn"));
-    EXPECT_GT(character->transform()->localEulerAngles().y, 10.0f);
+    Run(0.25f);
     animator->SetBool(kIsVomiting, true);
+    Run(0.75f);
+    ASSERT_TRUE(In("Vomiting"));
+    ExpectNear(head->localScale(), {1, 2, 1});
+    ExpectNear(body->localPosition(), {0, -0.4f, 0});
     animator->SetTrigger(kTurn);
 
     animator->Rebind();
@@ -197,11 +205,21 @@ TEST_F(AnimatorTest, rebind_returns_to_the_default_state_parameters_and_recorded
     EXPECT_TRUE(In("Idle"));
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.0f);
     EXPECT_FALSE(animator->GetBool(kIsVomiting));
-    ExpectNear(character->transform()->localEulerAngles(), {0, 0, 0});
-    ExpectNear(body->localPosition(), {0, 0.5f, 0});
     ExpectNear(head->localScale(), {1.5f, 1.5f, 1.5f});
+    ExpectNear(head->localEulerAngles(), {0, 0, 0});
     Run(1.0f);
     EXPECT_TRUE(In("Idle"));
+}
+
+TEST_F(AnimatorTest, rebind_mid_clip_puts_the_animated_values_back) {
+    animator->SetTrigger(kTurn);
+    Run(0.5f);
+    ASSERT_GT(character->transform()->localEulerAngles().y, 10.0f);
+    Run(0.25f);
+    animator->SetTrigger(kTurn);
+    animator->Rebind();
+    ExpectNear(character->transform()->localEulerAngles(), {0, 0, 0});
+    ExpectNear(body->localPosition(), {0, -0.4f, 0});
 }
 
 TEST_F(AnimatorTest, a_parameter_set_in_update_takes_effect_in_the_same_frame) {
