@@ -19,9 +19,14 @@ bool IntoLocalSpace(const Transform& t, Vector3& point, Vector3& direction) {
     if (std::abs(scale.x) < 1e-9f || std::abs(scale.y) < 1e-9f || std::abs(scale.z) < 1e-9f) {
         return false;
     }
-    const Quaternion inverse = Quaternion::Inverse(t.localRotation());
-    const Vector3 p = inverse * (point - t.localPosition());
-    const Vector3 d = inverse * direction;
+    Vector3 p = point - t.localPosition();
+    Vector3 d = direction;
+    // Most UI is never rotated; skipping the identity saves most of the cost of a hit test.
+    if (t.localRotation() != Quaternion::identity()) {
+        const Quaternion inverse = Quaternion::Inverse(t.localRotation());
+        p = inverse * p;
+        d = inverse * d;
+    }
     point = {p.x / scale.x, p.y / scale.y, p.z / scale.z};
     direction = {d.x / scale.x, d.y / scale.y, d.z / scale.z};
     return true;
