@@ -32,7 +32,8 @@ class Image : public Graphic {
     void SetFillAmount(float amount);
     OriginHorizontal fillOrigin() const { return fillOrigin_; }
     void SetFillOrigin(OriginHorizontal origin) { fillOrigin_ = origin; }
-    // Fits the sprite inside the rectangle with its own proportions, centred on the pivot side.
+    // Fits the sprite inside the rectangle with its own proportions; the spare room is split as
+    // the pivot splits the rectangle (evenly for a centred pivot).
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
 
