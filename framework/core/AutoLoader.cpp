@@ -1,6 +1,10 @@
 #include "framework/core/AutoLoader.h"
 
 #include "engine/core/SceneManager.h"
+#include "framework/core/ApplicationManager.h"
+#include "framework/core/PoolsManager.h"
+#include "framework/core/ScriptableManager.h"
+#include "framework/core/TweenManager.h"
 
 namespace Tessel::Core {
 
@@ -28,7 +32,12 @@ void AutoLoader::LoadAutoLoadableObjects() {
     }
 }
 
+// The framework's auto-loadable classes, in the order start-up initialises them.
 void AutoLoader::Install() {
+    Register("ScriptableManager", ScriptableManager::initializer());
+    Register("PoolsManager", PoolsManager::initializer());
+    Register("ApplicationManagerLoader", ApplicationManagerLoader::initializer());
+    Register("TweenManager", TweenManager::initializer());
     Engine::SceneManager::RegisterBeforeFirstSceneLoad(&AutoLoader::LoadAutoLoadableObjects);
 }
 

@@ -42,7 +42,9 @@ public:
     // An exception from an initialiser ends the pass there; the engine's start-up hook logs it,
     // and the classes after it are initialised only when first used.
     static void LoadAutoLoadableObjects();
-    // Hooks LoadAutoLoadableObjects into the engine, to run before the first scene loads.
+    // Registers the framework's auto-loadable classes (ScriptableManager, PoolsManager,
+    // ApplicationManagerLoader, TweenManager, in this order) and hooks LoadAutoLoadableObjects
+    // into the engine, to run before the first scene loads.
     static void Install();
     static const std::vector<Entry>& entries();
     // Forgets what ran (tests).
