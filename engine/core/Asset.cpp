@@ -15,20 +15,24 @@ using Json = nlohmann::json;
 // How a found value reads in a message: scalars as JSON, long strings cut short.
 std::string Describe(const Json& json) {
     switch (json.type()) {
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::null: return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::null:
+            return "null";
         case Json::value_t::string: {
             constexpr std::size_t kLongest = 60;
             const auto& text = json.get_ref<const std::string&>();
             if (text.size() <= kLongest) {
                 return json.dump(-1, ' ', false, Json::error_handler_t::replace);
             }
-            return Json(text.substr(0, kLongest)).dump(-1, ' ', false,
-                                                       Json::error_handler_t::replace) +
+            return Json(text.substr(0, kLongest))
+                       .dump(-1, ' ', false, Json::error_handler_t::replace) +
                    "...";
         }
-        default: return json.dump();
+        default:
+            return json.dump();
     }
 }
 
@@ -103,8 +107,7 @@ void AssetReader::Convert(const nlohmann::json& json, const std::string& path, i
     }
 }
 
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path,
-                          float& value) const {
+void AssetReader::Convert(const nlohmann::json& json, const std::string& path, float& value) const {
     if (!json.is_number()) {
         Reject(json, path, Expected<float>());
     }
@@ -162,8 +165,7 @@ void AssetReader::Convert(const nlohmann::json& json, const std::string& path,
     value = {v[0], v[1], v[2]};
 }
 
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path,
-                          Color& value) const {
+void AssetReader::Convert(const nlohmann::json& json, const std::string& path, Color& value) const {
     float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     bool inRange = ReadNumbers(json, 3, v);
     for (float channel : v) {

@@ -52,8 +52,9 @@ const AssetClass* ClassNamed(std::string_view name) {
 }
 
 const Asset* FindIn(const std::vector<std::unique_ptr<Asset>>& assets, std::string_view path) {
-    auto it = std::lower_bound(assets.begin(), assets.end(), path,
-                               [](const auto& asset, std::string_view p) { return asset->path() < p; });
+    auto it =
+        std::lower_bound(assets.begin(), assets.end(), path,
+                         [](const auto& asset, std::string_view p) { return asset->path() < p; });
     return it != assets.end() && (*it)->path() == path ? it->get() : nullptr;
 }
 
@@ -207,7 +208,8 @@ void Resources::RegisterClass(std::string name, std::type_index type, std::type_
         throw std::logic_error("asset class \"" + name + "\" is registered twice");
     }
     if (ClassOf(type)) {
-        throw std::logic_error("asset class \"" + name + "\" is already registered by another name");
+        throw std::logic_error("asset class \"" + name +
+                               "\" is already registered by another name");
     }
     if (base != typeid(Asset) && !ClassOf(base)) {
         throw std::logic_error("asset class \"" + name + "\": its base class is not registered");
@@ -231,7 +233,9 @@ bool Resources::IsA(const Asset& asset, std::type_index type) {
     return false;
 }
 
-void Resources::Unload() { Store().clear(); }
+void Resources::Unload() {
+    Store().clear();
+}
 
 void Resources::Reset() {
     Unload();
@@ -252,6 +256,8 @@ std::vector<const Asset*> Resources::Matching(std::type_index type, std::string_
     return found;
 }
 
-const Asset* Resources::Find(std::string_view path) { return FindIn(Store(), path); }
+const Asset* Resources::Find(std::string_view path) {
+    return FindIn(Store(), path);
+}
 
 }  // namespace Engine

@@ -55,8 +55,8 @@ bool FileAnalytics::Send(std::span<const AnalyticsEvent> events) {
         written = false;
     }
     if (!written) {
-        Log::Error("analytics: cannot append to " + path_.string() + " (" +
-                   std::strerror(error) + "); the events stay buffered");
+        Log::Error("analytics: cannot append to " + path_.string() + " (" + std::strerror(error) +
+                   "); the events stay buffered");
     }
     return written;
 }
@@ -75,7 +75,9 @@ void Analytics::SendBufferedEvents() {
     }
 }
 
-std::span<const AnalyticsEvent> Analytics::bufferedEvents() { return Client().buffer; }
+std::span<const AnalyticsEvent> Analytics::bufferedEvents() {
+    return Client().buffer;
+}
 
 void Analytics::UseNoBackend() {
     Client().backend.reset();

@@ -17,9 +17,12 @@ std::unique_ptr<HapticsBackend>& Backend() {
 
 std::string_view ToString(HapticPattern pattern) {
     switch (pattern) {
-        case HapticPattern::MediumImpact: return "MediumImpact";
-        case HapticPattern::Success: return "Success";
-        case HapticPattern::Failure: return "Failure";
+        case HapticPattern::MediumImpact:
+            return "MediumImpact";
+        case HapticPattern::Success:
+            return "Success";
+        case HapticPattern::Failure:
+            return "Failure";
     }
     return "Unknown";
 }
@@ -34,8 +37,12 @@ void Haptics::Play(HapticPattern pattern) {
     }
 }
 
-void Haptics::UseNoBackend() { Backend().reset(); }
+void Haptics::UseNoBackend() {
+    Backend().reset();
+}
 
-void Haptics::Install(std::unique_ptr<HapticsBackend> backend) { Backend() = std::move(backend); }
+void Haptics::Install(std::unique_ptr<HapticsBackend> backend) {
+    Backend() = std::move(backend);
+}
 
 }  // namespace Engine

@@ -36,16 +36,24 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
     return Current().Get(key).value_or(defaultValue);
 }
 
-void Prefs::SetInt(std::string_view key, int value) { Current().Set(key, value); }
+void Prefs::SetInt(std::string_view key, int value) {
+    Current().Set(key, value);
+}
 
-bool Prefs::HasKey(std::string_view key) { return Current().Get(key).has_value(); }
+bool Prefs::HasKey(std::string_view key) {
+    return Current().Get(key).has_value();
+}
 
-void Prefs::DeleteKey(std::string_view key) { Current().Delete(key); }
+void Prefs::DeleteKey(std::string_view key) {
+    Current().Delete(key);
+}
 
 void Prefs::Install(std::unique_ptr<PrefsBackend> backend) {
     Backend() = std::move(backend);
 }
 
-PrefsBackend& Prefs::Current() { return *Backend(); }
+PrefsBackend& Prefs::Current() {
+    return *Backend();
+}
 
 }  // namespace Engine

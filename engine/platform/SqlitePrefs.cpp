@@ -48,7 +48,8 @@ struct Connection {
         if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) {
             return;
         }
-        std::string reason = std::string(step) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+        std::string reason =
+            std::string(step) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
         if (IsDamage(code)) {
             throw Damaged{reason};
         }
@@ -103,8 +104,8 @@ void CheckIsOurs(const Connection& c, const fs::path& path) {
 }
 
 void OpenConnection(Connection& c, const fs::path& path) {
-    int code = sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               nullptr);
+    int code =
+        sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     c.Check(code, path, "open");
     sqlite3_extended_result_codes(c.db, 1);
     // Another copy of the game may hold the lock for a moment; wait briefly rather than fail.
@@ -115,13 +116,15 @@ void OpenConnection(Connection& c, const fs::path& path) {
     // process loses nothing; only a power cut can lose the last commits, never corrupt the
     // file. FULL would add an fsync to every SetInt, which stalls the frame that saves coins.
     c.Exec("PRAGMA synchronous=NORMAL", path);
-    c.Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-           "value INTEGER NOT NULL) WITHOUT ROWID",
-           path);
+    c.Exec(
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+        "value INTEGER NOT NULL) WITHOUT ROWID",
+        path);
     c.get = c.Prepare("SELECT value FROM prefs WHERE key = ?1", path);
-    c.set = c.Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                      path);
+    c.set = c.Prepare(
+        "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+        "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+        path);
     c.remove = c.Prepare("DELETE FROM prefs WHERE key = ?1", path);
 }
 
@@ -219,8 +222,8 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& folder, Clock clo
 }
 
 int SqlitePrefs::Run(sqlite3_stmt* statement, std::string_view key, const char* what) {
-    int code = sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()),
-                                 SQLITE_STATIC);
+    int code =
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (code == SQLITE_OK) {
         code = sqlite3_step(statement);
     }

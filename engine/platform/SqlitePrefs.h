@@ -22,8 +22,7 @@ public:
 
     // Opens or creates `folder`/prefs.db, creating the folder. `clock` dates a damaged file
     // (the system clock when empty). Throws PrefsError when the store cannot be opened.
-    static std::unique_ptr<SqlitePrefs> Open(const std::filesystem::path& folder,
-                                             Clock clock = {});
+    static std::unique_ptr<SqlitePrefs> Open(const std::filesystem::path& folder, Clock clock = {});
     ~SqlitePrefs() override;
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;

@@ -28,11 +28,9 @@ std::vector<Json> ReadLines(const std::string& text) {
     return lines;
 }
 
-const AnalyticsEvent kStart{"level_start",
-                            {{"level_number", 1},
-                             {"level_name", "level_1"},
-                             {"level_count", 1},
-                             {"level_diff", "normal"}}};
+const AnalyticsEvent kStart{
+    "level_start",
+    {{"level_number", 1}, {"level_name", "level_1"}, {"level_count", 1}, {"level_diff", "normal"}}};
 
 }  // namespace
 
@@ -61,8 +59,8 @@ TEST_F(AnalyticsTest, the_file_gets_one_json_line_per_event_with_values_read_bac
         "}\n{\"event\":\"forged\"}",
         "ünïcødé ✓",
     };
-    auto& file = Analytics::UseBackend(
-        std::make_unique<FileAnalytics>(dir / FileAnalytics::kFileName));
+    auto& file =
+        Analytics::UseBackend(std::make_unique<FileAnalytics>(dir / FileAnalytics::kFileName));
     dir.Write(FileAnalytics::kFileName, "{\"event\":\"earlier\",\"parameters\":{}}\n");
     for (const std::string& value : values) {
         Analytics::ReportEvent("odd", {{"value", value}, {"n", -5}, {"a", 0}});
@@ -86,8 +84,13 @@ TEST_F(AnalyticsTest, the_file_gets_one_json_line_per_event_with_values_read_bac
 }
 
 TEST_F(AnalyticsTest, bytes_that_are_not_utf8_are_replaced_rather_than_breaking_the_line) {
-    std::string line = FileAnalytics::ToJsonLine({"bad", {{"value", "a\xff" "b"}}});
-    EXPECT_EQ(Json::parse(line)["parameters"]["value"], "a\xEF\xBF\xBD" "b");
+    std::string line = FileAnalytics::ToJsonLine({"bad",
+                                                  {{"value",
+                                                    "a\xff"
+                                                    "b"}}});
+    EXPECT_EQ(Json::parse(line)["parameters"]["value"],
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST_F(AnalyticsTest, a_send_that_cannot_write_keeps_the_events_for_the_next_one) {

@@ -12,7 +12,8 @@
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gulpo-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "gulpo-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             throw std::runtime_error("mkdtemp failed");
         }

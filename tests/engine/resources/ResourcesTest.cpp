@@ -195,7 +195,8 @@ TEST_F(ResourcesTest, each_kind_of_bad_asset_stops_loading_with_one_message) {
         const char* message;  // after "<folder>/"
     };
     const Case cases[] = {
-        {"invalid JSON", "levels/level01.json", "{\"class\": \"Level\",\n  \"foodSpawnSettings\": [}",
+        {"invalid JSON", "levels/level01.json",
+         "{\"class\": \"Level\",\n  \"foodSpawnSettings\": [}",
          "levels/level01.json: line 2, column 25: not valid JSON (syntax error while parsing "
          "value - unexpected '}'; expected '[', '{', or a literal)"},
         {"empty file", "levels/level01.json", "",

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "tests/engine/platform/TempDir.h"
+
+namespace {
+
+std::filesystem::path SourceDir() {
+    const char* dir = std::getenv("GULPO_SOURCE_DIR");
+    return dir ? dir : GULPO_SOURCE_FALLBACK;
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the gulpo executable with `args`, its output caught in files of `dir`.
+Outcome RunHost(const TempDir& dir, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(GULPO_EXECUTABLE)};
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("stdout"), dir.Read("stderr")};
+}
+
+}  // namespace
+
+TEST(Host, loads_the_shipped_assets_opens_the_store_and_runs_the_frames) {
+    TempDir dir;
+    std::string data = (dir / "data").string();
+    Outcome run = RunHost(dir, {"--headless", "--assets", (SourceDir() / "assets").string(),
+                                "--data-dir", data, "--frames", "3"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("EngineSettings (1): engine.json"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("ran 3 frames"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("store " + data + "/prefs.db"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.db"));
+}
+
+TEST(Host, bad_input_exits_with_2_before_the_data_folder_is_touched) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;  // "@" stands for the bad assets folder
+        const char* message;
+    };
+    const Case cases[] = {
+        {"bad asset", {"--assets", "@"}, "/engine.json: title is missing; expected a string"},
+        {"unknown option", {"--window"}, "unknown option \"--window\""},
+        {"missing value", {"--frames"}, "--frames needs a value"},
+        {"bad frame count", {"--frames", "-4"}, "--frames is \"-4\"; expected a whole number"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.Write("assets/engine.json", R"({"class": "EngineSettings"})");
+        std::vector<std::string> args{"--data-dir", (dir / "data").string()};
+        for (const std::string& arg : c.args) {
+            args.push_back(arg == "@" ? (dir / "assets").string() : arg);
+        }
+        Outcome run = RunHost(dir, args);
+        EXPECT_EQ(run.exitCode, 2) << c.what;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "data")) << c.what;
+    }
+}
