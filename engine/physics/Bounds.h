@@ -1,34 +1,4 @@
 #pragma once
 
-#include <cmath>
-
-#include "engine/math/Vector3.h"
-
-namespace Engine {
-
-// An axis-aligned box in world space, as colliders report it.
-struct Bounds {
-    Vector3 center;
-    Vector3 extents;  // half the size
-
-    static Bounds FromMinMax(const Vector3& min, const Vector3& max) {
-        return {(min + max) * 0.5f, (max - min) * 0.5f};
-    }
-    Vector3 size() const { return extents * 2.0f; }
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    bool Contains(const Vector3& p) const {
-        Vector3 lo = min();
-        Vector3 hi = max();
-        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z &&
-               p.z <= hi.z;
-    }
-    bool Intersects(const Bounds& o) const {
-        Vector3 d = o.center - center;
-        Vector3 e = o.extents + extents;
-        return std::fabs(d.x) <= e.x && std::fabs(d.y) <= e.y && std::fabs(d.z) <= e.z;
-    }
-    void Expand(float amount) { extents += Vector3::one() * (amount * 0.5f); }
-};
-
-}  // namespace Engine
+// Colliders report their world bounds with the engine's shared box type.
+#include "engine/math/Bounds.h"

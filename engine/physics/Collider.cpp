@@ -17,12 +17,7 @@ Vector3 Abs(const Vector3& v) {
 
 }  // namespace
 
-Collider::~Collider() {
-    OnDisable();
-    if (detail::PhysicsWorld* physics = detail::PhysicsWorld::Find(worldId_)) {
-        physics->Forget(this);
-    }
-}
+Collider::~Collider() { OnDisable(); }
 
 void Collider::OnEnable() {
     detail::PhysicsWorld::ForCurrentWorld().Add(this);

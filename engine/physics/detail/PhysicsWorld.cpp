@@ -83,7 +83,6 @@ PhysicsWorld::PhysicsWorld(std::uint64_t worldId) : worldId_(worldId) {
     touching_.reserve(kReservedPairs);
     wasTouching_.reserve(kReservedPairs);
     events_.reserve(kReservedEvents);
-    deleted_.reserve(kReservedEvents);
 }
 
 // --- registration --------------------------------------------------------------------------
@@ -135,22 +134,6 @@ bool PhysicsWorld::IsRegistered(const Collider* collider, std::uint32_t id) cons
         }
     }
     return false;
-}
-
-void PhysicsWorld::Forget(const Collider* collider) {
-    if (dispatching_) {
-        deleted_.push_back(collider);
-    }
-}
-
-// In play, or taken out of play by a callback but still in memory: safe to hand to a callback.
-bool PhysicsWorld::IsAlive(const Collider* collider, std::uint32_t id) const {
-    for (const ColliderEntry& entry : colliders_) {
-        if (entry.collider == collider) {
-            return collider->id_ == id;  // else the address was reused by a new collider
-        }
-    }
-    return std::find(deleted_.begin(), deleted_.end(), collider) == deleted_.end();
 }
 
 bool PhysicsWorld::IsDynamic(const ColliderEntry& entry) const {
@@ -471,24 +454,18 @@ void PhysicsWorld::UpdateTouching() {
     std::swap(touching_, wasTouching_);
 }
 
-// Callbacks may enable, disable or destroy anything. A side hears of a pair only while its own
-// collider is in play and the other one still exists; a collider disabled by an earlier
-// callback is still handed to the other side, as the contact did begin.
+// Callbacks may enable or disable anything. A side hears of a pair only while its own collider
+// is still in play; the other collider is handed over even when an earlier callback took it out
+// of play, as the contact did begin (objects are destroyed at the end of the frame, so it is
+// still there).
 void PhysicsWorld::Dispatch() {
-    dispatching_ = true;
     for (std::size_t i = 0; i < events_.size(); ++i) {
         Send(events_[i]);
     }
-    dispatching_ = false;
-    deleted_.clear();
 }
 
 void PhysicsWorld::Send(const PendingEvent& e) {
-    auto ready = [&](Collider* self) {
-        bool selfIsA = self == e.a;
-        return IsRegistered(self, selfIsA ? e.idA : e.idB) &&
-               IsAlive(selfIsA ? e.b : e.a, selfIsA ? e.idB : e.idA);
-    };
+    auto ready = [&](Collider* self) { return IsRegistered(self, self == e.a ? e.idA : e.idB); };
     auto bodyAlive = [&](Rigidbody* body) {
         return body && std::find(bodies_.begin(), bodies_.end(), body) != bodies_.end() ? body
                                                                                         : nullptr;

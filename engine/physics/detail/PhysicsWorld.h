@@ -34,8 +34,6 @@ class PhysicsWorld {
     void Remove(Collider* collider);
     void Add(Rigidbody* body);
     void Remove(Rigidbody* body);
-    // A collider's memory is going away (it has already been removed).
-    void Forget(const Collider* collider);
 
     void Step(float dt);
 
@@ -90,14 +88,12 @@ class PhysicsWorld {
     void Dispatch();
     void Send(const PendingEvent& event);
     bool IsRegistered(const Collider* collider, std::uint32_t id) const;
-    bool IsAlive(const Collider* collider, std::uint32_t id) const;
     bool IsDynamic(const ColliderEntry& entry) const;
     static std::uint64_t PairKey(std::uint32_t a, std::uint32_t b, bool trigger);
 
     std::uint64_t worldId_;
     std::uint32_t nextColliderId_ = 1;
     bool attachmentsDirty_ = false;
-    bool dispatching_ = false;
     std::vector<ColliderEntry> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<int> sweep_;
@@ -107,7 +103,6 @@ class PhysicsWorld {
     std::vector<std::uint64_t> touching_;
     std::vector<std::uint64_t> wasTouching_;
     std::vector<PendingEvent> events_;
-    std::vector<const Collider*> deleted_;  // during the callbacks
 };
 
 }  // namespace Engine::detail

@@ -116,7 +116,7 @@ TEST_F(ColliderTest, a_new_world_starts_with_an_empty_simulation) {
     EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.01f);  // and is still there
 }
 
-TEST_F(ColliderTest, a_collision_callback_may_deactivate_or_destroy_either_side) {
+TEST_F(ColliderTest, a_collision_callback_may_deactivate_either_side) {
     struct Case {
         const char* name;
         std::function<void(GameObject* self, GameObject* other)> action;
@@ -127,7 +127,8 @@ TEST_F(ColliderTest, a_collision_callback_may_deactivate_or_destroy_either_side)
          [](GameObject*, GameObject* other) { other->SetActive(false); }, 1},
         {"deactivate itself: the other still hears of it",
          [](GameObject* self, GameObject*) { self->SetActive(false); }, 2},
-        {"clear the world", [](GameObject*, GameObject*) { World::Current().Clear(); }, 1},
+        {"destroy the other: it goes at the end of the frame and still hears of it",
+         [](GameObject*, GameObject* other) { GameObject::Destroy(other); }, 2},
     };
     for (const Case& c : cases) {
         auto tally = std::make_unique<Reaction::Tally>();
