@@ -222,6 +222,19 @@ TEST_F(AnimatorTest, rebind_mid_clip_puts_the_animated_values_back) {
     ExpectNear(body->localPosition(), {0, -0.4f, 0});
 }
 
+TEST_F(AnimatorTest, a_destroyed_descendant_is_no_longer_animated_and_the_rest_goes_on) {
+    animator->SetBool(kIsVomiting, true);
+    world.Step(kStep);
+    GameObject::Destroy(head->gameObject());
+    Run(0.5f);
+    animator->SetBool(kIsVomiting, false);
+    Run(0.5f);
+    animator->Rebind();
+    Run(0.25f);
+    ExpectNear(body->localPosition(), {0, 0.5f, 0});
+    EXPECT_EQ(body->childCount(), 0);
+}
+
 TEST_F(AnimatorTest, a_parameter_set_in_update_takes_effect_in_the_same_frame) {
     character->AddComponent<TurnInUpdate>()->animator = animator;
     world.Step(kStep);
