@@ -169,17 +169,7 @@ void PhysicsWorld::Step(float dt) {
     Solve();
     Integrate(dt);
     CorrectPositions(dt);
-    for (Rigidbody* body : bodies_) {
-        if (!body->isKinematic_) {
-            Transform* t = body->transform();
-            t->SetPosition(body->position_);
-            if (body->angularVelocity_.sqrMagnitude() > 0.0f) {
-                t->SetRotation(body->rotation_);
-            }
-        }
-        body->previousPosition_ = body->position_;
-        body->hasPreviousPosition_ = true;
-    }
+    WriteTransforms();
     PlaceColliders(true, dt);
     FindPairs(true);
     FindTouchingTriggers();
@@ -401,6 +391,20 @@ void PhysicsWorld::CorrectPositions(float dt) {
         if (inverseB > 0.0f) {
             c.bodyB->position_ += n * (push * inverseB);
         }
+    }
+}
+
+void PhysicsWorld::WriteTransforms() {
+    for (Rigidbody* body : bodies_) {
+        if (!body->isKinematic_) {
+            Transform* t = body->transform();
+            t->SetPosition(body->position_);
+            if (body->angularVelocity_.sqrMagnitude() > 0.0f) {
+                t->SetRotation(body->rotation_);
+            }
+        }
+        body->previousPosition_ = body->position_;
+        body->hasPreviousPosition_ = true;
     }
 }
 

@@ -18,7 +18,7 @@ namespace Engine::detail {
 // is enabled and lives exactly as long as the world: the world's fixed-step system owns it, so a
 // new world always starts with an empty simulation.
 class PhysicsWorld {
-  public:
+public:
     static constexpr float kContactOffset = 0.01f;  // closer than this counts as touching
     static Vector3 gravity() { return {0.0f, -9.81f, 0.0f}; }
 
@@ -37,7 +37,7 @@ class PhysicsWorld {
 
     void Step(float dt);
 
-  private:
+private:
     struct ColliderEntry {
         Collider* collider = nullptr;
         Rigidbody* body = nullptr;
@@ -83,6 +83,7 @@ class PhysicsWorld {
     void SolveContact(Contact& contact, bool normalOnly);
     void Integrate(float dt);
     void CorrectPositions(float dt);
+    void WriteTransforms();
     void FindTouchingTriggers();
     void UpdateTouching();
     void Dispatch();

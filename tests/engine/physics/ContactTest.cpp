@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -10,10 +11,10 @@ using ContactTest = PhysicsScene;
 
 // Pushes its body with a constant force in every fixed step.
 class Thruster : public Behaviour {
-  public:
+public:
     Vector3 force;
 
-  protected:
+protected:
     void FixedUpdate() override { GetComponent<Rigidbody>()->AddForce(force); }
 };
 
@@ -36,6 +37,50 @@ TEST_F(ContactTest, a_sphere_dropped_on_a_box_floor_comes_to_rest_on_it) {
     Simulate(2.0f);  // and stays there
     EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.01f);
     EXPECT_EQ(log->collisions.size(), 1u);
+}
+
+// Every shape pair a falling sphere or box can meet: each rests with its centre half a metre
+// above the top of what it landed on (the top of each static shape is at y = 0.5).
+TEST_F(ContactTest, falling_spheres_and_boxes_rest_on_top_of_every_static_shape) {
+    struct Ground {
+        const char* name;
+        std::function<Collider*()> build;
+    };
+    const Ground grounds[] = {
+        {"box",
+         [] {
+             return Box("ground", {0, 0, 0}, {4, 1, 4});
+         }},
+        {"sphere",
+         [] {
+             return Sphere("ground", {0, 0, 0}, 0.5f);
+         }},
+        {"capsule",
+         [] {
+             CapsuleCollider* c = Capsule("ground", {0, 0, 0}, 0.5f, 4.0f);
+             c->SetDirection(2);
+             return c;
+         }},
+    };
+    for (const Ground& ground : grounds) {
+        for (bool box : {false, true}) {
+            World caseWorld;
+            Collider* below = ground.build();
+            Collider* faller =
+                box ? static_cast<Collider*>(Box("faller", {0, 2, 0}, Vector3::one()))
+                    : Sphere("faller", {0, 2, 0}, 0.5f);
+            Rigidbody* body = Body(faller);
+            ContactLog* log = Log(faller);
+            Simulate(3.0f);
+            const char* shape = box ? "box on " : "sphere on ";
+            EXPECT_NEAR(faller->transform()->position().y, 1.0f, 0.01f) << shape << ground.name;
+            EXPECT_LT(body->velocity().magnitude(), 1e-3f) << shape << ground.name;
+            ASSERT_EQ(log->collisions.size(), 1u) << shape << ground.name;
+            EXPECT_EQ(log->collisions[0].collider, below) << shape << ground.name;
+            EXPECT_NEAR(log->collisions[0].GetContact(0).point.y, 0.5f, 0.06f)
+                << shape << ground.name;
+        }
+    }
 }
 
 struct RestCase {
