@@ -17,6 +17,24 @@ constexpr float kBackInOutOvershoot = kBackOvershoot * 1.525f;
 constexpr float kElasticPeriod = 0.3f;
 constexpr float kElasticInOutPeriod = kElasticPeriod * 1.5f;
 
+// sin(x) for |x| <= pi/2 by a least-squares odd polynomial of degree 7: within 7e-7 of the true
+// value, a thousandth of a pixel over a 1,000-pixel move. Evaluated in two independent halves to
+// keep the dependency chain short; the sine eases only ever ask within that range, and this is
+// most of their per-frame cost.
+inline float SineNearZero(float x) {
+    float u = x * x;
+    float low = 0.999997199f - 0.166649804f * u;
+    float high = 0.00830743928f - 0.0001838795f * u;
+    return x * (low + (u * u) * high);
+}
+
+inline float Sine(float x) {
+    return std::fabs(x) <= kHalfPi ? SineNearZero(x) : std::sin(x);
+}
+inline float Cosine(float x) {
+    return Sine(kHalfPi - x);
+}
+
 float Power(float t, int n) {
     float result = 1.0f;
     for (int i = 0; i < n; ++i) {
@@ -188,11 +206,11 @@ float EaseValue(Ease ease, float t) {
         case Ease::Linear:
             return t;
         case Ease::InSine:
-            return 1.0f - std::cos(t * kHalfPi);
+            return 1.0f - Cosine(t * kHalfPi);
         case Ease::OutSine:
-            return std::sin(t * kHalfPi);
+            return Sine(t * kHalfPi);
         case Ease::InOutSine:
-            return -0.5f * (std::cos(kPi * t) - 1.0f);
+            return -0.5f * (Cosine(kPi * t) - 1.0f);
         case Ease::InQuad:
             return InPower(t, 2);
         case Ease::OutQuad:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -7,7 +8,7 @@ namespace Engine {
 
 // The standard (Penner) easing equations. Settings assets name them by these exact names
 // ("Linear", "InSine", "OutBack", "InOutBounce", ...).
-enum class Ease {
+enum class Ease : std::uint8_t {
     Linear,
     InSine,
     OutSine,

@@ -13,10 +13,11 @@ namespace {
 // layout is fixed from then on.
 detail::Slot* Editable(std::uint32_t index, std::uint32_t generation, const char* operation) {
     detail::Slot* s = detail::Runtime::Get().Resolve(index, generation);
-    const char* problem = !s                               ? "the sequence is not active"
-                          : s->started                     ? "the sequence has already started"
-                          : s->parent != detail::kNoParent ? "the sequence is inside another one"
-                                                           : nullptr;
+    const char* problem = !s           ? "the sequence is not active"
+                          : s->started ? "the sequence has already started"
+                          : s->cold->parent != detail::kNoParent
+                              ? "the sequence is inside another one"
+                              : nullptr;
     if (problem) {
         Log::Error(std::string("Sequence::") + operation + " ignored: " + problem);
         return nullptr;
@@ -33,7 +34,7 @@ Sequence Sequence::Append(Tween tween) const {
     detail::Slot* child = detail::Runtime::Get().Resolve(tween.index_, tween.generation_);
     const char* problem = !child                   ? "the tween is not active"
                           : tween.index_ == index_ ? "a sequence cannot contain itself"
-                          : child->parent != detail::kNoParent
+                          : child->cold->parent != detail::kNoParent
                               ? "the tween is already in a sequence"
                           : child->started ? "the tween has already started"
                                            : nullptr;

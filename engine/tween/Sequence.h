@@ -11,7 +11,7 @@ namespace Engine {
 // completes. Sequences ease linearly unless given another ease, which then bends the time of
 // the whole sequence.
 class Sequence : public detail::TweenOps<Sequence> {
-  public:
+public:
     Sequence() = default;
 
     // `tween` becomes a step: it must be fresh (not started, not in a sequence). A tween that
@@ -22,7 +22,7 @@ class Sequence : public detail::TweenOps<Sequence> {
 
     operator Tween() const { return Tween(index_, generation_); }
 
-  private:
+private:
     using TweenOps::TweenOps;
     friend struct detail::Runtime;
 };

@@ -20,7 +20,7 @@ Slot* FindRoot(std::uint32_t index, std::uint32_t generation) {
 template <typename Self>
 Self TweenOps<Self>::SetId(std::string_view id) const {
     if (Slot* s = Find(index_, generation_)) {
-        s->id.assign(id);
+        s->cold->id.assign(id);
     }
     return static_cast<const Self&>(*this);
 }
@@ -68,7 +68,7 @@ Self TweenOps<Self>::SetUpdate(bool timeScaleIndependent) const {
 template <typename Self>
 Self TweenOps<Self>::OnComplete(Function<void()> callback) const {
     if (Slot* s = Find(index_, generation_)) {
-        s->onComplete = std::move(callback);
+        s->cold->onComplete = std::move(callback);
     }
     return static_cast<const Self&>(*this);
 }
@@ -76,7 +76,7 @@ Self TweenOps<Self>::OnComplete(Function<void()> callback) const {
 template <typename Self>
 Self TweenOps<Self>::OnKill(Function<void()> callback) const {
     if (Slot* s = Find(index_, generation_)) {
-        s->onKill = std::move(callback);
+        s->cold->onKill = std::move(callback);
     }
     return static_cast<const Self&>(*this);
 }
@@ -118,8 +118,8 @@ template <typename Self>
 bool TweenOps<Self>::IsPlaying() const {
     Runtime& runtime = Runtime::Get();
     Slot* s = Find(index_, generation_);
-    while (s && s->parent != kNoParent) {
-        s = &runtime.slot(s->parent);
+    while (s && s->cold->parent != kNoParent) {
+        s = &runtime.slot(s->cold->parent);
     }
     return s && s->playing;
 }
@@ -127,7 +127,7 @@ bool TweenOps<Self>::IsPlaying() const {
 template <typename Self>
 std::string_view TweenOps<Self>::id() const {
     Slot* s = Find(index_, generation_);
-    return s ? std::string_view(s->id) : std::string_view();
+    return s ? std::string_view(s->cold->id) : std::string_view();
 }
 
 template class TweenOps<Tween>;

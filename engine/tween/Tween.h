@@ -10,7 +10,7 @@ namespace Engine {
 
 // Which of the frame's passes advances a tween (see World::Step). Manual tweens advance only
 // through Tweens::ManualUpdate.
-enum class UpdateType { Normal, Late, Fixed, Manual };
+enum class UpdateType : std::uint8_t { Normal, Late, Fixed, Manual };
 
 class Tween;
 class Sequence;
@@ -24,7 +24,7 @@ struct Runtime;
 // harmless no-op whose IsActive() is false.
 template <typename Self>
 class TweenOps {
-  public:
+public:
     // Exact, case-sensitive; empty for a dead tween.
     Self SetId(std::string_view id) const;
     Self SetEase(Ease ease) const;
@@ -56,7 +56,7 @@ class TweenOps {
 
     friend bool operator==(const TweenOps& a, const TweenOps& b) = default;
 
-  protected:
+protected:
     TweenOps() = default;
     TweenOps(std::uint32_t index, std::uint32_t generation)
         : index_(index), generation_(generation) {}
@@ -73,10 +73,10 @@ class TweenOps {
 
 // A handle to a tweener or a sequence. Default-constructed handles refer to nothing.
 class Tween : public detail::TweenOps<Tween> {
-  public:
+public:
     Tween() = default;
 
-  private:
+private:
     using TweenOps::TweenOps;
     friend struct detail::Runtime;
     friend class Sequence;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "engine/core/Guard.h"
@@ -50,6 +52,15 @@ Vector3 ShortestEnd(Vector3 start, Vector3 target) {
 
 }  // namespace
 
+Slot::~Slot() {
+    ClearValue(*this);
+}
+
+void ClearValue(Slot& s) {
+    VisitValue(s, [](auto& access) { std::destroy_at(&access); });
+    s.valueKind = ValueKind::None;
+}
+
 Runtime& Runtime::Get() {
     static Runtime runtime;
     return runtime;
@@ -83,18 +94,26 @@ void Runtime::Init(const TweenSettings& settings) {
 }
 
 void Runtime::Grow(TweenKind kind, std::size_t count) {
+    chunks_.push_back(std::make_unique<Slot[]>(count));
+    coldChunks_.push_back(std::make_unique<SlotCold[]>(count));
+    Slot* chunk = chunks_.back().get();
+    SlotCold* coldChunk = coldChunks_.back().get();
     slots_.reserve(slots_.size() + count);
     auto& freeList = free_[KindIndex(kind)];
     freeList.reserve(freeList.size() + count);
+    // Handed out lowest index first, so that a steady set of tweens walks memory in order.
+    for (std::size_t i = count; i-- > 0;) {
+        freeList.push_back(static_cast<std::uint32_t>(slots_.size() + i));
+    }
     for (std::size_t i = 0; i < count; ++i) {
-        auto s = std::make_unique<Slot>();
-        s->index = static_cast<std::uint32_t>(slots_.size());
-        s->kind = kind;
+        Slot& s = chunk[i];
+        s.index = static_cast<std::uint32_t>(slots_.size());
+        s.kind = kind;
+        s.cold = &coldChunk[i];
         if (kind == TweenKind::Sequence) {
-            s->steps.reserve(kReservedSteps);
+            s.cold->steps.reserve(kReservedSteps);
         }
-        freeList.push_back(static_cast<std::uint32_t>(slots_.size()));
-        slots_.push_back(std::move(s));
+        slots_.push_back(&s);
     }
     pendingFree_.reserve(slots_.size());
     for (auto& list : roots_) {
@@ -134,8 +153,8 @@ std::uint32_t Runtime::Allocate(TweenKind kind) {
     s.loops = 1;
     s.completedLoops = 0;
     s.createdFrame = CurrentFrame();
-    s.parent = kNoParent;
-    s.duration = 0.0f;
+    s.cold->parent = kNoParent;
+    SetDuration(s, 0.0f);
     s.position = 0.0f;
     ++activeCount_;
     AddToRoots(index);
@@ -161,25 +180,25 @@ Slot* Runtime::Resolve(std::uint32_t index, std::uint32_t generation) {
 
 Slot* Runtime::ResolveRoot(std::uint32_t index, std::uint32_t generation) {
     Slot* s = Resolve(index, generation);
-    return s && s->parent == kNoParent ? s : nullptr;
+    return s && s->cold->parent == kNoParent ? s : nullptr;
 }
 
 // Drops what the slot holds (callbacks and their captures) but keeps the strings' and the
 // steps' capacity for the next tween.
 void Runtime::Clear(Slot& s) {
-    s.steps.clear();
-    s.value = std::monostate{};
-    s.onComplete = nullptr;
-    s.onKill = nullptr;
-    s.id.clear();
-    s.textStart.clear();
-    s.textEnd.clear();
-    s.textShown.clear();
+    s.cold->steps.clear();
+    ClearValue(s);
+    s.cold->onComplete = nullptr;
+    s.cold->onKill = nullptr;
+    s.cold->id.clear();
+    s.cold->textStart.clear();
+    s.cold->textEnd.clear();
+    s.cold->textShown.clear();
 }
 
 void Runtime::Release(std::uint32_t index) {
     Slot& s = slot(index);
-    for (Step& step : s.steps) {
+    for (Step& step : s.cold->steps) {
         if (step.kind == Step::Kind::Tween) {
             Release(step.child);
         }
@@ -284,7 +303,14 @@ void Runtime::RunPass(UpdateType type, float deltaTime, float unscaledDeltaTime,
         if (s.ticket != entry.ticket || !s.playing || s.createdFrame == frame) {
             continue;
         }
-        if (AdvanceBy(entry.index, s.independent ? unscaledDeltaTime : deltaTime) && s.completed) {
+        float delta = s.independent ? unscaledDeltaTime : deltaTime;
+        if (s.kind == TweenKind::Tweener && s.started && s.position + delta < s.duration) {
+            // Steady play of a tweener, by far the common case: no start, no loop end.
+            s.position = std::max(0.0f, s.position + delta);
+            Apply(s, EaseValue(s.ease, s.position * s.inverseDuration));
+            continue;
+        }
+        if (AdvanceBy(s, delta) && s.completed) {
             KillTree(entry.index);
         }
     }
@@ -294,7 +320,7 @@ void Runtime::RunPass(UpdateType type, float deltaTime, float unscaledDeltaTime,
 
 // Inside a sequence a tween that loops forever would hold the sequence forever: it plays once.
 int Runtime::LoopsInside(const Slot& s) const {
-    if (s.parent != kNoParent && s.loops < 0) {
+    if (s.cold->parent != kNoParent && s.loops < 0) {
         return 1;
     }
     return s.loops;
@@ -303,21 +329,23 @@ int Runtime::LoopsInside(const Slot& s) const {
 // Moves the tween `delta` seconds on, through as many loop ends as that crosses; false when the
 // tween died on the way. Loops of zero length pass one per call, so a zero-length tween that
 // loops forever cannot hang the frame.
-bool Runtime::AdvanceBy(std::uint32_t index, float delta) {
-    Slot& s = slot(index);
+bool Runtime::AdvanceBy(Slot& s, float delta) {
     if (!s.started) {
         s.started = true;
-        if (s.kind == TweenKind::Sequence && s.parent == kNoParent) {
+        if (s.kind == TweenKind::Sequence && s.cold->parent == kNoParent) {
             Layout(s);
         }
         if (s.kind == TweenKind::Tweener && !StartTweener(s)) {
             return false;
         }
     }
-    const int loops = LoopsInside(s);
     s.position = std::max(0.0f, s.position + delta);
+    if (s.position < s.duration) {
+        return RenderLoop(s, s.position);
+    }
+    const int loops = LoopsInside(s);
     while (s.position >= s.duration) {
-        if (!RenderLoop(index, s.duration)) {
+        if (!RenderLoop(s, s.duration)) {
             return false;
         }
         ++s.completedLoops;
@@ -325,8 +353,8 @@ bool Runtime::AdvanceBy(std::uint32_t index, float delta) {
             s.completed = true;
             s.position = s.duration;
             detail::Guard([&s] {
-                if (s.onComplete) {
-                    s.onComplete();
+                if (s.cold->onComplete) {
+                    s.cold->onComplete();
                 }
             });
             return s.alive;
@@ -337,30 +365,28 @@ bool Runtime::AdvanceBy(std::uint32_t index, float delta) {
             return true;
         }
     }
-    return RenderLoop(index, s.position);
+    return RenderLoop(s, s.position);
 }
 
 // Brings a tween inside a sequence to `total` seconds of its whole run (all its loops).
-bool Runtime::AdvanceTo(std::uint32_t index, float total) {
-    Slot& s = slot(index);
+bool Runtime::AdvanceTo(Slot& s, float total) {
     float done = static_cast<float>(s.completedLoops) * s.duration + s.position;
-    return AdvanceBy(index, total - done);
+    return AdvanceBy(s, total - done);
 }
 
-bool Runtime::RenderLoop(std::uint32_t index, float time) {
-    Slot& s = slot(index);
+bool Runtime::RenderLoop(Slot& s, float time) {
     bool atEnd = time >= s.duration;
     if (s.kind == TweenKind::Tweener) {
-        return Apply(s, atEnd ? 1.0f : EaseValue(s.ease, time / s.duration));
+        return Apply(s, atEnd ? 1.0f : EaseValue(s.ease, time * s.inverseDuration));
     }
-    float eased = atEnd ? s.duration : s.duration * EaseValue(s.ease, time / s.duration);
+    float eased = atEnd ? s.duration : s.duration * EaseValue(s.ease, time * s.inverseDuration);
     return RenderSteps(s, eased, atEnd);
 }
 
 // Steps are visited in order up to the first one not reached yet. At the end of a loop every
 // step is brought to its end, whatever rounding the sum of their durations gathered.
 bool Runtime::RenderSteps(Slot& sequence, float time, bool atEnd) {
-    for (Step& step : sequence.steps) {
+    for (Step& step : sequence.cold->steps) {
         if (!atEnd && step.start > time) {
             break;
         }
@@ -374,7 +400,7 @@ bool Runtime::RenderSteps(Slot& sequence, float time, bool atEnd) {
         } else if (step.kind == Step::Kind::Tween && !slot(step.child).completed) {
             float local =
                 atEnd ? step.duration : std::clamp(time - step.start, 0.0f, step.duration);
-            AdvanceTo(step.child, local);
+            AdvanceTo(slot(step.child), local);
         }
         if (!sequence.alive) {
             return false;
@@ -385,7 +411,7 @@ bool Runtime::RenderSteps(Slot& sequence, float time, bool atEnd) {
 
 void Runtime::Layout(Slot& sequence) {
     float time = 0.0f;
-    for (Step& step : sequence.steps) {
+    for (Step& step : sequence.cold->steps) {
         step.start = time;
         if (step.kind == Step::Kind::Tween) {
             Slot& child = slot(step.child);
@@ -396,11 +422,11 @@ void Runtime::Layout(Slot& sequence) {
         }
         time += step.duration;
     }
-    sequence.duration = time;
+    SetDuration(sequence, time);
 }
 
 void Runtime::Restart(Slot& sequence) {
-    for (Step& step : sequence.steps) {
+    for (Step& step : sequence.cold->steps) {
         step.reached = false;
         if (step.kind == Step::Kind::Tween) {
             Slot& child = slot(step.child);
@@ -413,43 +439,47 @@ void Runtime::Restart(Slot& sequence) {
 }
 
 bool Runtime::StartTweener(Slot& s) {
-    std::visit(
-        [&s](auto& access) {
-            using Access = std::decay_t<decltype(access)>;
-            if constexpr (std::is_same_v<Access, TextAccess>) {
-                if (!s.explicitStart && access.getter) {
-                    detail::Guard([&] { s.textStart = access.getter(); });
-                }
-                s.textLength = std::max(VisibleLength(s.textStart), VisibleLength(s.textEnd));
-                s.textShown.reserve(s.textStart.size() + s.textEnd.size());
-            } else if constexpr (!std::is_same_v<Access, std::monostate>) {
-                if (!s.explicitStart && access.getter) {
-                    detail::Guard([&] { access.start = access.getter(); });
-                }
-                if constexpr (std::is_same_v<Access, EulerAccess>) {
-                    access.end = ShortestEnd(access.start, access.target);
-                }
+    VisitValue(s, [&s](auto& access) {
+        using Access = std::decay_t<decltype(access)>;
+        if constexpr (std::is_same_v<Access, TextAccess>) {
+            if (!s.explicitStart && access.getter) {
+                detail::Guard([&] { s.cold->textStart = access.getter(); });
             }
-        },
-        s.value);
+            s.cold->textLength =
+                std::max(VisibleLength(s.cold->textStart), VisibleLength(s.cold->textEnd));
+            s.cold->textShown.reserve(s.cold->textStart.size() + s.cold->textEnd.size());
+        } else {
+            if (!s.explicitStart && access.getter) {
+                detail::Guard([&] { access.start = access.getter(); });
+            }
+            if constexpr (std::is_same_v<Access, EulerAccess>) {
+                access.end = ShortestEnd(access.start, access.target);
+            }
+        }
+    });
     return s.alive;
 }
 
+// The setter call is guarded here rather than through detail::Guard so that the compiler keeps
+// the whole per-frame path of a tweener in one function.
 bool Runtime::Apply(Slot& s, float progress) {
-    std::visit(
-        [&s, progress](auto& access) {
+    try {
+        VisitValue(s, [&s, progress](auto& access) {
             using Access = std::decay_t<decltype(access)>;
             if constexpr (std::is_same_v<Access, TextAccess>) {
-                int count =
-                    static_cast<int>(std::lround(progress * static_cast<float>(s.textLength)));
-                RevealText(s.textShown, s.textStart, s.textEnd, count);
-                detail::Guard([&] { access.setter(s.textShown); });
-            } else if constexpr (!std::is_same_v<Access, std::monostate>) {
-                auto value = Interpolate(access.start, access.end, progress);
-                detail::Guard([&] { access.setter(value); });
+                int count = static_cast<int>(
+                    std::lround(progress * static_cast<float>(s.cold->textLength)));
+                RevealText(s.cold->textShown, s.cold->textStart, s.cold->textEnd, count);
+                access.setter(s.cold->textShown);
+            } else {
+                access.setter(Interpolate(access.start, access.end, progress));
             }
-        },
-        s.value);
+        });
+    } catch (const std::exception& e) {
+        Log::Exception(e);
+    } catch (...) {
+        Log::Error("unknown exception escaped a tween setter");
+    }
     return s.alive;
 }
 
@@ -462,7 +492,7 @@ void Runtime::SetUpdate(std::uint32_t index, UpdateType type, bool independent) 
         return;
     }
     s.updateType = type;
-    if (s.parent == kNoParent) {
+    if (s.cold->parent == kNoParent) {
         rootsDirty_ = true;
         AddToRoots(index);
     }
@@ -472,11 +502,11 @@ void Runtime::Append(std::uint32_t sequence, Step step) {
     Slot& s = slot(sequence);
     if (step.kind == Step::Kind::Tween) {
         Slot& child = slot(step.child);
-        child.parent = sequence;
+        child.cold->parent = sequence;
         child.ticket = 0;
         rootsDirty_ = true;
     }
-    s.steps.push_back(std::move(step));
+    s.cold->steps.push_back(std::move(step));
 }
 
 bool Runtime::CompleteNow(std::uint32_t index) {
@@ -485,7 +515,7 @@ bool Runtime::CompleteNow(std::uint32_t index) {
         return false;
     }
     while (s.alive && !s.completed) {
-        if (!AdvanceBy(index, s.duration - s.position)) {
+        if (!AdvanceBy(s, s.duration - s.position)) {
             return true;
         }
     }
@@ -513,7 +543,7 @@ void Runtime::KillTree(std::uint32_t index) {
         return;
     }
     MarkDead(index);
-    if (slot(index).parent == kNoParent) {
+    if (slot(index).cold->parent == kNoParent) {
         pendingFree_.push_back(index);
     }
     RunOnKill(index);
@@ -530,7 +560,7 @@ void Runtime::MarkDead(std::uint32_t index) {
         rootsDirty_ = true;
     }
     --activeCount_;
-    for (Step& step : s.steps) {
+    for (Step& step : s.cold->steps) {
         if (step.kind == Step::Kind::Tween) {
             MarkDead(step.child);
         }
@@ -541,11 +571,11 @@ void Runtime::MarkDead(std::uint32_t index) {
 void Runtime::RunOnKill(std::uint32_t index) {
     Slot& s = slot(index);
     detail::Guard([&s] {
-        if (s.onKill) {
-            s.onKill();
+        if (s.cold->onKill) {
+            s.cold->onKill();
         }
     });
-    for (Step& step : s.steps) {
+    for (Step& step : s.cold->steps) {
         if (step.kind == Step::Kind::Tween) {
             RunOnKill(step.child);
         }

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
-#include <variant>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Function.h"
@@ -19,12 +21,26 @@ namespace Engine::detail {
 
 enum class TweenKind : std::uint8_t { Tweener, Sequence };
 
+constexpr std::uint32_t kNoParent = UINT32_MAX;
+
+enum class ValueKind : std::uint8_t {
+    None,
+    Float,
+    Vector2,
+    Vector3,
+    Quaternion,
+    Color,
+    Euler,
+    Text
+};
+
+// The setter leads: it is what every frame touches, next to the slot's other hot fields.
 template <typename T>
 struct ValueAccess {
-    Function<T()> getter;
     Function<void(T)> setter;
     T start{};
     T end{};
+    Function<T()> getter;
 };
 
 // The end is worked out from the start when the tween starts: each axis the shortest way.
@@ -34,13 +50,23 @@ struct EulerAccess : ValueAccess<Vector3> {
 
 // The texts themselves live in the slot, whose strings keep their capacity between tweens.
 struct TextAccess {
-    Function<std::string()> getter;
     Function<void(const std::string&)> setter;
+    Function<std::string()> getter;
 };
 
-using ValuePlugin =
-    std::variant<std::monostate, ValueAccess<float>, ValueAccess<Vector2>, ValueAccess<Vector3>,
-                 ValueAccess<Quaternion>, ValueAccess<Color>, EulerAccess, TextAccess>;
+// Tagged by Slot::valueKind; a std::variant would keep its tag behind the largest alternative,
+// a cache line away from the rest of what a frame reads.
+union ValueStorage {
+    ValueStorage() {}
+    ~ValueStorage() {}
+    ValueAccess<float> asFloat;
+    ValueAccess<Vector2> asVector2;
+    ValueAccess<Vector3> asVector3;
+    ValueAccess<Quaternion> asQuaternion;
+    ValueAccess<Color> asColor;
+    EulerAccess asEuler;
+    TextAccess asText;
+};
 
 struct Step {
     enum class Kind : std::uint8_t { Tween, Interval, Callback };
@@ -52,14 +78,32 @@ struct Step {
     Function<void()> callback;
 };
 
-constexpr std::uint32_t kNoParent = UINT32_MAX;
+// What a frame of steady play does not read, kept apart so that the slots stay dense.
+struct SlotCold {
+    std::uint32_t parent = kNoParent;
+    Function<void()> onComplete;
+    Function<void()> onKill;
+    std::string id;
+    std::string textStart;
+    std::string textEnd;
+    std::string textShown;
+    int textLength = 0;
+    std::vector<Step> steps;
+};
 
+// What a frame reads comes first; a float tweener's frame stays within its first two cache lines.
 struct Slot {
+    Slot() = default;
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    ~Slot();
+
     std::uint32_t index = 0;  // its own place in the pool
     std::uint32_t generation = 1;
     // Matches the slot's entry in a root list; 0 while in none (dead, or inside a sequence).
     std::uint32_t ticket = 0;
     TweenKind kind = TweenKind::Tweener;
+    ValueKind valueKind = ValueKind::None;
     bool alive = false;
     bool playing = true;
     bool started = false;
@@ -71,19 +115,78 @@ struct Slot {
     int loops = 1;
     int completedLoops = 0;
     int createdFrame = 0;
-    std::uint32_t parent = kNoParent;
     float duration = 0.0f;
-    float position = 0.0f;  // time within the current loop
-    std::string id;
-    Function<void()> onComplete;
-    Function<void()> onKill;
-    ValuePlugin value;
-    std::string textStart;
-    std::string textEnd;
-    std::string textShown;
-    int textLength = 0;
-    std::vector<Step> steps;
+    float inverseDuration = 0.0f;  // 0 for a zero-length tween
+    float position = 0.0f;         // time within the current loop
+    ValueStorage value;
+    SlotCold* cold = nullptr;
 };
+
+inline void SetDuration(Slot& s, float duration) {
+    s.duration = duration > 0.0f ? duration : 0.0f;
+    s.inverseDuration = s.duration > 0.0f ? 1.0f / s.duration : 0.0f;
+}
+
+// Calls `visit` with the slot's value access, whatever its type; nothing for a sequence.
+template <typename Visitor>
+void VisitValue(Slot& s, Visitor&& visit) {
+    switch (s.valueKind) {
+        case ValueKind::Float:
+            visit(s.value.asFloat);
+            break;
+        case ValueKind::Vector2:
+            visit(s.value.asVector2);
+            break;
+        case ValueKind::Vector3:
+            visit(s.value.asVector3);
+            break;
+        case ValueKind::Quaternion:
+            visit(s.value.asQuaternion);
+            break;
+        case ValueKind::Color:
+            visit(s.value.asColor);
+            break;
+        case ValueKind::Euler:
+            visit(s.value.asEuler);
+            break;
+        case ValueKind::Text:
+            visit(s.value.asText);
+            break;
+        case ValueKind::None:
+            break;
+    }
+}
+
+void ClearValue(Slot& s);
+
+template <typename Access>
+void EmplaceValue(Slot& s, Access&& access) {
+    using A = std::decay_t<Access>;
+    ClearValue(s);
+    if constexpr (std::is_same_v<A, ValueAccess<float>>) {
+        new (&s.value.asFloat) A(std::forward<Access>(access));
+        s.valueKind = ValueKind::Float;
+    } else if constexpr (std::is_same_v<A, ValueAccess<Vector2>>) {
+        new (&s.value.asVector2) A(std::forward<Access>(access));
+        s.valueKind = ValueKind::Vector2;
+    } else if constexpr (std::is_same_v<A, ValueAccess<Vector3>>) {
+        new (&s.value.asVector3) A(std::forward<Access>(access));
+        s.valueKind = ValueKind::Vector3;
+    } else if constexpr (std::is_same_v<A, ValueAccess<Quaternion>>) {
+        new (&s.value.asQuaternion) A(std::forward<Access>(access));
+        s.valueKind = ValueKind::Quaternion;
+    } else if constexpr (std::is_same_v<A, ValueAccess<Color>>) {
+        new (&s.value.asColor) A(std::forward<Access>(access));
+        s.valueKind = ValueKind::Color;
+    } else if constexpr (std::is_same_v<A, EulerAccess>) {
+        new (&s.value.asEuler) A(std::forward<Access>(access));
+        s.valueKind = ValueKind::Euler;
+    } else {
+        static_assert(std::is_same_v<A, TextAccess>);
+        new (&s.value.asText) A(std::forward<Access>(access));
+        s.valueKind = ValueKind::Text;
+    }
+}
 
 struct Runtime {
     static Runtime& Get();
@@ -108,7 +211,7 @@ struct Runtime {
     void ManualUpdate(float deltaTime, float unscaledDeltaTime);
     int activeCount() const { return activeCount_; }
 
-  private:
+private:
     struct RootEntry {
         std::uint32_t index;
         std::uint32_t ticket;
@@ -116,13 +219,13 @@ struct Runtime {
     // Slots killed while tween code runs keep their storage (a callback may be running from it)
     // until the outermost operation ends; then they go back to the pools.
     class BusyScope {
-      public:
+    public:
         explicit BusyScope(Runtime& runtime) : runtime_(runtime) { ++runtime_.busy_; }
         ~BusyScope();
         BusyScope(const BusyScope&) = delete;
         BusyScope& operator=(const BusyScope&) = delete;
 
-      private:
+    private:
         Runtime& runtime_;
     };
 
@@ -132,9 +235,9 @@ struct Runtime {
     void AddToRoots(std::uint32_t index);
     void RunPass(UpdateType type, float deltaTime, float unscaledDeltaTime, int frame);
     void RunFramePass(const World::Clock& clock, UpdateType type);
-    bool AdvanceBy(std::uint32_t index, float delta);
-    bool AdvanceTo(std::uint32_t index, float total);
-    bool RenderLoop(std::uint32_t index, float time);
+    bool AdvanceBy(Slot& s, float delta);
+    bool AdvanceTo(Slot& s, float total);
+    bool RenderLoop(Slot& s, float time);
     bool RenderSteps(Slot& sequence, float time, bool atEnd);
     bool StartTweener(Slot& s);
     bool Apply(Slot& s, float progress);
@@ -151,7 +254,10 @@ struct Runtime {
 
     TweenSettings settings_;
     bool initialised_ = false;
-    std::vector<std::unique_ptr<Slot>> slots_;
+    // Slots live in chunks that never move, so references stay valid while the pools grow.
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::vector<std::unique_ptr<SlotCold[]>> coldChunks_;
+    std::vector<Slot*> slots_;
     std::array<std::vector<std::uint32_t>, 2> free_;
     std::array<std::vector<RootEntry>, 4> roots_;
     std::vector<std::uint32_t> pendingFree_;

@@ -14,16 +14,16 @@ template <typename Access>
 detail::Slot& MakeTweener(Access access, float duration, bool explicitStart) {
     Runtime& runtime = Runtime::Get();
     detail::Slot& s = runtime.slot(runtime.Allocate(detail::TweenKind::Tweener));
-    s.duration = duration > 0.0f ? duration : 0.0f;
+    detail::SetDuration(s, duration);
     s.explicitStart = explicitStart;
-    s.value.emplace<Access>(std::move(access));
+    detail::EmplaceValue(s, std::move(access));
     return s;
 }
 
 template <typename T>
 Tween MakeValueTween(Function<T()> getter, Function<void(T)> setter, T start, T end, float duration,
                      bool explicitStart) {
-    detail::ValueAccess<T> access{std::move(getter), std::move(setter), start, end};
+    detail::ValueAccess<T> access{std::move(setter), start, end, std::move(getter)};
     return Runtime::Get().HandleOf(MakeTweener(std::move(access), duration, explicitStart));
 }
 
@@ -40,10 +40,10 @@ Tween MakeEulerTween(Function<Vector3()> getter, Function<void(Vector3)> setter,
 Tween MakeTextTween(Function<std::string()> getter, Function<void(const std::string&)> setter,
                     std::string_view start, std::string_view end, float duration,
                     bool explicitStart) {
-    detail::Slot& s = MakeTweener(detail::TextAccess{std::move(getter), std::move(setter)},
+    detail::Slot& s = MakeTweener(detail::TextAccess{std::move(setter), std::move(getter)},
                                   duration, explicitStart);
-    s.textStart.assign(start);
-    s.textEnd.assign(end);
+    s.cold->textStart.assign(start);
+    s.cold->textEnd.assign(end);
     return Runtime::Get().HandleOf(s);
 }
 

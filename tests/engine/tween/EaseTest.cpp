@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/tween/Ease.h"
@@ -65,5 +66,16 @@ TEST(Ease, names_from_settings_assets_map_to_eases_and_unknown_names_are_reporte
     EXPECT_EQ(EaseFromName("InOutBounce"), Ease::InOutBounce);
     for (const char* unknown : {"", "outback", "OutBack ", "Bounce", "InOutBounces"}) {
         EXPECT_FALSE(EaseFromName(unknown).has_value()) << '"' << unknown << '"';
+    }
+}
+
+TEST(Ease, sine_eases_match_the_library_trigonometry_across_and_beyond_the_unit_range) {
+    for (int i = -200; i <= 1200; ++i) {
+        double t = i / 1000.0;
+        const double pi = 3.14159265358979323846;
+        float tf = static_cast<float>(t);
+        ASSERT_NEAR(EaseValue(Ease::InSine, tf), 1.0 - std::cos(t * pi / 2.0), 2e-6) << t;
+        ASSERT_NEAR(EaseValue(Ease::OutSine, tf), std::sin(t * pi / 2.0), 2e-6) << t;
+        ASSERT_NEAR(EaseValue(Ease::InOutSine, tf), 0.5 - 0.5 * std::cos(pi * t), 2e-6) << t;
     }
 }
