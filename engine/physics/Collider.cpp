@@ -17,7 +17,9 @@ Vector3 Abs(const Vector3& v) {
 
 }  // namespace
 
-Collider::~Collider() { OnDisable(); }
+Collider::~Collider() {
+    OnDisable();
+}
 
 void Collider::OnEnable() {
     detail::PhysicsWorld::ForCurrentWorld().Add(this);

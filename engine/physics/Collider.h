@@ -23,9 +23,11 @@ struct PhysicsMaterial {
 
 // The shape of an object in the physics world. It follows its object's transform (position,
 // rotation and lossy scale) and moves with the nearest enabled Rigidbody on the object or its
-// parents; without one it is static. A trigger reports overlaps and never pushes anything.
+// parents, looked up whenever a collider or body is enabled or disabled (re-enable a collider
+// moved under another body while enabled); without one it is static. A trigger reports
+// overlaps and never pushes anything.
 class Collider : public Behaviour {
-  public:
+public:
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -38,11 +40,11 @@ class Collider : public Behaviour {
     // The body this collider moves with, or none when it is static.
     Rigidbody* attachedRigidbody() const;
 
-  protected:
+protected:
     void OnEnable() final;
     void OnDisable() final;
 
-  private:
+private:
     friend class detail::PhysicsWorld;
 
     virtual void BuildShape(detail::WorldShape& shape) const = 0;
@@ -56,13 +58,13 @@ class Collider : public Behaviour {
 };
 
 class BoxCollider : public Collider {
-  public:
+public:
     Vector3 center() const { return center_; }
     void SetCenter(const Vector3& center) { center_ = center; }
     Vector3 size() const { return size_; }
     void SetSize(const Vector3& size) { size_ = Vector3::Max(size, Vector3::zero()); }
 
-  private:
+private:
     void BuildShape(detail::WorldShape& shape) const override;
 
     Vector3 center_;
@@ -70,14 +72,14 @@ class BoxCollider : public Collider {
 };
 
 class SphereCollider : public Collider {
-  public:
+public:
     Vector3 center() const { return center_; }
     void SetCenter(const Vector3& center) { center_ = center; }
     // Scaled by the largest axis of the lossy scale.
     float radius() const { return radius_; }
     void SetRadius(float radius) { radius_ = radius < 0.0f ? 0.0f : radius; }
 
-  private:
+private:
     void BuildShape(detail::WorldShape& shape) const override;
 
     Vector3 center_;
@@ -87,7 +89,7 @@ class SphereCollider : public Collider {
 // A segment along the local `direction` axis (0 = X, 1 = Y, 2 = Z) with round ends; `height`
 // includes both caps, so a height below twice the radius makes a sphere.
 class CapsuleCollider : public Collider {
-  public:
+public:
     Vector3 center() const { return center_; }
     void SetCenter(const Vector3& center) { center_ = center; }
     float radius() const { return radius_; }
@@ -102,7 +104,7 @@ class CapsuleCollider : public Collider {
         }
     }
 
-  private:
+private:
     void BuildShape(detail::WorldShape& shape) const override;
 
     Vector3 center_;

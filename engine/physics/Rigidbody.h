@@ -20,7 +20,8 @@ enum class ForceMode {
 
 // Discrete bodies are tested where they stand at each step and can pass through thin colliders
 // when fast. The continuous modes all look ahead along the body's motion for the coming step
-// (speculative contacts), so fast bodies stop at what they would have crossed.
+// (speculative contacts), so fast bodies stop at solid colliders they would have crossed.
+// Triggers are tested where bodies stand after each step, whatever the mode.
 enum class CollisionDetectionMode {
     Discrete,
     Continuous,
@@ -33,7 +34,7 @@ enum class CollisionDetectionMode {
 // only by its transform and pushes dynamic bodies with the motion it made over the step.
 // Colliders on this object and on its children move with it.
 class Rigidbody : public Behaviour {
-  public:
+public:
     ~Rigidbody() override;
 
     float mass() const { return mass_; }
@@ -62,11 +63,11 @@ class Rigidbody : public Behaviour {
     // bodies that are not in the simulation (inactive object, disabled component).
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
 
-  protected:
+protected:
     void OnEnable() final;
     void OnDisable() final;
 
-  private:
+private:
     friend class detail::PhysicsWorld;
 
     void ClearPendingForces();

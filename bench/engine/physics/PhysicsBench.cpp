@@ -71,9 +71,9 @@ void BM_PhysicsStep(benchmark::State& state) {
     for (auto _ : state) {
         world.Step(kStep);
     }
-    state.counters["ns_per_step"] = benchmark::Counter(
-        static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 
     // Counted apart from the timed loop, which also holds the benchmark library's own work.
     constexpr int kCountedSteps = 1000;

@@ -18,21 +18,21 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, const char* name
 // Counts collision-enters into a tally shared by the objects of one case, and runs the case's
 // action in the first callback of the pair.
 class Reaction : public Behaviour {
-  public:
+public:
     struct Tally {
         int hits = 0;
         std::function<void(GameObject* self, GameObject* other)> action;
     };
     explicit Reaction(Tally& tally) : tally_(tally) {}
 
-  protected:
+protected:
     void OnCollisionEnter(const Collision& collision) override {
         if (++tally_.hits == 1) {
             tally_.action(gameObject(), collision.gameObject);
         }
     }
 
-  private:
+private:
     Tally& tally_;
 };
 

@@ -18,12 +18,12 @@ constexpr float kStep = 0.02f;  // one frame = exactly one fixed step at the def
 
 // Writes down every physics callback its object receives.
 class ContactLog : public Behaviour {
-  public:
+public:
     std::vector<Collision> collisions;
     std::vector<Collider*> triggers;
     std::function<void(const Collision&)> onCollision;
 
-  protected:
+protected:
     void OnCollisionEnter(const Collision& collision) override {
         collisions.push_back(collision);
         if (onCollision) {
