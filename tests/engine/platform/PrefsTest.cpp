@@ -81,11 +81,14 @@ TEST_F(PrefsTest, a_value_set_right_before_the_process_is_killed_survives) {
     ASSERT_NE(child, -1);
     if (child == 0) {
         // No test machinery here: the child only writes and dies.
-        auto store = SqlitePrefs::Open(dir.path());
-        store->Set("coins", 1234);
-        store->Set("level", 5);
-        raise(SIGKILL);
-        _exit(0);
+        try {
+            auto store = SqlitePrefs::Open(dir.path());
+            store->Set("coins", 1234);
+            store->Set("level", 5);
+            raise(SIGKILL);
+        } catch (...) {
+        }
+        _exit(1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
