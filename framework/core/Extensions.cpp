@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
 namespace {
 
 // `value` / 1000^divisions, rounded half away from zero to `decimals`, trailing zeros and a bare
@@ -69,4 +73,21 @@ void ConstraintLocalRotation(Engine::Transform* transform, float maxX, float max
 
 void ConstraintRotation(Engine::Transform* transform, float maxX, float maxY, float maxZ) {
     transform->SetEulerAngles(Constrained(transform->eulerAngles(), maxX, maxY, maxZ));
+}
+
+void ResetVelocity(Engine::Rigidbody* rigidbody) {
+    rigidbody->SetVelocity(Engine::Vector3::zero());
+    rigidbody->SetAngularVelocity(Engine::Vector3::zero());
+}
+
+void SetSizeDelta(Engine::Image* image, Engine::Vector2 size) {
+    image->rectTransform()->SetSizeDelta(size);
+}
+
+void SetSizeDeltaX(Engine::Image* image, float x) {
+    SetSizeDelta(image, NewSetX(image->rectTransform()->sizeDelta(), x));
+}
+
+void SetSizeDeltaY(Engine::Image* image, float y) {
+    SetSizeDelta(image, NewSetY(image->rectTransform()->sizeDelta(), y));
 }

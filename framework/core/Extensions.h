@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+
+namespace Engine {
+class Image;
+class Rigidbody;
+}  // namespace Engine
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
@@ -21,6 +26,14 @@ float GetWrappedAngle(float currentRotation);
 void ConstraintLocalRotation(Engine::Transform* transform, float maxX, float maxY, float maxZ);
 // The same on the world rotation.
 void ConstraintRotation(Engine::Transform* transform, float maxX, float maxY, float maxZ);
+
+// Stops a body: linear and angular velocity to zero.
+void ResetVelocity(Engine::Rigidbody* rigidbody);
+
+// The image's layout rectangle size, or one axis of it with the other kept.
+void SetSizeDelta(Engine::Image* image, Engine::Vector2 size);
+void SetSizeDeltaX(Engine::Image* image, float x);
+void SetSizeDeltaY(Engine::Image* image, float y);
 
 inline Engine::Vector2 NewSetX(Engine::Vector2 v, float x) { return {x, v.y}; }
 inline Engine::Vector2 NewSetY(Engine::Vector2 v, float y) { return {v.x, y}; }

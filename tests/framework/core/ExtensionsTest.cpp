@@ -3,6 +3,9 @@
 #include <set>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/ExclusiveRandom.h"
 #include "framework/core/Extensions.h"
 #include "framework/core/LayerInfo.h"
@@ -110,4 +113,22 @@ TEST(LayerInfo, knows_index_and_mask_of_a_layer_name) {
     EXPECT_EQ(example.GetLayer(), -1);
     EXPECT_EQ(example.GetLayerMask(), 0);
     EXPECT_EQ(example.GetLayerName(), "Example");
+}
+
+TEST(Extensions, reset_velocity_and_size_delta_setters) {
+    Engine::World world;
+    auto* body = Engine::GameObject::Create("body")->AddComponent<Engine::Rigidbody>();
+    body->SetVelocity({1, 2, 3});
+    body->SetAngularVelocity({4, 5, 6});
+    ResetVelocity(body);
+    EXPECT_EQ(body->velocity(), Engine::Vector3::zero());
+    EXPECT_EQ(body->angularVelocity(), Engine::Vector3::zero());
+
+    auto* image =
+        Engine::GameObject::CreateWith<Engine::RectTransform>("bar")->AddComponent<Engine::Image>();
+    SetSizeDelta(image, {10, 20});
+    SetSizeDeltaX(image, 30);
+    EXPECT_EQ(image->rectTransform()->sizeDelta(), Engine::Vector2(30, 20));
+    SetSizeDeltaY(image, 40);
+    EXPECT_EQ(image->rectTransform()->sizeDelta(), Engine::Vector2(30, 40));
 }
