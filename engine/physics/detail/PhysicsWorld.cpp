@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -228,9 +229,12 @@ void PhysicsWorld::FindPairs(bool triggers) {
         }
     }
     auto margin = [&](const ColliderEntry& e) { return triggers ? 0.0f : e.margin; };
+    // A transform gone NaN must not break the sort's ordering: such a collider sorts last and
+    // meets nothing.
     auto low = [&](int i) {
         const ColliderEntry& e = colliders_[i];
-        return e.bounds.center.x - e.bounds.extents.x - margin(e);
+        float x = e.bounds.center.x - e.bounds.extents.x - margin(e);
+        return std::isnan(x) ? std::numeric_limits<float>::infinity() : x;
     };
     std::sort(sweep_.begin(), sweep_.end(), [&](int a, int b) { return low(a) < low(b); });
 

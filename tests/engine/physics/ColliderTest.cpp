@@ -143,3 +143,19 @@ TEST_F(ColliderTest, a_collision_callback_may_deactivate_either_side) {
         EXPECT_EQ(tally->hits, c.hits) << c.name;
     }
 }
+
+TEST_F(ColliderTest, a_body_whose_transform_went_nan_meets_nothing_and_spoils_nothing) {
+    Floor();
+    std::vector<SphereCollider*> balls;
+    for (int i = 0; i < 30; ++i) {
+        balls.push_back(Sphere("ball", {-7.5f + 0.5f * i, 1, 0}, 0.2f));
+        Body(balls.back());
+    }
+    balls[10]->transform()->SetPosition({std::nanf(""), 1, 0});
+    Simulate(2.0f);
+    for (int i = 0; i < 30; ++i) {
+        if (i != 10) {
+            EXPECT_NEAR(balls[i]->transform()->position().y, 0.2f, 0.01f) << i;
+        }
+    }
+}
