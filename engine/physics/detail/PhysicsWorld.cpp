@@ -223,10 +223,17 @@ void PhysicsWorld::PlaceColliders(bool movedOnly, float dt) {
 // triggers pair a trigger with anything, as long as one of the two has a body.
 void PhysicsWorld::FindPairs(bool triggers) {
     sweep_.clear();
+    pairs_.clear();
+    bool anyTrigger = false;
     for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
-        if (triggers || !colliders_[i].collider->isTrigger()) {
+        bool isTrigger = colliders_[i].collider->isTrigger();
+        anyTrigger = anyTrigger || isTrigger;
+        if (triggers || !isTrigger) {
             sweep_.push_back(i);
         }
+    }
+    if (triggers && !anyTrigger) {
+        return;
     }
     auto margin = [&](const ColliderEntry& e) { return triggers ? 0.0f : e.margin; };
     // A transform gone NaN must not break the sort's ordering: such a collider sorts last and
@@ -238,7 +245,6 @@ void PhysicsWorld::FindPairs(bool triggers) {
     };
     std::sort(sweep_.begin(), sweep_.end(), [&](int a, int b) { return low(a) < low(b); });
 
-    pairs_.clear();
     for (std::size_t i = 0; i < sweep_.size(); ++i) {
         const ColliderEntry& a = colliders_[sweep_[i]];
         float high = a.bounds.center.x + a.bounds.extents.x + margin(a);
@@ -278,6 +284,8 @@ void PhysicsWorld::FindContacts(float dt) {
         contact.b = pair.b;
         contact.bodyA = a.body;
         contact.bodyB = b.body;
+        contact.inverseMassA = InverseMass(a.body);
+        contact.inverseMassB = InverseMass(b.body);
         const PhysicsMaterial& ma = a.collider->material();
         const PhysicsMaterial& mb = b.collider->material();
         contact.friction = (ma.friction + mb.friction) * 0.5f;
@@ -321,8 +329,8 @@ void PhysicsWorld::Solve() {
 }
 
 void PhysicsWorld::SolveContact(Contact& c, bool normalOnly) {
-    float inverseA = InverseMass(c.bodyA);
-    float inverseB = InverseMass(c.bodyB);
+    float inverseA = c.inverseMassA;
+    float inverseB = c.inverseMassB;
     float k = inverseA + inverseB;
     if (k <= 0.0f) {
         return;
@@ -375,8 +383,8 @@ void PhysicsWorld::Integrate(float dt) {
 // Takes out what overlap the velocities leave after this step, shared by inverse mass.
 void PhysicsWorld::CorrectPositions(float dt) {
     for (const Contact& c : contacts_) {
-        float inverseA = InverseMass(c.bodyA);
-        float inverseB = InverseMass(c.bodyB);
+        float inverseA = c.inverseMassA;
+        float inverseB = c.inverseMassB;
         float k = inverseA + inverseB;
         if (k <= 0.0f) {
             continue;

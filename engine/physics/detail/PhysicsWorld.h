@@ -50,6 +50,8 @@ private:
         int b = 0;
         Rigidbody* bodyA = nullptr;
         Rigidbody* bodyB = nullptr;
+        float inverseMassA = 0.0f;  // 0 for a static or kinematic side
+        float inverseMassB = 0.0f;
         Manifold manifold;
         float friction = 0.0f;
         float bounciness = 0.0f;
