@@ -109,12 +109,16 @@ TEST_F(SequenceTest, a_tweener_inside_a_sequence_takes_its_start_value_when_reac
     EXPECT_FLOAT_EQ(value, 10.0f);
 }
 
-TEST_F(SequenceTest, a_frame_that_jumps_over_a_whole_step_still_brings_it_to_its_end) {
+TEST_F(SequenceTest, a_frame_that_jumps_over_a_whole_step_brings_it_to_its_end_and_completes_it) {
     float first = 0.0f, second = 0.0f;
-    Tweens::NewSequence().Append(FloatTo(first, 1.0f, 0.125f)).Append(FloatTo(second, 1.0f, 1.0f));
+    Journal journal;
+    Tweens::NewSequence()
+        .Append(FloatTo(first, 1.0f, 0.125f).OnComplete(journal.Note("first")))
+        .Append(FloatTo(second, 1.0f, 1.0f));
     Frames(1);
     EXPECT_FLOAT_EQ(first, 1.0f);
     EXPECT_FLOAT_EQ(second, 0.125f);
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"first@1"}));
 }
 
 TEST_F(SequenceTest, kill_from_inside_a_callback_during_an_update_is_synchronous_and_safe) {
@@ -144,6 +148,20 @@ TEST_F(SequenceTest, kill_from_inside_a_callback_during_an_update_is_synchronous
     Frames(1);
     EXPECT_FLOAT_EQ(madeByCallback, 0.25f);
     EXPECT_EQ(journal.entries, (std::vector<std::string>{"kill@2"}));
+}
+
+TEST_F(SequenceTest, completing_a_sequence_from_inside_its_own_callback_runs_the_rest_once) {
+    Journal journal;
+    Sequence self;
+    self = Tweens::NewSequence()
+               .AppendCallback([&] { self.Kill(true); })
+               .AppendInterval(1.0f)
+               .AppendCallback(journal.Note("rest"))
+               .OnComplete(journal.Note("complete"))
+               .OnKill(journal.Note("kill"));
+    Frames(8);
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"rest@1", "complete@1", "kill@1"}));
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 TEST_F(SequenceTest, a_callback_that_kills_another_tween_of_the_same_pass_stops_it_at_once) {

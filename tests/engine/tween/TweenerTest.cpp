@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,6 +103,11 @@ TEST_F(TweenerTest, euler_targets_take_the_shortest_way_on_each_axis) {
                         Vector3{0.0f, c.target, 0.0f}, 1.0f);
         Frames(4);
         ASSERT_EQ(ys.size(), 4u);
+        float end = c.start + Mathf::DeltaAngle(c.start, c.target);
+        for (float y : ys) {
+            EXPECT_GE(y, std::min(c.start, end) - 1e-4f);
+            EXPECT_LE(y, std::max(c.start, end) + 1e-4f);
+        }
         EXPECT_NEAR(ys[1], c.halfway, 1e-4f);
         EXPECT_NEAR(Mathf::DeltaAngle(ys[3], c.target), 0.0f, 1e-4f);
         float first = c.start + Mathf::DeltaAngle(c.start, c.target) * 0.25f;
@@ -115,17 +121,22 @@ TEST_F(TweenerTest, euler_targets_take_the_shortest_way_on_each_axis) {
     ExpectNear(angles, {-89.5f, -45.0f, 15.0f});
 }
 
-TEST_F(TweenerTest, the_ease_shapes_the_progress_and_the_default_ease_comes_from_the_settings) {
+TEST_F(TweenerTest, the_ease_shapes_the_progress_and_the_defaults_come_from_the_settings) {
     float eased = 0.0f;
     float byDefault = 0.0f;
+    float manual = 0.0f;
     FloatTo(eased, 1.0f, 1.0f).SetEase(Ease::InQuad);
     TweenSettings settings = Tweens::settings();
     settings.defaultEase = Ease::OutQuad;
     Tweens::Init(settings);
     FloatTo(byDefault, 1.0f, 1.0f);
+    settings.defaultUpdateType = UpdateType::Manual;
+    Tweens::Init(settings);
+    FloatTo(manual, 1.0f, 1.0f);
     Frames(2);
     EXPECT_FLOAT_EQ(eased, 0.25f);
     EXPECT_FLOAT_EQ(byDefault, 0.75f);
+    EXPECT_FLOAT_EQ(manual, 0.0f);
 }
 
 TEST_F(TweenerTest, loops_restart_from_the_start_and_only_the_last_loop_completes) {
