@@ -164,3 +164,39 @@ TEST_F(RigidbodyTest, a_collider_on_a_child_moves_with_the_parents_body) {
     EXPECT_EQ(cartLog->collisions.size(), 1u);  // the body's object hears it too
     EXPECT_EQ(wheelLog->collisions.size(), 1u);
 }
+
+// The way food leaves the belt: carried kinematically, then let go with one push of force.
+TEST_F(RigidbodyTest, a_kinematic_body_let_go_with_one_force_flies_from_where_it_stands) {
+    GameObject* character = Place("character", {0, 0, 4});
+    GameObject* torso = Place("torso", {0, 1, 4});
+    torso->transform()->SetParent(character->transform());
+    CapsuleCollider* torsoShape = torso->AddComponent<CapsuleCollider>();
+    torsoShape->SetHeight(2.0f);
+
+    SphereCollider* food = Sphere("food", {-2, 1, 0}, 0.2f);
+    Rigidbody* body = Body(food);
+    body->SetKinematic(true);
+    ContactLog* log = Log(food);
+    for (int i = 1; i <= 20; ++i) {  // riding the belt at 5 m/s
+        food->transform()->SetPosition({-2.0f + 0.1f * i, 1, 0});
+        Frame();
+    }
+    EXPECT_EQ(food->transform()->position(), Vector3(0, 1, 0));  // gravity left it alone
+
+    body->SetKinematic(false);
+    body->SetVelocity(Vector3::zero());
+    body->SetAngularVelocity(Vector3::zero());
+    body->AddForce(Vector3::forward() * 500.0f);  // 10 m/s over one step
+    Frame();
+    EXPECT_NEAR(body->velocity().z, 10.0f, 1e-3f);
+    EXPECT_NEAR(body->velocity().x, 0.0f, 1e-6f);  // nothing kept of the belt's motion
+    Simulate(1.0f);
+
+    ASSERT_EQ(log->collisions.size(), 1u);
+    const Collision& hit = log->collisions[0];
+    EXPECT_EQ(hit.collider, torsoShape);
+    EXPECT_EQ(hit.transform->root(), character->transform());
+    Vector3 point = hit.GetContact(0).point;
+    EXPECT_NEAR(point.z, 4.0f - 0.5f, 0.06f);  // on the front of the torso
+    EXPECT_NEAR(point.x, 0.0f, 1e-3f);
+}
