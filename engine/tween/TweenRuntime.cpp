@@ -223,8 +223,8 @@ void Runtime::Flush() {
 // --- the world -----------------------------------------------------------------------------
 
 // The library follows the current world. A world made after it (a test's fresh world) takes it
-// over: the previous world's tweens are dropped, and the previous world's passes, if it ever
-// steps again, find that they no longer own the library and do nothing.
+// over: the previous world's tweens are dropped, and the passes registered for an earlier
+// attachment, should their world step again or become current again, do nothing.
 void Runtime::Attach() {
     World* world = World::TryCurrent();
     std::uint64_t id = world ? world->id() : 0;
@@ -233,6 +233,7 @@ void Runtime::Attach() {
     }
     DropAll();
     worldId_ = id;
+    const std::uint32_t attachment = ++attachment_;
     if (!world) {
         return;
     }
@@ -240,8 +241,8 @@ void Runtime::Attach() {
                                                         {FramePhase::Update, UpdateType::Normal},
                                                         {FramePhase::LateUpdate, UpdateType::Late}};
     for (auto [phase, type] : passes) {
-        world->AddSystem(phase, [this, world, id, type] {
-            if (worldId_ == id) {
+        world->AddSystem(phase, [this, world, attachment, type] {
+            if (attachment_ == attachment) {
                 RunFramePass(world->clock(), type);
             }
         });

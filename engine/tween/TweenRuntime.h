@@ -263,6 +263,7 @@ private:
     std::vector<std::uint32_t> pendingFree_;
     std::uint32_t nextTicket_ = 1;
     std::uint64_t worldId_ = 0;
+    std::uint32_t attachment_ = 0;
     int busy_ = 0;
     int activeCount_ = 0;
     bool rootsDirty_ = false;

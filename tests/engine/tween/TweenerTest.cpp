@@ -342,6 +342,11 @@ TEST_F(TweenerTest, a_fresh_world_drops_the_previous_worlds_tweens_without_callb
         EXPECT_EQ(oldKills, 0);
         EXPECT_EQ(Tweens::ActiveCount(), 1);
     }
+    // Back in the first world, which takes the library over again: its passes run once a frame.
+    float again = 0.0f;
+    FloatTo(again, 1.0f, 1.0f);
+    world.Step(0.25f);
+    EXPECT_FLOAT_EQ(again, 0.25f);
 }
 
 TEST_F(TweenerTest, past_its_capacity_the_pool_grows_with_a_warning_and_every_tween_plays) {
