@@ -17,7 +17,7 @@ struct WorldShape;
 
 // How a surface responds to contact. Two touching colliders use the average of their values.
 struct PhysicsMaterial {
-    float friction = 0.6f;  // Coulomb coefficient: the tangential impulse is at most this x normal
+    float friction = 0.6f;    // Coulomb: the sideways impulse is at most this times the normal one
     float bounciness = 0.0f;  // 0 = no bounce, 1 = the approach speed comes back whole
 };
 
