@@ -45,13 +45,14 @@ public:
     // Brings the tween to its end (a sequence runs its remaining callbacks on the way), runs
     // its on-complete callback and kills it. Tweens that loop forever have no end: no effect.
     void Complete() const;
-    // Stops the tween where it is (or at its end when `complete`); the on-kill callback runs
-    // before Kill returns, also from inside a tween callback.
+    // Stops the tween where it is (or, when `complete`, at its end; one that loops forever just
+    // stops); the on-kill callback runs before Kill returns, also from inside a tween callback.
     void Kill(bool complete = false) const;
 
     bool IsActive() const;
     // Active, not paused, and (inside a sequence) its outermost sequence not paused either.
     bool IsPlaying() const;
+    // Valid until the id is set again or the tween dies.
     std::string_view id() const;
 
     friend bool operator==(const TweenOps& a, const TweenOps& b) = default;
