@@ -17,8 +17,15 @@ std::string Describe(const Json& json) {
     switch (json.type()) {
         case Json::value_t::object:
             return "an object";
-        case Json::value_t::array:
-            return "a list";
+        case Json::value_t::array: {
+            // A short list is shown as it stands; a long one only by its size.
+            constexpr std::size_t kLongest = 60;
+            if (json.empty()) {
+                return "an empty list";
+            }
+            std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+            return text.size() <= kLongest ? text : "a list of " + std::to_string(json.size());
+        }
         case Json::value_t::null:
             return "null";
         case Json::value_t::string: {

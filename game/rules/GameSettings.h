@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "framework/core/ScriptableManager.h"
+
+namespace Gulpo {
+
+// The food of one level, in spawn order. Reached only through GameSettings::levels.
+class Level : public Engine::Asset {
+public:
+    struct FoodSpawnSettings {
+        FoodSpawnSettings() = default;
+        FoodSpawnSettings(float delay_, int foodIndex_) : delay(delay_), foodIndex(foodIndex_) {}
+
+        // Seconds after the previous item's spawn (the level's start for the first item).
+        float delay = 0.0f;
+        // One of the sixteen food type ids.
+        int foodIndex = 0;
+
+        void Read(Engine::AssetReader& reader);
+    };
+
+    std::vector<FoodSpawnSettings> foodSpawnSettings;
+
+    void Read(Engine::AssetReader& reader) override;
+};
+
+// The designers' tuning of the belt, the food, the pusher, the weigher and the level list.
+class GameSettings : public Tessel::Core::AutoLoadableScriptable {
+public:
+    // Conveyor
+    float conveyorLength = 0.0f;
+    float convoyorMultiplier = 0.0f;
+    // Food Move To Stomach
+    float foodMoveToStomachSpeed = 0.0f;
+    // Food Push While Vomiting
+    float foodPushForce = 0.0f;
+    float foodPushDelay = 0.0f;
+    bool foodPushWithParticle = false;
+    bool pushFoodWhileVomiting = false;
+    // Pusher
+    float pusherAnimationTime = 0.0f;
+    // Weigher Coefficient
+    float weigherAnimationDelay = 0.0f;
+    float weigherAnimationTime = 0.0f;
+    bool weigherAnimationDependsOnFatty = false;
+    // Project Settings
+    int junkFoodPrefabStartIndex = 100;
+    float junkFoodFinalResultImpact = 0.5f;
+    // Conveyor Speed: entry k - 1 for level number k
+    std::vector<float> foodSpeed;
+    // Levels, in play order
+    std::vector<const Level*> levels;
+
+    // The belt speed of the current level number; the last entry once the list runs out.
+    float GetFoodSpeed() const;
+
+    void Read(Engine::AssetReader& reader) override;
+};
+
+// The character's tuning.
+class PlayerSetting : public Tessel::Core::AutoLoadableScriptable {
+public:
+    // Head Scale Settings
+    float maxHeadScale = 1.5f;
+    // Vomiting
+    float vomitingDelay = 1.0f;
+    // Turn
+    float turnDelay = 0.5f;
+
+    void Read(Engine::AssetReader& reader) override;
+};
+
+// The ids of the sixteen food kinds; twelve healthy below 100, four junk from 100 on.
+inline constexpr int kFoodTypeIds[16] = {0,  1,  10, 11, 12,  13,  20,  21,
+                                         22, 30, 31, 32, 100, 101, 102, 103};
+
+// Makes the game's asset classes known to the store, before the assets load.
+void RegisterGameAssetClasses();
+
+}  // namespace Gulpo

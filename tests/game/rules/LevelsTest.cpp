@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Prefs.h"
+#include "framework/core/Events.h"
+#include "framework/core/ScriptableManager.h"
+#include "game/rules/GameSettings.h"
+#include "game/rules/LevelsManager.h"
+
+using namespace Gulpo;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string LevelJson(const std::string& spawns) {
+    return R"({"class": "Level", "foodSpawnSettings": [)" + spawns + "]}";
+}
+
+std::string SettingsJson(const std::string& levels, const std::string& speeds,
+                         const std::string& extra = "") {
+    return R"({"class": "GameSettings", "conveyorLength": 10, "convoyorMultiplier": 1,
+        "foodMoveToStomachSpeed": 8, "foodPushForce": 5, "foodPushDelay": 0.5,
+        "foodPushWithParticle": true, "pushFoodWhileVomiting": true, "pusherAnimationTime": 0.15,
+        "weigherAnimationDelay": 0.5, "weigherAnimationTime": 2,
+        "weigherAnimationDependsOnFatty": true, "foodSpeed": [)" +
+           speeds + R"(], "levels": [)" + levels + "]" + extra + "}";
+}
+
+const char* kPlayer =
+    R"({"class": "PlayerSetting", "maxHeadScale": 1.5, "vomitingDelay": 1.5, "turnDelay": 0.5})";
+
+struct LevelsTest : testing::Test {
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("gulpo-levels-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "levels");
+        Engine::Resources::Reset();
+        Tessel::Core::ScriptableManager::RegisterAssetClasses();
+        RegisterGameAssetClasses();
+        Tessel::Core::ScriptableManager::initializer().Rearm();
+        Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
+        Engine::Log::SetEcho(false);
+    }
+    void TearDown() override {
+        Engine::Log::SetEcho(true);
+        Engine::Resources::Reset();
+        fs::remove_all(dir);
+    }
+    void Write(const std::string& name, const std::string& json) {
+        std::ofstream(dir / name) << json;
+    }
+    void WriteLevels(int count) {
+        std::string refs;
+        for (int i = 0; i < count; ++i) {
+            std::string name = "levels/level" + std::to_string(i) + ".json";
+            Write(name, LevelJson(R"({"delay": 1, "foodIndex": )" +
+                                  std::to_string(kFoodTypeIds[i]) + "}"));
+            refs += (i ? ", \"" : "\"") + name + "\"";
+        }
+        levelRefs = refs;
+    }
+    std::string AssetErrorFor(const std::string& settingsJson, const char* player = kPlayer) {
+        Write("game.json", settingsJson);
+        Write("player.json", player);
+        try {
+            Engine::Resources::LoadFolder(dir);
+        } catch (const Engine::AssetError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    fs::path dir;
+    std::string levelRefs;
+};
+
+}  // namespace
+
+TEST_F(LevelsTest, the_level_list_loops_and_the_speed_follows_the_level_number) {
+    WriteLevels(5);
+    Write("game.json", SettingsJson(levelRefs, "1.0, 1.5, 2.0"));
+    Write("player.json", kPlayer);
+    Engine::Resources::LoadFolder(dir);
+    Engine::World world;
+    Engine::GameObject::Create("levels")->AddComponent<LevelsManager>();
+    const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
+
+    struct Case {
+        int won;
+        int level;
+        int index;
+        float speed;
+    };
+    for (Case c : {Case{0, 1, 0, 1.0f}, Case{1, 2, 1, 1.5f}, Case{2, 3, 2, 2.0f},
+                   Case{5, 6, 0, 2.0f}, Case{7, 8, 2, 2.0f}}) {
+        Engine::Prefs::SetInt("level", c.won);
+        EXPECT_EQ(LevelsManager::GetLevel(), c.level) << c.won;
+        EXPECT_EQ(LevelsManager::GetLevelIndex(), c.index) << c.won;
+        EXPECT_FLOAT_EQ(settings->GetFoodSpeed(), c.speed) << c.won;
+    }
+    EXPECT_EQ(settings->levels[2]->foodSpawnSettings[0].foodIndex, 10);
+    EXPECT_EQ(settings->junkFoodPrefabStartIndex, 100);
+    EXPECT_FLOAT_EQ(settings->junkFoodFinalResultImpact, 0.5f);
+}
+
+TEST_F(LevelsTest, each_level_increase_adds_one_to_the_stored_count) {
+    WriteLevels(1);
+    Write("game.json", SettingsJson(levelRefs, "1"));
+    Write("player.json", kPlayer);
+    Engine::Resources::LoadFolder(dir);
+    Engine::World world;
+    Engine::GameObject* object = Engine::GameObject::Create("levels");
+    object->AddComponent<LevelsManager>();
+    Tessel::Events::RequestLevelIncrease.Call();
+    Tessel::Events::RequestLevelIncrease.Call();
+    EXPECT_EQ(Engine::Prefs::GetInt("level", 0), 2);
+    world.Clear();
+    Tessel::Events::RequestLevelIncrease.Call();  // unsubscribed with the object
+    EXPECT_EQ(Engine::Prefs::GetInt("level", 0), 2);
+}
+
+TEST_F(LevelsTest, data_the_game_would_divide_by_or_loop_on_is_refused_at_load) {
+    const std::string one = R"({"delay": 1, "foodIndex": 0})";
+    struct Case {
+        std::string level;
+        std::string settings;
+        const char* player;
+        const char* expected;
+    };
+    const std::string ref = R"("levels/level.json")";
+    const Case cases[] = {
+        {one, SettingsJson("", "1"), kPlayer,
+         "game.json: levels is an empty list; expected at least one level"},
+        {one, SettingsJson(ref, ""), kPlayer,
+         "game.json: foodSpeed is an empty list; expected at least one speed"},
+        {one, SettingsJson(ref, "1, -2"), kPlayer,
+         "game.json: foodSpeed is [1,-2]; expected speeds of 0 or more"},
+        {"", SettingsJson(ref, "1"), kPlayer,
+         "level.json: foodSpawnSettings is an empty list; expected at least one food item"},
+        {R"({"delay": 1, "foodIndex": 14})", SettingsJson(ref, "1"), kPlayer,
+         "level.json: foodSpawnSettings[0].foodIndex is 14; expected one of 0, 1, 10, 11, 12, 13, "
+         "20, 21, 22, 30, 31, 32, 100, 101, 102, 103"},
+        {R"({"delay": -1, "foodIndex": 0})", SettingsJson(ref, "1"), kPlayer,
+         "level.json: foodSpawnSettings[0].delay is -1; expected a delay of 0 seconds or more"},
+        {one, SettingsJson(ref, "1", R"(, "junkFoodFinalResultImpact": 1.5)"), kPlayer,
+         "game.json: junkFoodFinalResultImpact is 1.5; expected a number from 0 to 1"},
+        {one, SettingsJson(ref, "1"),
+         R"({"class": "PlayerSetting", "maxHeadScale": 1, "vomitingDelay": 1.5, "turnDelay": 0.5})",
+         "player.json: maxHeadScale is 1; expected a factor other than 1"},
+        {one, SettingsJson(ref, "1"),
+         R"({"class": "PlayerSetting", "maxHeadScale": 2, "vomitingDelay": 0.5, "turnDelay": 0.5})",
+         "player.json: vomitingDelay is 0.5; expected 0.7 seconds or more"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "levels");
+        Write("levels/level.json", LevelJson(c.level));
+        std::string message = AssetErrorFor(c.settings, c.player);
+        EXPECT_NE(message.find(c.expected), std::string::npos)
+            << "got: " << message << "\nwanted: " << c.expected;
+    }
+}
