@@ -287,13 +287,22 @@ void World::RunFixedSteps() {
     }
 }
 
-SystemHandle World::AddSystem(FramePhase phase, Function<void()> system) {
+SystemHandle World::AddSystem(FramePhase phase, Function<void()> system, int order) {
     auto entry = std::make_unique<System>();
     entry->handle = {nextSystemId_++};
     entry->phase = phase;
+    entry->order = order;
     entry->run = std::move(system);
     SystemHandle handle = entry->handle;
-    systems_.push_back(std::move(entry));
+    if (runningSystems_ > 0) {
+        // Inserting would move the entry being run: append now, sort when the run is over.
+        systems_.push_back(std::move(entry));
+        systemsUnsorted_ = true;
+        return handle;
+    }
+    auto after = std::upper_bound(systems_.begin(), systems_.end(), order,
+                                  [](int o, const auto& s) { return o < s->order; });
+    systems_.insert(after, std::move(entry));
     return handle;
 }
 
@@ -318,9 +327,17 @@ void World::RunSystems(FramePhase phase) {
             detail::Guard([s] { s->run(); });
         }
     }
-    if (--runningSystems_ == 0 && systemsRemoved_) {
+    if (--runningSystems_ > 0) {
+        return;
+    }
+    if (systemsRemoved_) {
         std::erase_if(systems_, [](const auto& s) { return s->removed; });
         systemsRemoved_ = false;
+    }
+    if (systemsUnsorted_) {
+        std::stable_sort(systems_.begin(), systems_.end(),
+                         [](const auto& a, const auto& b) { return a->order < b->order; });
+        systemsUnsorted_ = false;
     }
 }
 

@@ -44,8 +44,10 @@ public:
     // systems; then the objects destroyed during the frame are removed.
     void Step(float unscaledDeltaTime);
 
-    // Registers per-frame work of a module. Within a phase, systems run in the order added.
-    SystemHandle AddSystem(FramePhase phase, Function<void()> system);
+    // Registers per-frame work of a module. Within a phase, systems run by ascending `order`,
+    // then in the order added (physics keeps 0 so that fixed-update tweens, at a higher order,
+    // see the bodies after the step).
+    SystemHandle AddSystem(FramePhase phase, Function<void()> system, int order = 0);
     void RemoveSystem(SystemHandle handle);
 
     // What the window or browser reports; headless tests call these directly.
@@ -101,6 +103,7 @@ private:
     struct System {
         SystemHandle handle;
         FramePhase phase;
+        int order = 0;
         bool removed = false;
         Function<void()> run;
     };
@@ -144,6 +147,7 @@ private:
     bool stepping_ = false;
     bool behavioursRemoved_ = false;
     bool systemsRemoved_ = false;
+    bool systemsUnsorted_ = false;
     int runningSystems_ = 0;
     Clock clock_;
     World* previous_ = nullptr;

@@ -208,3 +208,18 @@ TEST_F(HookTest, focus_and_pause_reach_active_behaviours) {
     world.SendApplicationFocus(true);
     EXPECT_EQ(l->seen, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
 }
+
+TEST_F(HookTest, systems_of_a_phase_run_by_order_then_as_added) {
+    world.AddSystem(FramePhase::Update, [this] { journal.push_back("late"); }, 10);
+    world.AddSystem(FramePhase::Update, [this] { journal.push_back("first"); });
+    world.AddSystem(FramePhase::Update, [this] {
+        journal.push_back("second");
+        if (journal.size() < 4) {
+            world.AddSystem(FramePhase::Update, [this] { journal.push_back("added"); }, 5);
+        }
+    });
+    world.Step(kFrame);
+    world.Step(kFrame);
+    EXPECT_EQ(journal, (Journal{"first", "second", "late", "added", "first", "second", "added",
+                                "late"}));
+}
