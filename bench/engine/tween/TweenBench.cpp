@@ -30,10 +30,11 @@ void InitPools(int tweens, int sequences) {
     Tweens::Init(settings);
 }
 
-void ReportPerTween(benchmark::State& state, int count, std::uint64_t allocations) {
+void ReportPerItem(benchmark::State& state, const char* name, int count,
+                   std::uint64_t allocations) {
     double updates = static_cast<double>(count) * static_cast<double>(state.iterations());
-    // Time per tween update; printed with its SI prefix ("18.2n" is 18.2 ns).
-    state.counters["per_tween"] =
+    // Time per tween or sequence update, printed with its SI prefix.
+    state.counters[name] =
         benchmark::Counter(updates, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -55,7 +56,7 @@ void BM_Gulpo_FloatTweens(benchmark::State& state) {
         world.Step(kFrame);
         benchmark::DoNotOptimize(values.data());
     }
-    ReportPerTween(state, count, allocations.count());
+    ReportPerItem(state, "per_tween", count, allocations.count());
 }
 
 void BM_Tweeny_FloatTweens(benchmark::State& state) {
@@ -74,7 +75,7 @@ void BM_Tweeny_FloatTweens(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(values.data());
     }
-    ReportPerTween(state, count, allocations.count());
+    ReportPerItem(state, "per_tween", count, allocations.count());
 }
 
 // Three steps, as the game's timed work reads: a move, a pause, a callback; looped so that the
@@ -101,7 +102,7 @@ void BM_Gulpo_Sequences(benchmark::State& state) {
         benchmark::DoNotOptimize(positions.data());
     }
     benchmark::DoNotOptimize(callbacks);
-    ReportPerTween(state, count, allocations.count());
+    ReportPerItem(state, "per_sequence", count, allocations.count());
 }
 
 void BM_Tweeny_Sequences(benchmark::State& state) {
@@ -132,7 +133,7 @@ void BM_Tweeny_Sequences(benchmark::State& state) {
         benchmark::DoNotOptimize(positions.data());
     }
     benchmark::DoNotOptimize(callbacks);
-    ReportPerTween(state, count, allocations.count());
+    ReportPerItem(state, "per_sequence", count, allocations.count());
 }
 
 // Every frame makes a three-step sequence, plays a frame of it and kills it: pools and handles
