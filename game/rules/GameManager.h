@@ -1,0 +1,42 @@
+#pragma once
+
+#include "framework/core/Base.h"
+
+namespace Gulpo {
+
+// The referee of one level at a time: turns the first tap into the start, the report that all
+// food has passed into the win, and runs the reset that sets every component back to the start
+// of a level. It talks only through events, and to the pools.
+class GameManager : public Tessel::Core::Base {
+public:
+    static bool IsGameStarted() { return isGameStarted; }
+    static bool IsGameSucceed() { return isGameSucceed; }
+    static bool IsGameLosed() { return isGameLosed; }
+    static bool IsResetAvailable() { return isResetAvailable; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void StartGame();
+    void SuccessGame();
+    // Nothing in the rules loses a level yet; whatever decides a loss calls this between
+    // GameStarted and the win.
+    void LoseGame();
+    void RequestLevelIncrease();
+
+    void OnResetAvailable();
+    void OnReset();
+    void OnRequestForceReset();
+    void OnPointerDown();
+    void OnAllFoodPassed();
+
+    // Class-wide, so they outlive the object and keep their values for the whole run.
+    static inline bool isResetAvailable = false;
+    static inline bool isGameStarted = false;
+    static inline bool isGameSucceed = false;
+    static inline bool isGameLosed = false;
+};
+
+}  // namespace Gulpo

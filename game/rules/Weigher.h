@@ -1,0 +1,41 @@
+#pragma once
+
+#include "framework/core/Base.h"
+
+namespace Gulpo {
+
+class GameSettings;
+
+// The scale the character stands on after a won level: turns its final body values into a coin
+// multiplier from 1 to 10 and raises the arrow to it.
+class Weigher : public Tessel::Core::Base {
+public:
+    // Arrow: moves along its local Y axis.
+    Tessel::Core::Base* arrow = nullptr;
+    // Local Y of the arrow at the top of the scale (coefficient 1, multiplier 10).
+    float endPositionY = 0.0f;
+    // Coefficient: the scale beside the arrow, shown by growing its Y scale from 0 to 1.
+    Tessel::Core::Base* coefficient = nullptr;
+
+    // max(1, floor(fatCoefficient * 10)), where a fat coefficient within rounding of a step
+    // counts as that step.
+    static int CoinsMultiplierFor(float fatCoefficient);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnAfterGenerationReset();
+    void OnPlayerStartTurning();
+    void OnPlayerFinishTurning();
+
+    void HideWeigherComponents();
+    void ShowWeigherComponents();
+    int GetCoinsMultiplier();
+    void PlayArrowAnimation(float coefficient);
+
+    const GameSettings* settings = nullptr;
+};
+
+}  // namespace Gulpo
