@@ -1,0 +1,96 @@
+#include "framework/ui/BaseButton.h"
+
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "framework/core/Extensions.h"
+
+namespace Tessel::UI {
+
+void ButtonClickedEvent::AddListener(Engine::Function<void()> listener) {
+    listeners.push_back(std::move(listener));
+}
+
+void ButtonClickedEvent::RemoveAllListeners() {
+    listeners.clear();
+}
+
+// Each listener runs from a copy, so that one which wires more listeners cannot move the
+// callable that is running out from under it.
+void ButtonClickedEvent::Invoke() const {
+    std::size_t count = listeners.size();
+    for (std::size_t i = 0; i < count && i < listeners.size(); ++i) {
+        Engine::Function<void()> listener = listeners[i];
+        listener();
+    }
+}
+
+void BaseButton::Awake() {
+    image = GetComponent<Engine::Image>();
+    if (!image || !target) {
+        // Touching it would crash on the missing piece; it stays dead and says why instead.
+        SetEnabled(false);
+        throw std::logic_error(
+            "button \"" + gameObject()->name() +
+            "\": " + (image ? "target is not assigned" : "needs a UI image on its own object"));
+    }
+    SetIsInteractable(true);
+    // A visual of its own must not catch touches meant for the hit area; when the visual is the
+    // hit area itself, switching it off would leave a button that can never be pressed.
+    if (target != image) {
+        target->SetRaycastTarget(false);
+    }
+}
+
+void BaseButton::OnPointerClick(const Engine::PointerEventData&) {
+    onClick.Invoke();
+}
+
+void BaseButton::OnPointerDown(const Engine::PointerEventData&) {
+    AnimatePress();
+}
+
+void BaseButton::OnPointerUp(const Engine::PointerEventData&) {
+    AnimateUnpress();
+}
+
+void BaseButton::AnimateFadeShow(float delay, float showTime) {
+    Engine::Image* visual = target;
+    Engine::Tween fade =
+        Engine::Tweens::To([visual] { return visual->color().a; },
+                           [visual](float a) { visual->SetColor(NewSetAlpha(visual->color(), a)); },
+                           1.0f, showTime)
+            .SetEase(Engine::Ease::InSine);
+    ShowAnimationUtil([visual] { visual->SetColor(NewSetAlpha(visual->color(), 0.0f)); }, fade,
+                      delay);
+}
+
+void BaseButton::AnimateScaleShow(float delay, float showTime) {
+    Engine::Transform* visual = target->transform();
+    Engine::Tween pop =
+        Engine::Tweens::To([visual] { return visual->localScale(); },
+                           [visual](Engine::Vector3 s) { visual->SetLocalScale(s); },
+                           Engine::Vector3::one(), showTime)
+            .SetEase(Engine::Ease::OutBack);
+    ShowAnimationUtil([visual] { visual->SetLocalScale(Engine::Vector3::zero()); }, pop, delay);
+}
+
+bool BaseButton::IsInteractable() const {
+    return image->raycastTarget();
+}
+
+void BaseButton::SetIsInteractable(bool isInteractable) {
+    image->SetRaycastTarget(isInteractable);
+}
+
+void BaseButton::ShowAnimationUtil(Engine::Function<void()> preAction, Engine::Tween tween,
+                                   float delay) {
+    KillSequences(false);
+    SetIsInteractable(false);
+    preAction();
+    Sequence({Delay(delay), tween, OnFinish([this] { SetIsInteractable(true); })});
+}
+
+}  // namespace Tessel::UI
