@@ -234,12 +234,20 @@ int SqlitePrefs::Run(sqlite3_stmt* statement, std::string_view key, const char* 
     return code;
 }
 
+// Reads come from the copy kept in memory, so that a value read every frame costs no SQL; the
+// file is read once per key, the first time it is asked for.
 std::optional<int> SqlitePrefs::Get(std::string_view key) {
-    StatementReset reset{get_};
-    if (Run(get_, key, "reading") == SQLITE_ROW) {
-        return sqlite3_column_int(get_, 0);
+    auto cached = cache_.find(key);
+    if (cached != cache_.end()) {
+        return cached->second;
     }
-    return std::nullopt;
+    StatementReset reset{get_};
+    std::optional<int> value;
+    if (Run(get_, key, "reading") == SQLITE_ROW) {
+        value = sqlite3_column_int(get_, 0);
+    }
+    cache_.emplace(std::string(key), value);
+    return value;
 }
 
 void SqlitePrefs::Set(std::string_view key, int value) {
@@ -250,11 +258,13 @@ void SqlitePrefs::Set(std::string_view key, int value) {
     // Outside an explicit transaction each statement commits on its own, so the value is in
     // the store when this returns.
     Run(set_, key, "writing");
+    cache_.insert_or_assign(std::string(key), value);
 }
 
 void SqlitePrefs::Delete(std::string_view key) {
     StatementReset reset{delete_};
     Run(delete_, key, "deleting");
+    cache_.insert_or_assign(std::string(key), std::nullopt);
 }
 
 }  // namespace Engine

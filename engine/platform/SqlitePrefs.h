@@ -3,7 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/platform/Prefs.h"
 
@@ -39,6 +41,7 @@ private:
     int Run(sqlite3_stmt* statement, std::string_view key, const char* what);
 
     std::filesystem::path path_;
+    std::map<std::string, std::optional<int>, std::less<>> cache_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;

@@ -240,12 +240,17 @@ void Runtime::Attach() {
     const std::pair<FramePhase, UpdateType> passes[] = {{FramePhase::FixedStep, UpdateType::Fixed},
                                                         {FramePhase::Update, UpdateType::Normal},
                                                         {FramePhase::LateUpdate, UpdateType::Late}};
+    // After the physics step in a fixed step, and after the other systems of the other phases.
+    constexpr int kAfterPhysics = 10;
     for (auto [phase, type] : passes) {
-        world->AddSystem(phase, [this, world, attachment, type] {
-            if (attachment_ == attachment) {
-                RunFramePass(world->clock(), type);
-            }
-        });
+        world->AddSystem(
+            phase,
+            [this, world, attachment, type] {
+                if (attachment_ == attachment) {
+                    RunFramePass(world->clock(), type);
+                }
+            },
+            kAfterPhysics);
     }
 }
 
