@@ -37,7 +37,7 @@ public:
     void OnInit() override;
     void OnSubscribe() override;
     void OnUnsubscribe() override;
-    // Needs a current state: the level reset after the scene load comes before the first frame.
+    // Holds still until the first level reset has chosen a state.
     void OnUpdate() override;
     float GetProgress() override { return progress; }
 

@@ -1,0 +1,17 @@
+#include "game/rules/ScoreManager.h"
+
+#include "framework/core/Events.h"
+
+namespace Gulpo {
+
+using Tessel::Events;
+
+void ScoreManager::Awake() { Events::AfterGenerationPreReset += {this, &ScoreManager::OnPreReset}; }
+
+void ScoreManager::OnDestroy() {
+    Events::AfterGenerationPreReset -= {this, &ScoreManager::OnPreReset};
+}
+
+void ScoreManager::OnPreReset() { score = 0; }
+
+}  // namespace Gulpo

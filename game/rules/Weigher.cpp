@@ -1,0 +1,81 @@
+#include "game/rules/Weigher.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/core/Events.h"
+#include "framework/core/ScriptableManager.h"
+#include "game/character/Character.h"
+#include "game/character/PlayerManager.h"
+#include "game/rules/GameSettings.h"
+
+namespace Gulpo {
+
+using Tessel::Events;
+
+namespace {
+
+// A level eaten perfectly fills the three body values to 300 only up to rounding: with 3, 6 or
+// 7 healthy items the single-precision steps leave the sum a hair under it, which would floor
+// to 9. The slack is far below one body-value point (1/30 of a multiplier step).
+constexpr float MultiplierTolerance = 1e-4f;
+
+}  // namespace
+
+int Weigher::CoinsMultiplierFor(float fatCoefficient) {
+    const float steps = fatCoefficient * 10.0f;
+    return std::max(1, static_cast<int>(std::floor(steps + MultiplierTolerance)));
+}
+
+void Weigher::Awake() {
+    settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
+    Events::AfterGenerationReset += {this, &Weigher::OnAfterGenerationReset};
+    Events::PlayerStartTurning += {this, &Weigher::OnPlayerStartTurning};
+    Events::PlayerFinishTurning += {this, &Weigher::OnPlayerFinishTurning};
+}
+
+void Weigher::OnDestroy() {
+    Events::AfterGenerationReset -= {this, &Weigher::OnAfterGenerationReset};
+    Events::PlayerStartTurning -= {this, &Weigher::OnPlayerStartTurning};
+    Events::PlayerFinishTurning -= {this, &Weigher::OnPlayerFinishTurning};
+}
+
+void Weigher::OnAfterGenerationReset() { HideWeigherComponents(); }
+
+void Weigher::OnPlayerStartTurning() { ShowWeigherComponents(); }
+
+void Weigher::OnPlayerFinishTurning() {
+    // Announced before the arrow moves, so the coins are multiplied while it rises.
+    const int multiplier = GetCoinsMultiplier();
+    Events::MultiplyCoinsCountOnLevel.Call(multiplier);
+    PlayArrowAnimation(static_cast<float>(multiplier) / 10.0f);
+}
+
+void Weigher::HideWeigherComponents() {
+    arrow->Deactivate();
+    coefficient->KillSequences(false);
+    coefficient->SetScaleY(0.0f);
+}
+
+void Weigher::ShowWeigherComponents() {
+    arrow->Activate();
+    arrow->SetLocalPositionY(0.0f);
+    coefficient->Sequence({coefficient->ScaleY(1.0f, 0.5f).SetEase(Engine::Ease::OutBack)});
+}
+
+int Weigher::GetCoinsMultiplier() {
+    return CoinsMultiplierFor(PlayerManager::GetPlayer()->GetFatCoefficient());
+}
+
+void Weigher::PlayArrowAnimation(float coefficient) {
+    const float time = settings->weigherAnimationDependsOnFatty
+                           ? settings->weigherAnimationTime * coefficient
+                           : settings->weigherAnimationTime;
+    arrow->Sequence({
+        arrow->Delay(settings->weigherAnimationDelay),
+        arrow->MoveLocalY(endPositionY * coefficient, time).SetEase(Engine::Ease::OutBounce),
+        arrow->OnFinish([] { Events::FinishWeight.Call(); }),
+    });
+}
+
+}  // namespace Gulpo
