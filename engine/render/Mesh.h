@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-// The engine's one box type; it lives with the colliders, which needed it first.
-#include "engine/physics/Bounds.h"
 
 namespace Engine {
 
