@@ -1,0 +1,111 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Prefs.h"
+#include "framework/core/Events.h"
+#include "framework/core/ScriptableManager.h"
+#include "framework/core/TweenManager.h"
+#include "game/rules/GameSettings.h"
+
+namespace FlowTest {
+
+// Records the name of every event raised while it lives, in raise order.
+class EventJournal {
+public:
+    EventJournal() {
+#define FLOW_SUBSCRIBE(field, ...)                                                    \
+    {                                                                                 \
+        auto d = decltype(Tessel::Events::field)::Subscriber(                         \
+            [this](auto...) { names.push_back(#field); });                            \
+        Tessel::Events::field += d;                                                   \
+        unsubscribers.push_back([d]() mutable { Tessel::Events::field -= d; });       \
+    }
+        TESSEL_EVENT_LIST(FLOW_SUBSCRIBE)
+#undef FLOW_SUBSCRIBE
+    }
+    ~EventJournal() {
+        for (auto& unsubscribe : unsubscribers) {
+            unsubscribe();
+        }
+    }
+    EventJournal(const EventJournal&) = delete;
+    EventJournal& operator=(const EventJournal&) = delete;
+
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (const std::string& s : names) {
+            n += s == name;
+        }
+        return n;
+    }
+    // The recorded names that appear in `only`, in raise order.
+    std::vector<std::string> Only(const std::vector<std::string>& only) const {
+        std::vector<std::string> out;
+        for (const std::string& s : names) {
+            for (const std::string& o : only) {
+                if (s == o) {
+                    out.push_back(s);
+                }
+            }
+        }
+        return out;
+    }
+
+    std::vector<std::string> names;
+
+private:
+    std::vector<std::function<void()>> unsubscribers;
+};
+
+// Game settings written to a temp folder and loaded into the registry, with a memory store.
+class SettingsFolder {
+public:
+    explicit SettingsFolder(const std::string& gameSettingsFields,
+                            const std::string& levelSpawns = R"({"delay": 1, "foodIndex": 0})")
+        : dir(std::filesystem::temp_directory_path() /
+              ("gulpo-flow-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "levels");
+        Engine::Resources::Reset();
+        Tessel::Core::ScriptableManager::RegisterAssetClasses();
+        Gulpo::RegisterGameAssetClasses();
+        Tessel::Core::ScriptableManager::initializer().Rearm();
+        Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
+        Write("levels/level.json",
+              R"({"class": "Level", "foodSpawnSettings": [)" + levelSpawns + "]}");
+        Write("game.json", R"({"class": "GameSettings", "conveyorLength": 10,
+            "convoyorMultiplier": 1, "foodMoveToStomachSpeed": 8, "foodPushForce": 5,
+            "foodPushDelay": 0.5, "foodPushWithParticle": false, "pushFoodWhileVomiting": true,
+            "pusherAnimationTime": 0.15, "foodSpeed": [1], "levels": ["levels/level.json"])" +
+                                  (gameSettingsFields.empty() ? "" : ", " + gameSettingsFields) +
+                                  "}");
+        Write("player.json",
+              R"({"class": "PlayerSetting", "maxHeadScale": 1.5, "vomitingDelay": 1,
+                  "turnDelay": 0.5})");
+        Engine::Resources::LoadFolder(dir);
+        Tessel::Core::TweenManager::InitializeTweenLibrary();
+    }
+    ~SettingsFolder() {
+        Engine::Resources::Reset();
+        std::filesystem::remove_all(dir);
+    }
+    SettingsFolder(const SettingsFolder&) = delete;
+    SettingsFolder& operator=(const SettingsFolder&) = delete;
+
+private:
+    void Write(const std::string& name, const std::string& json) {
+        std::ofstream(dir / name) << json;
+    }
+    std::filesystem::path dir;
+};
+
+}  // namespace FlowTest
