@@ -18,7 +18,8 @@ namespace Tessel {
 // that holds it.
 template <typename... Args>
 class Delegate {
-    using Thunk = void (*)(void* object, const std::uintptr_t* method, Args... args);
+    // The method's words travel by value, so a raise keeps everything in registers.
+    using Thunk = void (*)(void* object, std::uintptr_t m0, std::uintptr_t m1, Args... args);
 
 public:
     // What a raise copies out of the list before it calls: cheap and independent of the list.
@@ -26,7 +27,7 @@ public:
         Thunk thunk;
         void* object;
         std::uintptr_t method[2];
-        void operator()(Args... args) const { thunk(object, method, args...); }
+        void operator()(Args... args) const { thunk(object, method[0], method[1], args...); }
     };
 
     Delegate() = default;
@@ -74,20 +75,21 @@ public:
 
 private:
     template <typename C, typename M>
-    static void MemberThunk(void* object, const std::uintptr_t* method, Args... args) {
+    static void MemberThunk(void* object, std::uintptr_t m0, std::uintptr_t m1, Args... args) {
+        const std::uintptr_t words[2] = {m0, m1};
         M m;
-        std::memcpy(&m, method, sizeof(M));
+        std::memcpy(&m, words, sizeof(M));
         (static_cast<C*>(object)->*m)(args...);
     }
     template <typename C, auto Method>
-    static void BoundThunk(void* object, const std::uintptr_t*, Args... args) {
+    static void BoundThunk(void* object, std::uintptr_t, std::uintptr_t, Args... args) {
         (static_cast<C*>(object)->*Method)(args...);
     }
-    static void FunctionThunk(void*, const std::uintptr_t* method, Args... args) {
-        reinterpret_cast<void (*)(Args...)>(method[0])(args...);
+    static void FunctionThunk(void*, std::uintptr_t function, std::uintptr_t, Args... args) {
+        reinterpret_cast<void (*)(Args...)>(function)(args...);
     }
     template <typename F>
-    static void LambdaThunk(void* object, const std::uintptr_t*, Args... args) {
+    static void LambdaThunk(void* object, std::uintptr_t, std::uintptr_t, Args... args) {
         (*static_cast<F*>(object))(args...);
     }
 

@@ -96,7 +96,7 @@ private:
     struct RaiseScope {
         explicit RaiseScope(Event& e) : event(e) { ++event.raising_; }
         ~RaiseScope() {
-            if (--event.raising_ == 0) {
+            if (--event.raising_ == 0 && !event.removedDuringRaise_.empty()) [[unlikely]] {
                 event.removedDuringRaise_.clear();
             }
         }
