@@ -15,9 +15,9 @@ using Tessel::Events;
 
 namespace {
 
-// A level eaten perfectly fills the three body values to 300 only up to rounding: with 3, 6 or
-// 7 healthy items the single-precision steps leave the sum a hair under it, which would floor
-// to 9. The slack is far below one body-value point (1/30 of a multiplier step).
+// A level eaten perfectly fills the three body values to 300 only up to rounding: for some
+// healthy counts (18, 26, 29, ...) the single-precision steps leave the sum a hair under it,
+// which would floor to 9. The slack is 0.003 body-value points, far below the 30 of one step.
 constexpr float MultiplierTolerance = 1e-4f;
 
 }  // namespace
