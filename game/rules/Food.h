@@ -93,6 +93,8 @@ public:
 
 protected:
     void Awake() override;
+    // Leaves the current state, so an item destroyed on the belt stops hearing the pusher.
+    void OnDestroy() override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
 
 private:
