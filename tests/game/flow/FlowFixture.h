@@ -69,8 +69,11 @@ private:
 // Game settings written to a temp folder and loaded into the registry, with a memory store.
 class SettingsFolder {
 public:
-    explicit SettingsFolder(const std::string& gameSettingsFields,
-                            const std::string& levelSpawns = R"({"delay": 1, "foodIndex": 0})")
+    // `weigherFields`: the three weigher values, as JSON members.
+    explicit SettingsFolder(const std::string& levelSpawns,
+                            const std::string& weigherFields =
+                                R"("weigherAnimationDelay": 0.5, "weigherAnimationTime": 2,
+                                    "weigherAnimationDependsOnFatty": true)")
         : dir(std::filesystem::temp_directory_path() /
               ("gulpo-flow-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(dir);
@@ -85,9 +88,8 @@ public:
         Write("game.json", R"({"class": "GameSettings", "conveyorLength": 10,
             "convoyorMultiplier": 1, "foodMoveToStomachSpeed": 8, "foodPushForce": 5,
             "foodPushDelay": 0.5, "foodPushWithParticle": false, "pushFoodWhileVomiting": true,
-            "pusherAnimationTime": 0.15, "foodSpeed": [1], "levels": ["levels/level.json"])" +
-                                  (gameSettingsFields.empty() ? "" : ", " + gameSettingsFields) +
-                                  "}");
+            "pusherAnimationTime": 0.15, "foodSpeed": [1], "levels": ["levels/level.json"], )" +
+                                  weigherFields + "}");
         Write("player.json",
               R"({"class": "PlayerSetting", "maxHeadScale": 1.5, "vomitingDelay": 1,
                   "turnDelay": 0.5})");
