@@ -11,7 +11,9 @@ namespace Gulpo {
 
 using Tessel::Events;
 
-void Coin::Awake() { OnValidate(); }
+void Coin::Awake() {
+    OnValidate();
+}
 
 // A coin is picked up by walking into it, so it never moves by physics and never pushes back.
 void Coin::OnValidate() {

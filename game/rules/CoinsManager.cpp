@@ -10,13 +10,21 @@ namespace Gulpo {
 
 using Tessel::Events;
 
-int CoinsManager::GetCoinsCount() { return Engine::Prefs::GetInt(CoinsKey, 0); }
+int CoinsManager::GetCoinsCount() {
+    return Engine::Prefs::GetInt(CoinsKey, 0);
+}
 
-bool CoinsManager::IsCoinsEnough(int count) { return GetCoinsCount() >= count; }
+bool CoinsManager::IsCoinsEnough(int count) {
+    return GetCoinsCount() >= count;
+}
 
-void CoinsManager::IncreaseCoins(int count) { IncreaseCoinsUtil(count); }
+void CoinsManager::IncreaseCoins(int count) {
+    IncreaseCoinsUtil(count);
+}
 
-void CoinsManager::DecreaseCoins(int count) { IncreaseCoinsUtil(-count); }
+void CoinsManager::DecreaseCoins(int count) {
+    IncreaseCoinsUtil(-count);
+}
 
 void CoinsManager::IncreaseCoinsUtil(int count) {
     coinsCountOnLevel += count;
@@ -43,7 +51,9 @@ void CoinsManager::OnGameStarted() {
     coinsMultiplierOnLevel = 1;
 }
 
-void CoinsManager::OnCoinPickUp(Coin* /*coin*/) { IncreaseCoinsUtil(1); }
+void CoinsManager::OnCoinPickUp(Coin* /*coin*/) {
+    IncreaseCoinsUtil(1);
+}
 
 void CoinsManager::OnMultiplyCoinsCountOnLevel(int multiplier) {
     const int coinsBefore = coinsCountOnLevel;

@@ -55,7 +55,9 @@ void GameManager::RequestLevelIncrease() {
     }
 }
 
-void GameManager::OnResetAvailable() { isResetAvailable = true; }
+void GameManager::OnResetAvailable() {
+    isResetAvailable = true;
+}
 
 void GameManager::OnReset() {
     if (!isResetAvailable) {
@@ -86,6 +88,8 @@ void GameManager::OnPointerDown() {
     }
 }
 
-void GameManager::OnAllFoodPassed() { SuccessGame(); }
+void GameManager::OnAllFoodPassed() {
+    SuccessGame();
+}
 
 }  // namespace Gulpo

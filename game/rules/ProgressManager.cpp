@@ -10,8 +10,12 @@ void ProgressManager::Awake() {
     strategy->OnSubscribe();
 }
 
-void ProgressManager::OnDestroy() { strategy->OnUnsubscribe(); }
+void ProgressManager::OnDestroy() {
+    strategy->OnUnsubscribe();
+}
 
-void ProgressManager::Update() { strategy->OnUpdate(); }
+void ProgressManager::Update() {
+    strategy->OnUpdate();
+}
 
 }  // namespace Gulpo

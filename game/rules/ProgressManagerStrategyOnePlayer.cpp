@@ -38,7 +38,9 @@ void ProgressManagerStrategyOnePlayer::OnReset() {
     ChangeState(stateIdle.get());
 }
 
-void ProgressManagerStrategyOnePlayer::OnGameStarted() { ChangeState(stateUpdate.get()); }
+void ProgressManagerStrategyOnePlayer::OnGameStarted() {
+    ChangeState(stateUpdate.get());
+}
 
 void ProgressManagerStrategyOnePlayer::ChangeState(ProgressManagerState* state) {
     if (state == currentState) {

@@ -6,12 +6,16 @@ namespace Gulpo {
 
 using Tessel::Events;
 
-void ScoreManager::Awake() { Events::AfterGenerationPreReset += {this, &ScoreManager::OnPreReset}; }
+void ScoreManager::Awake() {
+    Events::AfterGenerationPreReset += {this, &ScoreManager::OnPreReset};
+}
 
 void ScoreManager::OnDestroy() {
     Events::AfterGenerationPreReset -= {this, &ScoreManager::OnPreReset};
 }
 
-void ScoreManager::OnPreReset() { score = 0; }
+void ScoreManager::OnPreReset() {
+    score = 0;
+}
 
 }  // namespace Gulpo

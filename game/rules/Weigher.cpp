@@ -40,9 +40,13 @@ void Weigher::OnDestroy() {
     Events::PlayerFinishTurning -= {this, &Weigher::OnPlayerFinishTurning};
 }
 
-void Weigher::OnAfterGenerationReset() { HideWeigherComponents(); }
+void Weigher::OnAfterGenerationReset() {
+    HideWeigherComponents();
+}
 
-void Weigher::OnPlayerStartTurning() { ShowWeigherComponents(); }
+void Weigher::OnPlayerStartTurning() {
+    ShowWeigherComponents();
+}
 
 void Weigher::OnPlayerFinishTurning() {
     // Announced before the arrow moves, so the coins are multiplied while it rises.

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,12 +22,12 @@ namespace FlowTest {
 class EventJournal {
 public:
     EventJournal() {
-#define FLOW_SUBSCRIBE(field, ...)                                                    \
-    {                                                                                 \
-        auto d = decltype(Tessel::Events::field)::Subscriber(                         \
-            [this](auto...) { names.push_back(#field); });                            \
-        Tessel::Events::field += d;                                                   \
-        unsubscribers.push_back([d]() mutable { Tessel::Events::field -= d; });       \
+#define FLOW_SUBSCRIBE(field, ...)                                              \
+    {                                                                           \
+        auto d = decltype(Tessel::Events::field)::Subscriber(                   \
+            [this](auto...) { names.push_back(#field); });                      \
+        Tessel::Events::field += d;                                             \
+        unsubscribers.push_back([d]() mutable { Tessel::Events::field -= d; }); \
     }
         TESSEL_EVENT_LIST(FLOW_SUBSCRIBE)
 #undef FLOW_SUBSCRIBE
@@ -89,7 +89,7 @@ public:
             "convoyorMultiplier": 1, "foodMoveToStomachSpeed": 8, "foodPushForce": 5,
             "foodPushDelay": 0.5, "foodPushWithParticle": false, "pushFoodWhileVomiting": true,
             "pusherAnimationTime": 0.15, "foodSpeed": [1], "levels": ["levels/level.json"], )" +
-                                  weigherFields + "}");
+                               weigherFields + "}");
         Write("player.json",
               R"({"class": "PlayerSetting", "maxHeadScale": 1.5, "vomitingDelay": 1,
                   "turnDelay": 0.5})");

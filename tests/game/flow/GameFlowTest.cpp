@@ -14,9 +14,9 @@ namespace {
 
 struct Crumb : Tessel::Core::PoolableElement {};
 
-const std::vector<std::string> kResetEvents = {
-    "RequestLevelIncrease",    "BeforeGenerationReset", "Generation",
-    "AfterGenerationPreReset", "AfterGenerationReset",  "AfterGenerationPostReset"};
+const std::vector<std::string> kResetEvents = {"RequestLevelIncrease", "BeforeGenerationReset",
+                                               "Generation",           "AfterGenerationPreReset",
+                                               "AfterGenerationReset", "AfterGenerationPostReset"};
 
 struct GameFlowTest : testing::Test {
     void SetUp() override {
@@ -151,10 +151,10 @@ TEST_F(GameFlowTest, the_road_of_a_level_from_the_first_tap_to_the_next_level) {
 
     const std::vector<std::string> flow = {"GameStarted", "GameSucceed", "RequestSplash",
                                            "RequestLevelIncrease", "AfterGenerationReset"};
-    EXPECT_EQ(journal->Only(flow),
-              (std::vector<std::string>{"GameStarted", "GameSucceed", "RequestSplash",
-                                        "RequestLevelIncrease", "AfterGenerationReset",
-                                        "GameStarted"}));
+    EXPECT_EQ(
+        journal->Only(flow),
+        (std::vector<std::string>{"GameStarted", "GameSucceed", "RequestSplash",
+                                  "RequestLevelIncrease", "AfterGenerationReset", "GameStarted"}));
     EXPECT_TRUE(GameManager::IsGameStarted());
     EXPECT_FALSE(GameManager::IsGameSucceed());
 }
