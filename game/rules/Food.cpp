@@ -144,12 +144,10 @@ void Food::FoodStateMoveToStomach::OnEnter() {
         host->Move(target, duration).SetEase(Engine::Ease::OutSine),
         host->OnFinish([food] { PlayerManager::GetPlayer()->OnEatFood(food); }),
         host->Scale(0.0f, ShrinkTime).SetEase(Engine::Ease::InSine),
-        // Returning deactivates the item, which kills this very sequence; nothing after the
-        // return may read the callback's captures.
+        // The item is home before the eyes hear it is gone.
         host->OnFinish([food] {
-            Food* returned = food;
-            PoolsManager::ReturnElement(returned);
-            Events::PlayerEyesStopTrackFood.Call(returned);
+            PoolsManager::ReturnElement(food);
+            Events::PlayerEyesStopTrackFood.Call(food);
         }),
     });
 }
