@@ -1,0 +1,360 @@
+#include "game/scene/GameScene.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/spline/Spline.h"
+#include "engine/ui/UI.h"
+#include "framework/core/AutoLoader.h"
+#include "framework/core/Base.h"
+#include "framework/core/InputManager.h"
+#include "framework/core/ScriptableManager.h"
+#include "framework/core/TargetFrameRate.h"
+#include "framework/ui/Touchpad.h"
+#include "game/character/Character.h"
+#include "game/character/CharacterEyes.h"
+#include "game/character/PlayerManager.h"
+#include "game/rules/CoinsManager.h"
+#include "game/rules/Conveyor.h"
+#include "game/rules/FoodManager.h"
+#include "game/rules/GameManager.h"
+#include "game/rules/GameSettings.h"
+#include "game/rules/LevelsManager.h"
+#include "game/rules/ProgressManager.h"
+#include "game/rules/Pusher.h"
+#include "game/rules/PusherAnimation.h"
+#include "game/rules/ScoreManager.h"
+#include "game/rules/Weigher.h"
+#include "game/scene/Meshes.h"
+#include "game/scene/Templates.h"
+
+namespace Gulpo {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Material;
+using Engine::Quaternion;
+using Engine::Vector3;
+
+namespace {
+
+// Where things stand. The belt's path is its own length long, so a food item covers
+// conveyorLength units from the start to the end.
+constexpr Vector3 kSeat{0.0f, 0.45f, 0.3f};
+constexpr Vector3 kBeltPosition{0.0f, 0.8f, -1.3f};
+constexpr float kBeltLength = 10.0f;
+constexpr float kBeltWidth = 0.9f;
+// The food rides on top of the belt, its centre one radius above it.
+constexpr float kPathHeight = 0.2f;
+constexpr Vector3 kPusherPosition{0.0f, 0.8f, -2.0f};
+constexpr Vector3 kWeigherPosition{2.6f, 0.0f, 0.3f};
+constexpr float kWeigherPlatformHeight = 0.2f;
+constexpr float kArrowTop = 2.0f;
+
+// Along the path, in order: the eyes pick the item up, its push window opens in front of the
+// pusher, the window closes, and the eyes let go as it counts as passed.
+constexpr struct {
+    const char* name;
+    double percent;
+} kTriggers[] = {
+    {"EyesStartTrack", 0.2},
+    {"PushWindowOpen", 0.45},
+    {"PushWindowClose", 0.55},
+    {"EyesStopTrack", 0.8},
+};
+
+constexpr float kTurnTime = 0.8f;
+constexpr float kVomitLeanTime = 0.5f;
+
+std::shared_ptr<Material> Flat(const char* name, Color color) {
+    auto material = std::make_shared<Material>(name);
+    material->SetColor(color);
+    return material;
+}
+
+GameObject* Child(GameObject* parent, const char* name, Vector3 localPosition = Vector3::zero()) {
+    GameObject* child = GameObject::Create(name);
+    child->transform()->SetParent(parent->transform(), false);
+    child->transform()->SetLocalPosition(localPosition);
+    return child;
+}
+
+Engine::MeshRenderer* AddModel(GameObject* object, std::shared_ptr<Engine::Mesh> mesh,
+                               std::shared_ptr<Material> material) {
+    object->AddComponent<Engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
+    auto* renderer = object->AddComponent<Engine::MeshRenderer>();
+    renderer->SetSharedMaterial(std::move(material));
+    return renderer;
+}
+
+Engine::SkinnedMeshRenderer* AddSkinned(GameObject* object, std::shared_ptr<Engine::Mesh> mesh,
+                                        std::shared_ptr<Material> material) {
+    auto* renderer = object->AddComponent<Engine::SkinnedMeshRenderer>();
+    renderer->SetSharedMesh(std::move(mesh));
+    renderer->SetSharedMaterial(std::move(material));
+    return renderer;
+}
+
+// Stripes across the belt, so that its scrolling shows.
+std::shared_ptr<const Engine::Texture> BeltTexture() {
+    auto texture = std::make_shared<Engine::Texture>("Belt", 4, 16);
+    for (int y = 0; y < texture->height(); ++y) {
+        Color shade = (y / 4) % 2 ? Color::FromHex(0x2B2F36) : Color::FromHex(0x4A505A);
+        for (int x = 0; x < texture->width(); ++x) {
+            texture->SetPixel(x, y, shade);
+        }
+    }
+    return texture;
+}
+
+// "isVomiting" leans the character forward and back while it is set; "turn" hops it from its
+// seat onto the weigher, where it stands facing the camera. Keys are in the character's parent
+// space, which is the world.
+std::shared_ptr<const Engine::AnimatorController> CharacterController() {
+    static const std::shared_ptr<const Engine::AnimatorController> controller = [] {
+        using Engine::AnimatedProperty;
+        using Engine::AnimatorConditionMode;
+        auto lean = std::make_shared<Engine::AnimationClip>("Vomit", true);
+        lean->SetCurve(
+            "Model", AnimatedProperty::LocalEulerAngles,
+            {{0.0f, {0, 0, 0}}, {kVomitLeanTime * 0.5f, {18, 0, 0}}, {kVomitLeanTime, {0, 0, 0}}});
+        auto turn = std::make_shared<Engine::AnimationClip>("Turn");
+        const Vector3 onWeigher = kWeigherPosition + Vector3{0, kWeigherPlatformHeight, 0};
+        turn->SetCurve("", AnimatedProperty::LocalPosition,
+                       {{0.0f, kSeat},
+                        {kTurnTime * 0.5f, (kSeat + onWeigher) * 0.5f + Vector3{0, 0.5f, 0}},
+                        {kTurnTime, onWeigher}});
+        turn->SetCurve(
+            "", AnimatedProperty::LocalEulerAngles,
+            {{0.0f, {0, 180, 0}}, {kTurnTime * 0.5f, {0, 90, 0}}, {kTurnTime, {0, 180, 0}}});
+
+        auto built = std::make_shared<Engine::AnimatorController>();
+        built->AddParameter("isVomiting", Engine::AnimatorControllerParameterType::Bool);
+        built->AddParameter("turn", Engine::AnimatorControllerParameterType::Trigger);
+        Engine::AnimatorState* sit = built->AddState("Sit");
+        Engine::AnimatorState* vomit = built->AddState("Vomit", lean);
+        Engine::AnimatorState* weigh = built->AddState("Turn", turn);
+        sit->AddTransition(vomit).AddCondition(AnimatorConditionMode::If, "isVomiting");
+        vomit->AddTransition(sit).AddCondition(AnimatorConditionMode::IfNot, "isVomiting");
+        Engine::AnimatorStateTransition& toWeigher = built->AddAnyStateTransition(weigh);
+        toWeigher.AddCondition(AnimatorConditionMode::If, "turn");
+        toWeigher.canTransitionToSelf = false;
+        return built;
+    }();
+    return controller;
+}
+
+// A full-screen surface on the UI canvas: a tap anywhere on the play area is a press. It is
+// made before the input manager, so the manager sees a press in the frame it lands.
+void BuildInput() {
+    const int ui = Engine::LayerMask::NameToLayer("UI");
+    GameObject* canvasObject = GameObject::CreateWith<Engine::RectTransform>("Canvas");
+    canvasObject->SetLayer(ui);
+    auto* canvas = canvasObject->AddComponent<Engine::Canvas>();
+    GameObject* surface = GameObject::CreateWith<Engine::RectTransform>("InputSurface");
+    surface->SetLayer(ui);
+    auto* rect = static_cast<Engine::RectTransform*>(surface->transform());
+    rect->SetParent(canvas->rectTransform(), false);
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    surface->AddComponent<Engine::Image>()->SetColor(Color::clear());
+    surface->AddComponent<Tessel::UI::Touchpad>();
+}
+
+void BuildManagers() {
+    GameObject::Create("TargetFrameRate")->AddComponent<Tessel::Core::TargetFrameRate>();
+    GameObject::Create("InputManager")->AddComponent<Tessel::Core::InputManager>();
+    GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
+    GameObject::Create("GameManager")->AddComponent<GameManager>();
+    GameObject::Create("FoodManager")->AddComponent<FoodManager>();
+    GameObject::Create("CoinsManager")->AddComponent<CoinsManager>();
+    GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();
+    GameObject::Create("ProgressManager")->AddComponent<ProgressManager>();
+}
+
+void BuildStage() {
+    GameObject* floor = GameObject::Create("Floor");
+    AddModel(Child(floor, "Model", {0, -0.05f, 0}),
+             Meshes::Box({14, 0.1f, 10}, Color::FromHex(0xE9DCC9)), Flat("Floor", Color::white()));
+    auto* ground = floor->AddComponent<Engine::BoxCollider>();
+    ground->SetCenter({0, -0.05f, 0});
+    ground->SetSize({14, 0.1f, 10});
+
+    GameObject* chair = GameObject::Create("Chair");
+    chair->transform()->SetPosition({kSeat.x, 0, kSeat.z});
+    AddModel(Child(chair, "Seat", {0, kSeat.y * 0.5f, 0}),
+             Meshes::Box({1.0f, kSeat.y, 0.9f}, Color::FromHex(0xB5651D)),
+             Flat("Chair", Color::white()));
+}
+
+void BuildConveyor() {
+    GameObject* object = GameObject::Create("Conveyor");
+    object->transform()->SetPosition(kBeltPosition);
+    GameObject* belt = Child(object, "Belt");
+    auto beltMaterial = Flat("Belt", Color::white());
+    beltMaterial->SetTexture(Material::kMainTex, BeltTexture());
+    Engine::MeshRenderer* beltRenderer =
+        AddModel(belt, Meshes::Belt(kBeltLength, kBeltWidth, 0.1f), beltMaterial);
+    auto* beltCollider = belt->AddComponent<Engine::BoxCollider>();
+    beltCollider->SetCenter({0, -0.05f, 0});
+    beltCollider->SetSize({kBeltLength, 0.1f, kBeltWidth});
+
+    auto* path = Child(object, "Path")->AddComponent<Engine::Spline>();
+    const float half = kBeltLength * 0.5f;
+    path->SetPoints({{half, kPathHeight, 0},
+                     {half * 0.5f, kPathHeight, 0},
+                     {0, kPathHeight, 0},
+                     {-half * 0.5f, kPathHeight, 0},
+                     {-half, kPathHeight, 0}});
+    for (const auto& trigger : kTriggers) {
+        path->AddTrigger(trigger.name, trigger.percent);
+    }
+
+    auto* conveyor = object->AddComponent<Conveyor>();
+    conveyor->conveyorBeltRenderer = beltRenderer;
+    conveyor->spline = path;
+}
+
+CharacterEyes* BuildEye(GameObject* head, const char* name, float x, Engine::Transform* target) {
+    GameObject* eye = Child(head, name, {x, 0.1f, 0.33f});
+    AddModel(eye, Meshes::Ellipsoid({0.09f, 0.1f, 0.06f}, Color::white()),
+             Flat("Eye", Color::white()));
+    AddModel(Child(eye, "Pupil", {0, 0, 0.05f}),
+             Meshes::Ellipsoid({0.04f, 0.045f, 0.02f}, Color::black()),
+             Flat("Pupil", Color::white()));
+    auto* eyes = eye->AddComponent<CharacterEyes>();
+    eyes->eye = eye->transform();
+    eyes->defaultLookAtTarget = target;
+    return eyes;
+}
+
+// The character's local +Z is its front; turned 180 degrees it faces the camera and the belt.
+void BuildCharacter() {
+    GameObject* eyesTarget = GameObject::Create("EyesDefaultTarget");
+    eyesTarget->transform()->SetPosition({0.0f, 1.6f, -4.0f});
+
+    GameObject* root = GameObject::Create("Character");
+    root->transform()->SetPositionAndRotation(kSeat, Quaternion::Euler({0, 180, 0}));
+    auto material = Flat("Character", Color::white());
+    material->SetFloat(Character::GetVomitingTextureImpact(), 0.0f);
+
+    GameObject* model = Child(root, "Model");
+    GameObject* body = Child(model, "Body");
+    Engine::SkinnedMeshRenderer* bodyRenderer = AddSkinned(body, Meshes::CharacterBody(), material);
+    auto* bodyCollider = body->AddComponent<Engine::CapsuleCollider>();
+    bodyCollider->SetCenter({0, 0.55f, 0});
+    bodyCollider->SetRadius(0.45f);
+    bodyCollider->SetHeight(1.1f);
+    GameObject* stomach = Child(body, "StomachPoint", {0, 0.6f, 0.3f});
+
+    GameObject* head = Child(model, "Head", {0, 1.5f, 0});
+    Engine::SkinnedMeshRenderer* headRenderer = AddSkinned(head, Meshes::CharacterHead(), material);
+    auto* headCollider = head->AddComponent<Engine::SphereCollider>();
+    headCollider->SetRadius(0.4f);
+    GameObject* mouth = Child(head, "Mouth", {0, -0.14f, 0.37f});
+    Engine::SkinnedMeshRenderer* mouthRenderer =
+        AddSkinned(mouth, Meshes::CharacterMouth(), material);
+    BuildEye(head, "EyeLeft", -0.15f, eyesTarget->transform());
+    BuildEye(head, "EyeRight", 0.15f, eyesTarget->transform());
+
+    auto* animator = root->AddComponent<Engine::Animator>();
+    animator->SetController(CharacterController());
+    auto* character = root->AddComponent<Character>();
+    character->stomachPoint = stomach->transform();
+    character->characterMaterial = material.get();
+    character->animator = animator;
+    character->head = head->transform();
+    character->body = body->transform();
+    character->headRenderer = headRenderer;
+    character->mouseRenderer = mouthRenderer;
+    character->bodyRenderer = bodyRenderer;
+
+    GameObject::Create("PlayerManager")->AddComponent<PlayerManager>()->player = character;
+}
+
+// Turned to face the camera, so the arm's stroke (-90 degrees about its local X) lays it
+// across the belt towards the character.
+void BuildPusher() {
+    GameObject* root = GameObject::Create("Pusher");
+    root->transform()->SetPositionAndRotation(kPusherPosition, Quaternion::Euler({0, 180, 0}));
+    AddModel(Child(root, "Stand", {0, -0.4f, 0}),
+             Meshes::Box({0.5f, 0.8f, 0.4f}, Color::FromHex(0x9AA5B1)),
+             Flat("Pusher", Color::white()));
+
+    GameObject* arm = Child(root, "Arm", {0, 0.05f, 0});
+    AddModel(Child(arm, "Rod", {0, 0.5f, 0}),
+             Meshes::Box({0.12f, 1.0f, 0.12f}, Color::FromHex(0xE0E4E8)),
+             Flat("Arm", Color::white()));
+    AddModel(Child(arm, "Paddle", {0, 1.0f, 0}),
+             Meshes::Box({0.8f, 0.12f, 0.3f}, Color::FromHex(0xF25C54)),
+             Flat("Paddle", Color::white()));
+
+    GameObject* gear = Child(root, "Gear", {0.32f, 0.0f, 0});
+    GameObject* wheel = Child(gear, "Wheel");
+    wheel->transform()->SetLocalRotation(Quaternion::Euler({0, 0, 90}));
+    AddModel(wheel, Meshes::Cylinder(0.25f, 0.08f, Color::FromHex(0xF2B134)),
+             Flat("Gear", Color::white()));
+
+    auto* animation = root->AddComponent<PusherAnimation>();
+    animation->pusherModel = arm->AddComponent<Tessel::Core::Base>();
+    animation->pusherGearModel = gear->AddComponent<Tessel::Core::Base>();
+    root->AddComponent<Pusher>()->pusherAnimation = animation;
+}
+
+// The scale grows from its foot; the arrow climbs it from 0 to kArrowTop (multiplier 10).
+void BuildWeigher() {
+    GameObject* root = GameObject::Create("Weigher");
+    root->transform()->SetPosition(kWeigherPosition);
+    AddModel(Child(root, "Platform", {0, kWeigherPlatformHeight * 0.5f, 0}),
+             Meshes::Box({1.1f, kWeigherPlatformHeight, 1.1f}, Color::FromHex(0xD9D9D9)),
+             Flat("Weigher", Color::white()));
+
+    GameObject* scale = Child(root, "Coefficient", {0.75f, kWeigherPlatformHeight, 0.3f});
+    AddModel(Child(scale, "Board", {0, kArrowTop * 0.5f, 0}),
+             Meshes::Box({0.3f, kArrowTop, 0.05f}, Color::FromHex(0x5FBF60)),
+             Flat("Scale", Color::white()));
+    // The weigher sets the arrow's local Y, so it hangs from a rail at the scale's foot.
+    GameObject* rail = Child(root, "ArrowRail", {0.75f, kWeigherPlatformHeight, 0.2f});
+    GameObject* arrow = Child(rail, "Arrow");
+    AddModel(Child(arrow, "Pointer"), Meshes::Box({0.45f, 0.06f, 0.05f}, Color::FromHex(0xD7263D)),
+             Flat("Arrow", Color::white()));
+
+    auto* weigher = root->AddComponent<Weigher>();
+    weigher->arrow = arrow->AddComponent<Tessel::Core::Base>();
+    weigher->coefficient = scale->AddComponent<Tessel::Core::Base>();
+    weigher->endPositionY = kArrowTop;
+}
+
+}  // namespace
+
+void GameScene::BuildGameplay() {
+    BuildInput();
+    BuildManagers();
+    BuildStage();
+    BuildConveyor();
+    BuildCharacter();
+    BuildPusher();
+    BuildWeigher();
+}
+
+void GameScene::Register() {
+    Engine::SceneManager::Register(Name, &GameScene::BuildGameplay);
+}
+
+void BootGame(const std::filesystem::path& assets) {
+    Tessel::Core::ScriptableManager::RegisterAssetClasses();
+    RegisterGameAssetClasses();
+    Engine::Resources::LoadFolder(assets);
+    Tessel::Core::AutoLoader::Install();
+    RegisterGameTemplates();
+    GameScene::Register();
+    Engine::SceneManager::LoadScene(GameScene::Name);
+}
+
+}  // namespace Gulpo

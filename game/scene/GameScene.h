@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+
+namespace Gulpo {
+
+// The game's one scene, "Game". Its gameplay half: the managers, the belt with its path, the
+// character with its eyes, the pusher, the weigher and the full-screen input surface, placed
+// and wired as the designers set them.
+//
+// Layout, in world units: the character sits at the origin facing the camera (-Z); the belt
+// runs right to left along X in front of it, its push window straight ahead of the character;
+// the pusher stands on the camera side of the belt and swings across it; the weigher waits on
+// the character's right.
+class GameScene {
+public:
+    static constexpr const char* Name = "Game";
+
+    // Builds the gameplay objects into the current world. Call inside a build scope (loading
+    // the scene opens one), so that every component wakes with its references set.
+    static void BuildGameplay();
+    // Registers the scene with the scene manager.
+    static void Register();
+};
+
+// Start-up of the game in the current world, as a host runs it once per run: the game's asset
+// classes registered and `assets` loaded (a host registers its own classes first), the
+// framework's start-up installed, the templates and the scene registered, and the scene
+// loaded. The store backend is the host's choice and must be in place before.
+void BootGame(const std::filesystem::path& assets);
+
+}  // namespace Gulpo

@@ -1,0 +1,130 @@
+#include "game/scene/Templates.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/spline/SplineFollower.h"
+#include "game/rules/BamParticle.h"
+#include "game/rules/Coin.h"
+#include "game/rules/Food.h"
+#include "game/scene/Meshes.h"
+
+namespace Gulpo {
+
+using Engine::GameObject;
+
+namespace {
+
+// Light enough that the push force flings it clear of the belt.
+constexpr float kFoodMass = 0.2f;
+constexpr float kFoodRadius = 0.18f;
+
+std::shared_ptr<Engine::Material> FoodMaterial(int id) {
+    static std::map<int, std::shared_ptr<Engine::Material>> made;
+    std::shared_ptr<Engine::Material>& material = made[id];
+    if (!material) {
+        material = std::make_shared<Engine::Material>("Food" + std::to_string(id));
+        material->SetColor(Meshes::FoodColor(id));
+    }
+    return material;
+}
+
+void AddModel(GameObject* object, const std::shared_ptr<Engine::Mesh>& mesh,
+              std::shared_ptr<Engine::Material> material) {
+    object->AddComponent<Engine::MeshFilter>()->SetSharedMesh(mesh);
+    object->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+}
+
+// The follower and the body come first: the food looks both up when it wakes.
+template <typename T>
+GameObject* BuildFood(int id) {
+    GameObject* object = GameObject::Create();
+    auto* follower = object->AddComponent<Engine::SplineFollower>();
+    follower->follow = false;
+    auto* body = object->AddComponent<Engine::Rigidbody>();
+    body->SetMass(kFoodMass);
+    body->SetKinematic(true);
+    // Flung food is fast next to its size.
+    body->SetCollisionDetectionMode(Engine::CollisionDetectionMode::ContinuousSpeculative);
+    object->AddComponent<Engine::SphereCollider>()->SetRadius(kFoodRadius);
+    AddModel(object, Meshes::Food(id), FoodMaterial(id));
+    // Ids below 100 are the healthy kinds; the food manager tallies a level by the same split.
+    object->AddComponent<T>()->isHealhty = id < 100;
+    return object;
+}
+
+template <typename T>
+void RegisterFood(const char* name, int id) {
+    Engine::Templates::Register(name, [id] { return BuildFood<T>(id); });
+}
+
+GameObject* BuildCoin() {
+    GameObject* object = GameObject::Create();
+    object->AddComponent<Engine::Rigidbody>()->SetKinematic(true);
+    auto* collider = object->AddComponent<Engine::BoxCollider>();
+    collider->SetSize({0.4f, 0.1f, 0.4f});
+    collider->SetTrigger(true);
+    static const auto material = [] {
+        auto gold = std::make_shared<Engine::Material>("Coin");
+        gold->SetColor(Engine::Color::FromHex(0xF5C542));
+        return gold;
+    }();
+    static const auto mesh = Meshes::Cylinder(0.2f, 0.06f, Engine::Color::FromHex(0xF5C542));
+    AddModel(object, mesh, material);
+    object->AddComponent<Coin>();
+    return object;
+}
+
+// A short burst of sparks where flung food hits the character. It plays each time the pool
+// switches it on.
+GameObject* BuildBamParticle() {
+    GameObject* object = GameObject::Create();
+    auto* particles = object->AddComponent<Engine::ParticleSystem>();
+    particles->main.duration = 0.4f;
+    particles->main.loop = false;
+    particles->main.playOnAwake = true;
+    particles->main.startLifetime = {0.25f, 0.4f};
+    particles->main.startSpeed = {1.5f, 3.0f};
+    particles->main.startSize = {0.05f, 0.1f};
+    particles->main.startColor = {Engine::Color::FromHex(0xFFF3B0),
+                                  Engine::Color::FromHex(0xFFB347)};
+    particles->main.maxParticles = 16;
+    particles->main.simulationSpace = Engine::ParticleSystem::SimulationSpace::World;
+    particles->emission.rateOverTime = 0.0f;
+    particles->emission.bursts = {{0.0f, 12}};
+    particles->shape.shapeType = Engine::ParticleSystem::ShapeType::Sphere;
+    particles->shape.radius = 0.1f;
+    object->AddComponent<BamParticle>();
+    return object;
+}
+
+}  // namespace
+
+void RegisterGameTemplates() {
+    RegisterFood<Food000>("Food000", 0);
+    RegisterFood<Food001>("Food001", 1);
+    RegisterFood<Food010>("Food010", 10);
+    RegisterFood<Food011>("Food011", 11);
+    RegisterFood<Food012>("Food012", 12);
+    RegisterFood<Food013>("Food013", 13);
+    RegisterFood<Food020>("Food020", 20);
+    RegisterFood<Food021>("Food021", 21);
+    RegisterFood<Food022>("Food022", 22);
+    RegisterFood<Food030>("Food030", 30);
+    RegisterFood<Food031>("Food031", 31);
+    RegisterFood<Food032>("Food032", 32);
+    RegisterFood<Food100>("Food100", 100);
+    RegisterFood<Food101>("Food101", 101);
+    RegisterFood<Food102>("Food102", 102);
+    RegisterFood<Food103>("Food103", 103);
+    Engine::Templates::Register("Coin", &BuildCoin);
+    Engine::Templates::Register("BamParticle", &BuildBamParticle);
+}
+
+}  // namespace Gulpo

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/spline/Spline.h"
+#include "framework/core/ScriptableManager.h"
+#include "game/rules/Conveyor.h"
+#include "game/rules/GameSettings.h"
+#include "game/rules/LevelsManager.h"
+#include "tests/game/scene/GameFixture.h"
+
+using namespace Gulpo;
+using SceneTests::GameTest;
+
+namespace {
+
+int HealthyCount(const Level& level, int junkStart) {
+    return static_cast<int>(std::count_if(
+        level.foodSpawnSettings.begin(), level.foodSpawnSettings.end(),
+        [junkStart](const Level::FoodSpawnSettings& s) { return s.foodIndex < junkStart; }));
+}
+
+}  // namespace
+
+TEST(AssetsTest, the_shipped_assets_load_with_a_gentle_first_level) {
+    SceneTests::RegisterAllAssetClasses();
+    Tessel::Core::ScriptableManager::RegisterAssetClasses();
+    RegisterGameAssetClasses();
+    Tessel::Core::ScriptableManager::initializer().Rearm();
+    Engine::Resources::LoadFolder(SceneTests::SourceDir() / "assets");
+
+    const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
+    const auto* player = Tessel::Core::ScriptableManager::GetSettingsAsset<PlayerSetting>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(player, nullptr);
+    ASSERT_GE(settings->levels.size(), 5u);
+    EXPECT_EQ(Engine::Resources::LoadAll<Level>("levels").size(), settings->levels.size());
+    EXPECT_TRUE(std::is_sorted(settings->foodSpeed.begin(), settings->foodSpeed.end()))
+        << "the belt never slows down from one level to the next";
+    const Level& first = *settings->levels.front();
+    EXPECT_GE(first.foodSpawnSettings.size(), 6u);
+    EXPECT_LE(first.foodSpawnSettings.size(), 10u);
+    EXPECT_EQ(settings->foodSpeed.front(),
+              *std::min_element(settings->foodSpeed.begin(), settings->foodSpeed.end()));
+    // The character must be able to finish vomiting and its turn before the weigher speaks.
+    EXPECT_GT(player->vomitingDelay, 0.7f);
+    EXPECT_GT(player->maxHeadScale, 1.0f);
+}
+
+// Checked against the belt of the scene: each level's healthy steps add up to exactly 100, and
+// no two items are ever inside the push window together, so a careful player can eat every
+// healthy item without pushing junk.
+TEST_F(GameTest, every_level_keeps_its_items_apart_and_its_coefficient_exact) {
+    const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
+    const Engine::Spline& path = *Conveyor::GetConveyor()->spline;
+    ASSERT_EQ(path.triggerCount(), 4);
+    const double window = path.triggers()[2].percent - path.triggers()[1].percent;
+    const float windowLength = static_cast<float>(window) * path.length();
+    constexpr float kFoodSize = 0.6f;
+
+    for (std::size_t index = 0; index < settings->levels.size(); ++index) {
+        const Level& level = *settings->levels[index];
+        const int healthy = HealthyCount(level, settings->junkFoodPrefabStartIndex);
+        ASSERT_GT(healthy, 0) << level.path();
+        EXPECT_EQ(100 % healthy, 0) << level.path() << " has " << healthy << " healthy items";
+        Engine::Prefs::SetInt("level", static_cast<int>(index));
+        const float speed = settings->GetFoodSpeed();
+        for (std::size_t i = 1; i < level.foodSpawnSettings.size(); ++i) {
+            EXPECT_GE(level.foodSpawnSettings[i].delay * speed, windowLength + kFoodSize)
+                << level.path() << " item " << i;
+        }
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/native/EngineSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Input.h"
+#include "framework/core/AutoLoader.h"
+#include "framework/core/Events.h"
+#include "framework/core/InputManager.h"
+#include "framework/core/PoolsManager.h"
+#include "framework/core/ScriptableManager.h"
+#include "framework/core/TweenManager.h"
+#include "game/scene/GameScene.h"
+
+namespace SceneTests {
+
+inline std::filesystem::path SourceDir() {
+    const char* dir = std::getenv("GULPO_SOURCE_DIR");
+    return dir ? dir : GULPO_SOURCE_FALLBACK;
+}
+
+// Registers the asset classes the shipped assets/ folder names, the host's own included.
+inline void RegisterAllAssetClasses() {
+    Engine::Resources::Reset();
+    Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
+}
+
+// The game as a host starts it, in a world of its own with a store in memory, followed by the
+// reset that the splash screen asks for once the scene has loaded.
+struct GameTest : testing::Test {
+    GameTest() {
+        Engine::Random::InitState(7);
+        Engine::Screen::SetResolution(1080, 1920);
+        Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
+        Engine::Templates::Reset();
+        Engine::SceneManager::Reset();
+        // Start-up runs once per run; each test is a run of its own.
+        Tessel::Core::AutoLoader::RearmAll();
+        Tessel::Core::ScriptableManager::initializer().Rearm();
+        Tessel::Core::PoolsManager::initializer().Rearm();
+        Tessel::Core::InputManager::SetIsPointerDown(false);
+        RegisterAllAssetClasses();
+        Gulpo::BootGame(SourceDir() / "assets");
+        Tessel::Events::RequestForceReset.Call();
+    }
+    ~GameTest() override {
+        Tessel::Events::ApplicationResumed -= &Tessel::Core::TweenManager::OnApplicationResumed;
+        Tessel::Events::ApplicationPaused -= &Tessel::Core::TweenManager::OnApplicationPaused;
+    }
+
+    void Step() { world.Step(kFrame); }
+    // A finger on the play area for one frame.
+    void Tap() {
+        Engine::Input::PointerDown(kCentre);
+        Step();
+        Engine::Input::PointerUp(kCentre);
+        Step();
+    }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr Engine::Vector2 kCentre{540.0f, 960.0f};
+    Engine::World world;
+    // Anything the game logs as an error during a test is a fault of the scene or its wiring.
+    Engine::Log::Sink log;
+};
+
+}  // namespace SceneTests

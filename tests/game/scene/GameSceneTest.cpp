@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/character/Character.h"
+#include "game/character/CharacterEyes.h"
+#include "game/character/PlayerManager.h"
+#include "game/rules/CoinsManager.h"
+#include "game/rules/FoodManager.h"
+#include "game/rules/LevelsManager.h"
+#include "tests/game/scene/GameFixture.h"
+#include "tests/game/scene/ScriptedPlayer.h"
+
+using namespace Gulpo;
+using SceneTests::GameTest;
+using Tessel::Events;
+
+namespace {
+
+struct FlowJournal {
+    FlowJournal() {
+        Events::GameSucceed += {this, &FlowJournal::OnGameSucceed};
+        Events::FinishWeight += {this, &FlowJournal::OnFinishWeight};
+    }
+    ~FlowJournal() {
+        Events::GameSucceed -= {this, &FlowJournal::OnGameSucceed};
+        Events::FinishWeight -= {this, &FlowJournal::OnFinishWeight};
+    }
+    void OnGameSucceed() { ++succeeded; }
+    void OnFinishWeight() { ++weighed; }
+    int succeeded = 0;
+    int weighed = 0;
+};
+
+constexpr float kLevelTimeLimit = 90.0f;
+
+Engine::Vector3 PositionOf(const Engine::World& world, const char* name) {
+    for (Engine::GameObject* root : world.roots()) {
+        if (root->name() == name) {
+            return root->transform()->position();
+        }
+    }
+    ADD_FAILURE() << "no object named " << name;
+    return {};
+}
+
+}  // namespace
+
+TEST_F(GameTest, a_level_played_without_a_mistake_ends_on_the_top_multiplier) {
+    SceneTests::ScriptedPlayer player(kFrame);
+    FlowJournal journal;
+    Tap();  // starts the level; this press fires no stroke
+    for (float t = 0.0f; journal.weighed == 0 && t < kLevelTimeLimit; t += kFrame) {
+        if (player.WantsToTap()) {
+            Tap();
+        } else {
+            Step();
+        }
+    }
+
+    ASSERT_EQ(journal.weighed, 1) << "the weigher never finished";
+    const int healthy = FoodManager::GetHealthFoodCountOnLevel();
+    EXPECT_EQ(healthy, 5);
+    EXPECT_EQ(player.strokes, healthy);
+    EXPECT_EQ(FoodManager::GetEatenHealhtyFoodCount(), healthy);
+    EXPECT_EQ(FoodManager::GetEatenJunkFoodCount(), 0);
+    EXPECT_EQ(FoodManager::GetPassedFoodCount(), FoodManager::GetJunkFoodCountOnLevel());
+    EXPECT_EQ(journal.succeeded, 1);
+    EXPECT_FLOAT_EQ(PlayerManager::GetPlayer()->GetFatCoefficient(), 1.0f);
+    EXPECT_EQ(CoinsManager::GetCoinsMultiplierOnLevel(), 10);
+    EXPECT_EQ(CoinsManager::GetCoinsCountOnLevel(), healthy * 10);
+    EXPECT_EQ(CoinsManager::GetCoinsCount(), healthy * 10);
+    // The turn has taken the character from its seat onto the weigher.
+    Engine::Vector3 weigher = PositionOf(world, "Weigher");
+    Engine::Vector3 character = PlayerManager::GetPlayer()->transform()->position();
+    EXPECT_NEAR(character.x, weigher.x, 0.01f);
+    EXPECT_NEAR(character.z, weigher.z, 0.01f);
+
+    // The success screen's next button, then the splash at full cover.
+    Events::ResetAvailable.Call();
+    Events::RequestReset.Call();
+    Events::RequestForceReset.Call();
+    EXPECT_EQ(Engine::Prefs::GetInt("level", 0), 1);
+    EXPECT_EQ(LevelsManager::GetLevel(), 2);
+    EXPECT_EQ(FoodManager::GetAllFoodCount(), 14);
+    EXPECT_EQ(log.Count(Engine::Log::Level::Error) + log.Count(Engine::Log::Level::Exception), 0);
+}
+
+TEST_F(GameTest, a_level_left_untouched_lets_every_item_pass_and_still_ends) {
+    FlowJournal journal;
+    Tap();
+    for (float t = 0.0f; journal.weighed == 0 && t < kLevelTimeLimit; t += kFrame) {
+        Step();
+    }
+
+    ASSERT_EQ(journal.weighed, 1);
+    EXPECT_EQ(FoodManager::GetPassedFoodCount(), FoodManager::GetAllFoodCount());
+    EXPECT_EQ(FoodManager::GetEatenHealhtyFoodCount() + FoodManager::GetEatenJunkFoodCount(), 0);
+    EXPECT_EQ(CoinsManager::GetCoinsMultiplierOnLevel(), 1);
+    EXPECT_EQ(CoinsManager::GetCoinsCount(), 0);
+}
+
+// What the character's code indexes and names must exist on the rig the scene gives it.
+TEST_F(GameTest, the_character_rig_carries_every_shape_and_parameter_the_character_drives) {
+    const Character& character = *PlayerManager::GetPlayer();
+    struct Case {
+        const Engine::SkinnedMeshRenderer* renderer;
+        int shapes;
+    };
+    for (Case c : {Case{character.headRenderer, 6}, Case{character.mouseRenderer, 2},
+                   Case{character.bodyRenderer, 1}}) {
+        ASSERT_NE(c.renderer, nullptr);
+        EXPECT_EQ(c.renderer->blendShapeCount(), c.shapes) << c.renderer->sharedMesh()->name();
+        EXPECT_EQ(c.renderer->sharedMaterial(), character.characterMaterial);
+    }
+    EXPECT_TRUE(character.characterMaterial->HasProperty(Character::GetVomitingTextureImpact()));
+    const Engine::AnimatorController* controller = character.animator->runtimeAnimatorController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_GE(controller->FindParameter(Character::GetIsVomitingHash()), 0);
+    EXPECT_GE(controller->FindParameter(Character::GetTurnHash()), 0);
+    ASSERT_NE(character.stomachPoint, nullptr);
+    EXPECT_TRUE(character.stomachPoint->IsChildOf(character.transform()));
+    std::vector<CharacterEyes*> eyes = character.GetComponentsInChildren<CharacterEyes>();
+    ASSERT_EQ(eyes.size(), 2u);
+    for (CharacterEyes* eye : eyes) {
+        EXPECT_EQ(eye->GetCurrentTarget(), eye->defaultLookAtTarget) << "after the level reset";
+    }
+}
