@@ -55,6 +55,11 @@ struct GameTest : testing::Test {
     }
 
     void Step() { world.Step(kFrame); }
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds; t += kFrame) {
+            Step();
+        }
+    }
     // A finger on the play area for one frame.
     void Tap() {
         Engine::Input::PointerDown(kCentre);

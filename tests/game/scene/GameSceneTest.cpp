@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "framework/core/ScriptableManager.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterEyes.h"
 #include "game/character/PlayerManager.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/FoodManager.h"
+#include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
 #include "tests/game/scene/GameFixture.h"
 #include "tests/game/scene/ScriptedPlayer.h"
@@ -126,4 +130,42 @@ TEST_F(GameTest, the_character_rig_carries_every_shape_and_parameter_the_charact
     for (CharacterEyes* eye : eyes) {
         EXPECT_EQ(eye->GetCurrentTarget(), eye->defaultLookAtTarget) << "after the level reset";
     }
+}
+
+// The first junk item of the first level, pushed on purpose.
+TEST_F(GameTest, junk_pushed_into_the_character_makes_it_lean_over_and_blocks_the_pusher) {
+    SceneTests::ScriptedPlayer player(kFrame, true);
+    Tap();
+    for (float t = 0.0f; player.strokes == 0 && t < kLevelTimeLimit; t += kFrame) {
+        if (player.WantsToTap()) {
+            Tap();
+        } else {
+            Step();
+        }
+    }
+    const Character& character = *PlayerManager::GetPlayer();
+    for (float t = 0.0f; !character.IsVomiting() && t < 1.0f; t += kFrame) {
+        Step();
+    }
+    ASSERT_TRUE(character.IsVomiting());
+    EXPECT_EQ(FoodManager::GetEatenJunkFoodCount(), 1);
+    EXPECT_TRUE(character.animator->GetBool(Character::GetIsVomitingHash()));
+    Engine::Transform* model = character.transform()->Find("Model");
+    float leanest = 0.0f;
+    for (int frame = 0; frame < 20; ++frame) {
+        Tap();
+        float x = model->localEulerAngles().x;
+        leanest = std::max(leanest, x > 180.0f ? 360.0f - x : x);
+    }
+    EXPECT_GT(leanest, 5.0f) << "the character leans over while it vomits";
+    EXPECT_EQ(player.strokes, 1) << "taps while it vomits fire no stroke";
+
+    const float vomitingDelay =
+        Tessel::Core::ScriptableManager::GetSettingsAsset<PlayerSetting>()->vomitingDelay;
+    for (float t = 0.0f; character.IsVomiting() && t < vomitingDelay; t += kFrame) {
+        Step();
+    }
+    EXPECT_FALSE(character.IsVomiting());
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(model->localEulerAngles().x, 0.0f) << "back upright once it is done";
 }

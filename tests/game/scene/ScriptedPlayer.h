@@ -13,11 +13,13 @@
 namespace SceneTests {
 
 // Plays like a careful player: follows the food the eyes follow, and taps so that the stroke
-// lands with a healthy item in the middle of its push window and no junk item inside it.
-// Shared by the end-to-end tests and the game benchmark.
+// lands with a healthy item in the middle of its push window and no junk item inside it (or,
+// playing badly on purpose, the other way round). Shared by the end-to-end tests and the game
+// benchmark.
 class ScriptedPlayer {
 public:
-    explicit ScriptedPlayer(float frameTime) : frameTime(frameTime) {
+    explicit ScriptedPlayer(float frameTime, bool feedsJunk = false)
+        : frameTime(frameTime), feedsJunk(feedsJunk) {
         Tessel::Events::PlayerEyesStartTrackFood += {this, &ScriptedPlayer::OnStartTrack};
         Tessel::Events::PlayerEyesStopTrackFood += {this, &ScriptedPlayer::OnStopTrack};
         Tessel::Events::PusherTriggered += {this, &ScriptedPlayer::OnPusherTriggered};
@@ -31,7 +33,7 @@ public:
     ScriptedPlayer(const ScriptedPlayer&) = delete;
     ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
 
-    // Whether a tap now sends a healthy item, and nothing else, to the character.
+    // Whether a tap now sends an item of the chosen kind, and nothing else, to the character.
     bool WantsToTap() {
         const Engine::Spline& path = *Gulpo::Conveyor::GetConveyor()->spline;
         const double open = path.triggers()[1].percent;
@@ -45,10 +47,11 @@ public:
         for (Gulpo::Food* food : tracked) {
             double landing = Percent(food) + ahead;
             bool inWindow = landing > open - 0.01 && landing < close + 0.01;
-            if (!food->isHealhty && inWindow) {
+            bool wanted = food->isHealhty != feedsJunk;
+            if (!wanted && inWindow) {
                 return false;
             }
-            if (food->isHealhty && food != lastTarget && landing >= (open + close) * 0.5 &&
+            if (wanted && food != lastTarget && landing >= (open + close) * 0.5 &&
                 landing < close) {
                 target = food;
             }
@@ -68,6 +71,7 @@ private:
     void OnPusherTriggered() { ++strokes; }
 
     float frameTime;
+    bool feedsJunk;
     std::vector<Gulpo::Food*> tracked;
     Gulpo::Food* lastTarget = nullptr;
 };
