@@ -7,6 +7,9 @@ namespace Gulpo {
 // The referee of one level at a time: turns the first tap into the start, the report that all
 // food has passed into the win, and runs the reset that sets every component back to the start
 // of a level. It talks only through events, and to the pools.
+//
+// Place it before the LevelsManager: closing the world destroys objects in creation order, and
+// the destroy hook that counts an unreset win needs the levels manager still listening.
 class GameManager : public Tessel::Core::Base {
 public:
     static bool IsGameStarted() { return isGameStarted; }

@@ -4,6 +4,7 @@
 #include "framework/core/Events.h"
 #include "framework/core/PoolsManager.h"
 #include "game/rules/GameManager.h"
+#include "game/rules/LevelsManager.h"
 #include "tests/game/flow/FlowFixture.h"
 
 using namespace Gulpo;
@@ -188,4 +189,18 @@ TEST_F(GameFlowTest, destroying_the_manager_counts_a_win_that_was_never_reset) {
         manager = Engine::GameObject::Create("game")->AddComponent<GameManager>();
         Events::RequestForceReset.Call();
     }
+}
+
+TEST(GameFlowShutdown, closing_the_game_after_an_unreset_win_stores_the_next_level) {
+    // Closing the world destroys the roots in creation order, so the levels manager must come
+    // after the game manager to still be listening when the game manager goes.
+    Engine::World world;
+    FlowTest::SettingsFolder settings(R"({"delay": 1, "foodIndex": 0})");
+    Engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    Engine::GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
+    Events::RequestForceReset.Call();
+    Events::PointerDown.Call();
+    Events::AllFoodPassed.Call();
+    world.Clear();
+    EXPECT_EQ(Engine::Prefs::GetInt("level", 0), 1);
 }
