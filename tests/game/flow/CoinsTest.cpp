@@ -18,7 +18,6 @@ namespace {
 
 struct CoinsTest : testing::Test {
     void SetUp() override {
-        Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
         Engine::GameObject::Create("coins")->AddComponent<CoinsManager>();
         Events::GameStarted.Call();
     }
@@ -35,6 +34,8 @@ struct CoinsTest : testing::Test {
     }
 
     Engine::World world;
+    // The character needs its settings, and the store starts empty.
+    FlowTest::SettingsFolder settings{R"({"delay": 1, "foodIndex": 0})"};
     FlowTest::CharacterRig rig;
 };
 
