@@ -70,7 +70,9 @@ void Character::CharacterStateVomiting::OnExit() {
     Events::PlayerStopVomiting.Call();
 }
 
-void Character::CharacterStateVomiting::OnEatFood(Food* food) { Events::PlayerEatFood.Call(food); }
+void Character::CharacterStateVomiting::OnEatFood(Food* food) {
+    Events::PlayerEatFood.Call(food);
+}
 
 // Body animations still running (a last gain, a fat loss) are left to finish.
 void Character::CharacterStateWeight::OnEnter() {
@@ -99,15 +101,23 @@ void Character::FixedUpdate() {
     }
 }
 
-bool Character::IsVomiting() const { return currentState == &stateVomiting; }
+bool Character::IsVomiting() const {
+    return currentState == &stateVomiting;
+}
 
 float Character::GetFatCoefficient() const {
     return (endFatty + endSmile + endHeadScale) / 300.0f;
 }
 
-void Character::OnReset() { ChangeState(&stateStart); }
-void Character::OnGameStarted() { ChangeState(&stateReadyForIt); }
-void Character::OnStandOnWeight() { ChangeState(&stateWeight); }
+void Character::OnReset() {
+    ChangeState(&stateStart);
+}
+void Character::OnGameStarted() {
+    ChangeState(&stateReadyForIt);
+}
+void Character::OnStandOnWeight() {
+    ChangeState(&stateWeight);
+}
 
 void Character::OnEatFood(Food* food) {
     if (currentState) {
@@ -242,7 +252,9 @@ void Character::ResetHeadScale() {
     SetHeadScale(0.0f);
 }
 
-void Character::ResetVomiting() { SetVomiting(0.0f); }
+void Character::ResetVomiting() {
+    SetVomiting(0.0f);
+}
 
 // --- gain and loss ---------------------------------------------------------------------------
 
@@ -272,8 +284,8 @@ void Character::DecreaseFattyWhileVomiting(float value, float vomitingTime) {
     float loseFatAnimationTime = vomitingTime - 2.0f * VomitingFaceTime;
 
     Sequence({DoSmile(0.0f, SmileMoveTime)});
-    Sequence({DoStartVomiting(VomitingFaceTime), OnFinish([this, fatDecrease, headDecrease,
-                                                            loseFatAnimationTime] {
+    Sequence({DoStartVomiting(VomitingFaceTime),
+              OnFinish([this, fatDecrease, headDecrease, loseFatAnimationTime] {
                   // The targets are read now, when the face is fully in.
                   Sequence({DoFatty(endFatty - fatDecrease, loseFatAnimationTime)});
                   Sequence({DoHeadScale(endHeadScale - headDecrease, loseFatAnimationTime)});

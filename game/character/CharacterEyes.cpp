@@ -30,7 +30,9 @@ void CharacterEyes::OnDestroy() {
     Events::PlayerStartTurning -= {this, &CharacterEyes::OnPlayerStartTurning};
 }
 
-void CharacterEyes::LateUpdate() { LookAtTarget(currentTarget); }
+void CharacterEyes::LateUpdate() {
+    LookAtTarget(currentTarget);
+}
 
 // Aims at the target, clamps the aim to the eye's limits without roll, then eases towards it;
 // a frame with lerp x deltaTime of 1 or more snaps.
@@ -67,11 +69,17 @@ void CharacterEyes::OnPlayerEyesStopTrackFood(Food* food) {
     TryToLookToNextFood();
 }
 
-void CharacterEyes::OnPlayerStartVomiting() { currentTarget = defaultLookAtTarget; }
+void CharacterEyes::OnPlayerStartVomiting() {
+    currentTarget = defaultLookAtTarget;
+}
 
-void CharacterEyes::OnPlayerStopVomiting() { TryToLookToNextFood(); }
+void CharacterEyes::OnPlayerStopVomiting() {
+    TryToLookToNextFood();
+}
 
-void CharacterEyes::OnPlayerStartTurning() { currentTarget = defaultLookAtTarget; }
+void CharacterEyes::OnPlayerStartTurning() {
+    currentTarget = defaultLookAtTarget;
+}
 
 void CharacterEyes::TryToLookToNextFood() {
     currentTarget = nextLookAtFood ? nextLookAtFood->transform() : defaultLookAtTarget;

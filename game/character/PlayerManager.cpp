@@ -20,8 +20,14 @@ void PlayerManager::OnDestroy() {
     Events::GameSucceed -= {this, &PlayerManager::OnGameSucceed};
 }
 
-void PlayerManager::OnReset() { s_player->OnReset(); }
-void PlayerManager::OnGameStarted() { s_player->OnGameStarted(); }
-void PlayerManager::OnGameSucceed() { s_player->OnStandOnWeight(); }
+void PlayerManager::OnReset() {
+    s_player->OnReset();
+}
+void PlayerManager::OnGameStarted() {
+    s_player->OnGameStarted();
+}
+void PlayerManager::OnGameSucceed() {
+    s_player->OnStandOnWeight();
+}
 
 }  // namespace Gulpo

@@ -44,9 +44,15 @@ void Pusher::OnAfterGenerationReset() {
     ChangeState(&stateIdle);
 }
 
-void Pusher::OnGameStarted() { ChangeState(&statePushable); }
-void Pusher::OnGameLosed() { ChangeState(&stateIdle); }
-void Pusher::OnGameSucceed() { ChangeState(&stateIdle); }
+void Pusher::OnGameStarted() {
+    ChangeState(&statePushable);
+}
+void Pusher::OnGameLosed() {
+    ChangeState(&stateIdle);
+}
+void Pusher::OnGameSucceed() {
+    ChangeState(&stateIdle);
+}
 
 void Pusher::ChangeState(PusherState* state) {
     if (state == currentState) {
