@@ -1,5 +1,7 @@
 #include "game/rules/Food.h"
 
+#include <typeinfo>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
@@ -181,8 +183,11 @@ void Food::FoodStatePushWhileVomiting::OnContactEnter(const Engine::Collision& c
     }
     isParticlePlayed = true;
     Engine::Vector3 point = collision.GetContact(0).point;
-    PoolsManager::RetrieveElement<BamParticle>(
-        [point](BamParticle* particle) { particle->SetPosition(point); });
+    // The untyped call: the typed one wraps the callback in a second one too large to keep
+    // inline, which would allocate on every impact.
+    PoolsManager::RetrieveElement(typeid(BamParticle), [point](Tessel::Core::PoolableElement* p) {
+        static_cast<BamParticle*>(p)->SetPosition(point);
+    });
 }
 
 // --- FoodStateInPool -----------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
@@ -304,6 +305,11 @@ private:
         character->body = character->bodyRenderer->transform();
         character->characterMaterial = character->bodyRenderer->material();
         character->animator = root->AddComponent<Animator>();
+        auto controller = std::make_shared<AnimatorController>();
+        controller->AddParameter("isVomiting", AnimatorControllerParameterType::Bool);
+        controller->AddParameter("turn", AnimatorControllerParameterType::Trigger);
+        controller->AddState("Idle");
+        character->animator->SetController(controller);
 
         GameObject* players = GameObject::Create("players");
         players->AddComponent<PlayerManager>()->player = character;
