@@ -22,8 +22,8 @@ FoodManager::FoodManager()
                 {100, typeid(Food100)}, {101, typeid(Food101)}, {102, typeid(Food102)},
                 {103, typeid(Food103)}} {}
 
-// A level of no items (refused when the levels load) reads as not started rather than as a
-// division by zero.
+// The progress bar reads this every frame, also before the first level reset has counted the
+// level's items: until then it reads 0, not 0 / 0.
 float FoodManager::GetPassedFoodProgress() {
     if (allFoodCount == 0) {
         return 0.0f;
@@ -83,7 +83,8 @@ void FoodManager::OnGameStarted() {
     SpawnNextFood();
 }
 
-// Each delay counts from the previous spawn; only a level reset stops the chain.
+// Each delay counts from the previous spawn; only a level reset stops the chain. Nothing is
+// spawned for a level that has no entry left (or none picked yet).
 void FoodManager::SpawnNextFood() {
     if (spawnSettingsIndex >= allFoodCount) {
         return;
