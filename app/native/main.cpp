@@ -13,6 +13,9 @@
 #include "app/native/EngineSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "game/rules/CoinsManager.h"
+#include "game/rules/LevelsManager.h"
+#include "game/scene/GameScene.h"
 #include "engine/platform/Platform.h"
 
 namespace {
@@ -84,6 +87,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 
 void RegisterAssetClasses() {
     Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
+    Gulpo::RegisterAllAssetClasses();
 }
 
 void PrintAssets(const std::filesystem::path& folder) {
@@ -130,6 +134,10 @@ int Run(const Options& options) {
     }
     PrintAssets(options.assets);
     std::filesystem::path store = OpenPlatform(options);
+    Gulpo::StartGame();
+    std::printf("gulpo: scene \"%s\" loaded with %d objects; level %d, %d coins\n",
+                Gulpo::GameScene::Name, world.objectCount(), Gulpo::LevelsManager::GetLevel(),
+                Gulpo::CoinsManager::GetCoinsCount());
     for (int i = 0; i < options.frames; ++i) {
         world.Step(kFrameTime);
     }

@@ -347,14 +347,22 @@ void GameScene::Register() {
     Engine::SceneManager::Register(Name, &GameScene::BuildGameplay);
 }
 
-void BootGame(const std::filesystem::path& assets) {
+void RegisterAllAssetClasses() {
     Tessel::Core::ScriptableManager::RegisterAssetClasses();
     RegisterGameAssetClasses();
-    Engine::Resources::LoadFolder(assets);
+}
+
+void StartGame() {
     Tessel::Core::AutoLoader::Install();
     RegisterGameTemplates();
     GameScene::Register();
     Engine::SceneManager::LoadScene(GameScene::Name);
+}
+
+void BootGame(const std::filesystem::path& assets) {
+    RegisterAllAssetClasses();
+    Engine::Resources::LoadFolder(assets);
+    StartGame();
 }
 
 }  // namespace Gulpo

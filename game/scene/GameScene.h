@@ -23,10 +23,16 @@ public:
     static void Register();
 };
 
-// Start-up of the game in the current world, as a host runs it once per run: the game's asset
-// classes registered and `assets` loaded (a host registers its own classes first), the
-// framework's start-up installed, the templates and the scene registered, and the scene
-// loaded. The store backend is the host's choice and must be in place before.
+// Makes the framework's and the game's asset classes known to the store; a host calls it (after
+// registering its own classes) before it loads the assets.
+void RegisterAllAssetClasses();
+
+// Start-up of the game in the current world once the assets are loaded, as a host runs it once
+// per run: the framework's start-up installed, the templates and the scene registered, and the
+// scene loaded. The store backend is the host's choice and must be in place before.
+void StartGame();
+
+// Both steps with the assets of `assets` loaded in between (tests and benchmarks).
 void BootGame(const std::filesystem::path& assets);
 
 }  // namespace Gulpo
