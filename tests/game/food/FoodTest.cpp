@@ -34,7 +34,8 @@ TEST(FoodTest, two_items_in_their_push_windows_are_both_eaten_on_one_stroke) {
 }
 
 TEST(FoodTest, only_a_stroke_inside_the_window_pushes_the_item) {
-    // The window opens 2 s after the spawn and closes 3 s after it.
+    // Spawned on the first frame, the item is in its window from just after 2 s to just after
+    // 3 s; each stroke below is a few frames off an edge.
     struct Case {
         std::vector<double> strokes;
         int eaten;
@@ -43,8 +44,8 @@ TEST(FoodTest, only_a_stroke_inside_the_window_pushes_the_item) {
     const Case cases[] = {
         {{1.96}, 0, 1},       // just before it enters: rides on
         {{1.96, 2.5}, 1, 0},  // a second stroke inside catches it
-        {{2.04}, 1, 0},       // just inside
-        {{3.06}, 0, 1},       // just after it left
+        {{2.1}, 1, 0},        // just inside
+        {{3.1}, 0, 1},        // just after it left
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "first stroke at " << c.strokes[0]);
