@@ -127,7 +127,7 @@ struct CoinPickUpTest : CoinsTest {
     }
     void TearDown() override {
         CoinsTest::TearDown();
-        Engine::Templates::Reset();
+        FlowTest::EmptyPools();
     }
     Coin* SpawnAt(const Engine::Vector3& position, const Engine::Quaternion& rotation) {
         Engine::GameObject* spot = Engine::GameObject::Create("spawner");

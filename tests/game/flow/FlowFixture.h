@@ -10,13 +10,23 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Templates.h"
 #include "engine/platform/Prefs.h"
 #include "framework/core/Events.h"
+#include "framework/core/PoolsManager.h"
 #include "framework/core/ScriptableManager.h"
 #include "framework/core/TweenManager.h"
 #include "game/rules/GameSettings.h"
 
 namespace FlowTest {
+
+// The pools are class-wide and outlive a test's world: a test that filled them leaves them
+// empty again, so no later reset walks instances of a world that is gone.
+inline void EmptyPools() {
+    Engine::Templates::Reset();
+    Tessel::Core::PoolsManager::initializer().Rearm();
+    Tessel::Core::PoolsManager::initializer().EnsureRan();
+}
 
 // Records the name of every event raised while it lives, in raise order.
 class EventJournal {
