@@ -1,3 +1,5 @@
+#include "framework/core/PoolsManager.h"
+#include "game/rules/GameManager.h"
 #include "game/rules/Pusher.h"
 #include "game/rules/PusherAnimation.h"
 #include "tests/game/character/CharacterFixture.h"
@@ -8,27 +10,6 @@ using Tessel::Core::Base;
 
 namespace {
 
-// The game flow's part in a press: the first press after a level reset starts the level, from
-// inside the delivery of that press.
-struct TapToStart : Engine::Behaviour {
-    void Awake() override {
-        Events::PointerDown += {this, &TapToStart::OnPointerDown};
-        Events::AfterGenerationReset += {this, &TapToStart::OnReset};
-    }
-    void OnDestroy() override {
-        Events::PointerDown -= {this, &TapToStart::OnPointerDown};
-        Events::AfterGenerationReset -= {this, &TapToStart::OnReset};
-    }
-    void OnPointerDown() {
-        if (!started) {
-            started = true;
-            Events::GameStarted.Call();
-        }
-    }
-    void OnReset() { started = false; }
-    bool started = true;  // nothing starts before the first reset
-};
-
 struct Model : Base {};
 
 struct PusherTest : GameFixture {
@@ -37,7 +18,8 @@ struct PusherTest : GameFixture {
         Load(Tuning{});
         rig = BuildCharacter();
         Engine::World::BuildScope scope;
-        GameObject::Create("game")->AddComponent<TapToStart>();
+        Tessel::Core::PoolsManager::initializer().Rearm();
+        GameObject::Create("game")->AddComponent<Gulpo::GameManager>();
         pusherObject = GameObject::Create("pusher");
         Gulpo::Pusher* pusher = pusherObject->AddComponent<Gulpo::Pusher>();
         auto* animation = pusherObject->AddComponent<Gulpo::PusherAnimation>();
@@ -45,8 +27,9 @@ struct PusherTest : GameFixture {
         animation->pusherModel = arm = ModelUnder("arm", pusherObject);
         animation->pusherGearModel = gear = ModelUnder("gear", pusherObject);
     }
+    // The level reset behind the splash, then the first tap, which starts the level.
     void ResetAndTapToStart() {
-        Events::AfterGenerationReset.Call();
+        Events::RequestForceReset.Call();
         Press();
     }
     void Press() { Events::PointerDown.Call(); }
@@ -71,7 +54,6 @@ private:
 
 TEST_F(PusherTest, the_tap_that_starts_the_level_fires_no_stroke) {
     EventLog log;
-    Press();  // before the first reset the pusher listens to nothing
     ResetAndTapToStart();
     Run(1.0f);
     EXPECT_EQ(log.Count("PusherTriggered"), 0);
@@ -159,7 +141,7 @@ TEST_F(PusherTest, a_level_reset_puts_the_arm_and_the_gear_back_at_rest) {
     Run(0.3f);
     ASSERT_GT(Angle(arm), 1);
     ASSERT_GT(Angle(gear), 1);
-    Events::AfterGenerationReset.Call();
+    Events::RequestForceReset.Call();
     EXPECT_FLOAT_EQ(Angle(arm), 0);
     EXPECT_FLOAT_EQ(Angle(gear), 0);
     Run(1.0f);
@@ -168,7 +150,7 @@ TEST_F(PusherTest, a_level_reset_puts_the_arm_and_the_gear_back_at_rest) {
 }
 
 TEST_F(PusherTest, a_pusher_destroyed_while_pushable_leaves_no_press_handler_behind) {
-    Events::AfterGenerationReset.Call();
+    Events::RequestForceReset.Call();
     int before = Events::PointerDown.subscriberCount();
     Press();
     EXPECT_EQ(Events::PointerDown.subscriberCount(), before + 1);
