@@ -19,7 +19,8 @@ namespace Tessel::Core {
 // PoolableElement. Pools grow when nothing waits and never shrink; instances survive scene loads.
 class PoolsManager final : public IAutoLoadable {
 public:
-    using PreCreate = Engine::Function<void(PoolableElement*)>;
+    // Room for a typed callback wrapped by RetrieveElement<T>, so that neither allocates.
+    using PreCreate = Engine::Function<void(PoolableElement*), 96>;
 
     static ClassInitializer& initializer();
 

@@ -73,8 +73,11 @@ void GameSettings::Read(Engine::AssetReader& reader) {
     if (conveyorLength <= 0.0f) {
         reader.Fail("conveyorLength", "a length above 0");
     }
-    RequireAtLeast(reader, "foodMoveToStomachSpeed", foodMoveToStomachSpeed, 0.0f,
-                   "a speed of 0 or more");
+    // A pushed item that never reaches the stomach would never be counted: the level could
+    // never end.
+    if (foodMoveToStomachSpeed <= 0.0f) {
+        reader.Fail("foodMoveToStomachSpeed", "a speed above 0");
+    }
     RequireAtLeast(reader, "foodPushDelay", foodPushDelay, 0.0f, "a delay of 0 seconds or more");
     RequireAtLeast(reader, "pusherAnimationTime", pusherAnimationTime, 0.0f,
                    "a time of 0 seconds or more");
@@ -88,8 +91,9 @@ void GameSettings::Read(Engine::AssetReader& reader) {
     if (foodSpeed.empty()) {
         reader.Fail("foodSpeed", "at least one speed");
     }
-    if (std::any_of(foodSpeed.begin(), foodSpeed.end(), [](float s) { return s < 0.0f; })) {
-        reader.Fail("foodSpeed", "speeds of 0 or more");
+    // Food on a belt that stands still never passes: the level could never end.
+    if (std::any_of(foodSpeed.begin(), foodSpeed.end(), [](float s) { return s <= 0.0f; })) {
+        reader.Fail("foodSpeed", "speeds above 0");
     }
     if (levels.empty()) {
         reader.Fail("levels", "at least one level");
