@@ -170,8 +170,10 @@ void BuildInput() {
 void BuildManagers() {
     GameObject::Create("TargetFrameRate")->AddComponent<Tessel::Core::TargetFrameRate>();
     GameObject::Create("InputManager")->AddComponent<Tessel::Core::InputManager>();
-    GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
+    // Before the levels manager: closing the world destroys objects in the order they were made,
+    // and the game manager's last act counts a won level with the levels manager.
     GameObject::Create("GameManager")->AddComponent<GameManager>();
+    GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
     GameObject::Create("FoodManager")->AddComponent<FoodManager>();
     GameObject::Create("CoinsManager")->AddComponent<CoinsManager>();
     GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();

@@ -103,6 +103,10 @@ TEST_F(GameTest, a_level_left_untouched_lets_every_item_pass_and_still_ends) {
     EXPECT_EQ(FoodManager::GetEatenHealhtyFoodCount() + FoodManager::GetEatenJunkFoodCount(), 0);
     EXPECT_EQ(CoinsManager::GetCoinsMultiplierOnLevel(), 1);
     EXPECT_EQ(CoinsManager::GetCoinsCount(), 0);
+
+    // Quitting before the next button still counts the won level.
+    world.Clear();
+    EXPECT_EQ(Engine::Prefs::GetInt("level", 0), 1);
 }
 
 // What the character's code indexes and names must exist on the rig the scene gives it.
