@@ -65,6 +65,9 @@ public:
 
     // A delegate without a callback can be subscribed; the raise that reaches it fails.
     explicit operator bool() const { return thunk_ != nullptr; }
+    // The heap block of an anonymous function (empty for methods and functions); a raise holds
+    // it while the function runs, in case the function unsubscribes itself.
+    const std::shared_ptr<void>& holder() const { return holder_; }
     Invocation invocation() const { return {thunk_, object_, {method_[0], method_[1]}}; }
     void operator()(Args... args) const { invocation()(args...); }
 

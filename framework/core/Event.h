@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,22 +50,24 @@ class Event final : public IEvent {
 public:
     using Subscriber = Delegate<Args...>;
 
-    explicit Event(std::string name) : IEvent(std::move(name)) {
-        subscribers.reserve(8);
-        removedDuringRaise_.reserve(2);
-    }
+    explicit Event(std::string name) : IEvent(std::move(name)) { subscribers.reserve(8); }
 
     void Call(Args... args) {
-        RaiseScope scope(*this);
         for (std::size_t i = subscribers.size(); i-- > 0;) {
             if (i >= subscribers.size()) [[unlikely]] {
                 ThrowIndexOutOfRange(i);
             }
-            typename Subscriber::Invocation call = subscribers[i].invocation();
+            const Subscriber& subscriber = subscribers[i];
+            typename Subscriber::Invocation call = subscriber.invocation();
             if (!call.thunk) [[unlikely]] {
                 throw NullReferenceException();
             }
-            call(args...);
+            if (subscriber.holder()) [[unlikely]] {
+                std::shared_ptr<void> keepAlive = subscriber.holder();
+                call(args...);
+            } else {
+                call(args...);
+            }
         }
     }
 
@@ -74,14 +77,10 @@ public:
         return *this;
     }
 
-    // Removes the oldest equal subscriber, if there is one. During a raise the removed
-    // subscriber is kept alive until the raise ends, since it may be the one running.
+    // Removes the oldest equal subscriber, if there is one.
     Event& operator-=(const Subscriber& subscriber) {
         for (auto it = subscribers.begin(); it != subscribers.end(); ++it) {
             if (*it == subscriber) {
-                if (raising_ > 0) {
-                    removedDuringRaise_.push_back(std::move(*it));
-                }
                 subscribers.erase(it);
                 break;
             }
@@ -93,16 +92,6 @@ public:
     int subscriberCount() const { return static_cast<int>(subscribers.size()); }
 
 private:
-    struct RaiseScope {
-        explicit RaiseScope(Event& e) : event(e) { ++event.raising_; }
-        ~RaiseScope() {
-            if (--event.raising_ == 0 && !event.removedDuringRaise_.empty()) [[unlikely]] {
-                event.removedDuringRaise_.clear();
-            }
-        }
-        Event& event;
-    };
-
     void DoubleSubscriptionCheck(const Subscriber& subscriber) const {
         for (const Subscriber& s : subscribers) {
             if (s == subscriber) {
@@ -113,8 +102,6 @@ private:
     }
 
     std::vector<Subscriber> subscribers;
-    std::vector<Subscriber> removedDuringRaise_;
-    int raising_ = 0;
 };
 
 }  // namespace Tessel

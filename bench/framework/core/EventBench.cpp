@@ -17,6 +17,10 @@ struct Handler {
 
 constexpr int kCountedRaises = 10000;
 
+// Both lists live where the game's events live: in static storage, reachable by any handler.
+Tessel::Event<int> tesselEvent("Bench");
+std::vector<std::function<void(int)>> plainSubscribers;
+
 template <typename Raise>
 void CountAllocations(benchmark::State& state, Raise raise) {
     Bench::AllocationScope allocations;
@@ -29,21 +33,24 @@ void CountAllocations(benchmark::State& state, Raise raise) {
 
 void BM_TesselEvent(benchmark::State& state) {
     std::vector<Handler> handlers(static_cast<std::size_t>(state.range(0)));
-    Tessel::Event<int> event("Bench");
     for (Handler& h : handlers) {
-        event += Tessel::Delegate<int>::Bind<&Handler::OnEvent>(&h);
+        tesselEvent += Tessel::Delegate<int>::Bind<&Handler::OnEvent>(&h);
     }
     for (auto _ : state) {
-        event.Call(1);
+        tesselEvent.Call(1);
     }
-    CountAllocations(state, [&] { event.Call(1); });
+    CountAllocations(state, [&] { tesselEvent.Call(1); });
     benchmark::DoNotOptimize(handlers.data());
+    for (Handler& h : handlers) {
+        tesselEvent -= Tessel::Delegate<int>::Bind<&Handler::OnEvent>(&h);
+    }
 }
 
 // The floor: a plain vector of std::function walked newest first, with nothing else to do.
 void BM_VectorOfStdFunction(benchmark::State& state) {
     std::vector<Handler> handlers(static_cast<std::size_t>(state.range(0)));
-    std::vector<std::function<void(int)>> subscribers;
+    std::vector<std::function<void(int)>>& subscribers = plainSubscribers;
+    subscribers.clear();
     for (Handler& h : handlers) {
         subscribers.emplace_back([&h](int v) { h.OnEvent(v); });
     }
@@ -57,6 +64,7 @@ void BM_VectorOfStdFunction(benchmark::State& state) {
     }
     CountAllocations(state, raise);
     benchmark::DoNotOptimize(handlers.data());
+    subscribers.clear();
 }
 
 void BM_BoostSignals2(benchmark::State& state) {
