@@ -63,8 +63,7 @@ public:
                 throw NullReferenceException();
             }
             if (subscriber.holder()) [[unlikely]] {
-                std::shared_ptr<void> keepAlive = subscriber.holder();
-                call(args...);
+                CallKeepingAlive(subscriber, args...);
             } else {
                 call(args...);
             }
@@ -92,6 +91,12 @@ public:
     int subscriberCount() const { return static_cast<int>(subscribers.size()); }
 
 private:
+    // An anonymous subscriber may unsubscribe itself, which would free it while it runs.
+    [[gnu::noinline]] static void CallKeepingAlive(const Subscriber& subscriber, Args... args) {
+        std::shared_ptr<void> keepAlive = subscriber.holder();
+        subscriber.invocation()(args...);
+    }
+
     void DoubleSubscriptionCheck(const Subscriber& subscriber) const {
         for (const Subscriber& s : subscribers) {
             if (s == subscriber) {
