@@ -13,10 +13,10 @@
 #include "app/native/EngineSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Platform.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/LevelsManager.h"
 #include "game/scene/GameScene.h"
-#include "engine/platform/Platform.h"
 
 namespace {
 

@@ -70,7 +70,7 @@ protected:
 // A plain record inside an asset (a list entry, a camera pose): anything with Read(AssetReader&)
 // that is not itself an asset.
 template <typename T>
-concept AssetRecord = !std::derived_from<T, Asset> && requires(T& record, AssetReader& reader) {
+concept AssetRecord = !std::derived_from<T, Asset> && requires(T & record, AssetReader& reader) {
     record.Read(reader);
 };
 

@@ -23,8 +23,12 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return gameObject()->world_->StartRoutine(this, std::move(routine));
 }
 
-void Behaviour::StopRoutine(RoutineHandle handle) { gameObject()->world_->StopRoutine(handle); }
+void Behaviour::StopRoutine(RoutineHandle handle) {
+    gameObject()->world_->StopRoutine(handle);
+}
 
-void Behaviour::StopAllRoutines() { gameObject()->world_->StopRoutinesOf(this); }
+void Behaviour::StopAllRoutines() {
+    gameObject()->world_->StopRoutinesOf(this);
+}
 
 }  // namespace Engine

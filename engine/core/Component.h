@@ -20,8 +20,8 @@ bool Matches(const Component* c) {
 Component* FindComponent(const GameObject* object, ComponentMatch match);
 Component* FindComponentInChildren(const GameObject* object, ComponentMatch match,
                                    bool includeInactive);
-void FindComponentsInChildren(const GameObject* object, ComponentMatch match,
-                              bool includeInactive, std::vector<Component*>& out);
+void FindComponentsInChildren(const GameObject* object, ComponentMatch match, bool includeInactive,
+                              std::vector<Component*>& out);
 Component* FindComponentInParent(const GameObject* object, ComponentMatch match);
 
 }  // namespace detail

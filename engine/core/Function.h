@@ -78,8 +78,8 @@ private:
 
     template <typename F>
     static constexpr bool fitsInline =
-        sizeof(F) <= Capacity && alignof(F) <= alignof(std::max_align_t) &&
-        std::is_nothrow_move_constructible_v<F>;
+        sizeof(F) <= Capacity &&
+        alignof(F) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<F>;
 
     template <typename F>
     struct OpsFor {

@@ -198,8 +198,8 @@ Component* FindComponentInChildren(const GameObject* object, ComponentMatch matc
     return nullptr;
 }
 
-void FindComponentsInChildren(const GameObject* object, ComponentMatch match,
-                              bool includeInactive, std::vector<Component*>& out) {
+void FindComponentsInChildren(const GameObject* object, ComponentMatch match, bool includeInactive,
+                              std::vector<Component*>& out) {
     if (!includeInactive && !object->activeInHierarchy()) {
         return;
     }

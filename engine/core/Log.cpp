@@ -24,10 +24,14 @@ bool& Echo() {
 
 const char* LevelName(Log::Level level) {
     switch (level) {
-        case Log::Level::Info: return "info";
-        case Log::Level::Warning: return "warning";
-        case Log::Level::Error: return "error";
-        case Log::Level::Exception: return "exception";
+        case Log::Level::Info:
+            return "info";
+        case Log::Level::Warning:
+            return "warning";
+        case Log::Level::Error:
+            return "error";
+        case Log::Level::Exception:
+            return "exception";
     }
     return "";
 }
@@ -42,14 +46,17 @@ std::string TypeName(const std::exception& e) {
 
 }  // namespace
 
-Log::Sink::Sink() { Sinks().push_back(this); }
+Log::Sink::Sink() {
+    Sinks().push_back(this);
+}
 
-Log::Sink::~Sink() { std::erase(Sinks(), this); }
+Log::Sink::~Sink() {
+    std::erase(Sinks(), this);
+}
 
 bool Log::Sink::Contains(std::string_view text) const {
-    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
-        return e.text.find(text) != std::string::npos;
-    });
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const Entry& e) { return e.text.find(text) != std::string::npos; });
 }
 
 int Log::Sink::Count(Level level) const {
@@ -57,9 +64,15 @@ int Log::Sink::Count(Level level) const {
                                           [&](const Entry& e) { return e.level == level; }));
 }
 
-void Log::Info(std::string_view text) { Write(Level::Info, text); }
-void Log::Warning(std::string_view text) { Write(Level::Warning, text); }
-void Log::Error(std::string_view text) { Write(Level::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(Level::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(Level::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(Level::Error, text);
+}
 
 void Log::Exception(const std::exception& exception) {
     try {
@@ -69,7 +82,9 @@ void Log::Exception(const std::exception& exception) {
     }
 }
 
-void Log::SetEcho(bool echo) { Echo() = echo; }
+void Log::SetEcho(bool echo) {
+    Echo() = echo;
+}
 
 void Log::Write(Level level, std::string_view text) {
     try {

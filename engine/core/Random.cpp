@@ -6,7 +6,9 @@ namespace {
 
 std::uint32_t state[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x71374491u};
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 std::uint32_t SplitMix(std::uint32_t& z) {
     z += 0x9E3779B9u;
@@ -44,8 +46,12 @@ int Random::Range(int min, int maxExclusive) {
     return min + static_cast<int>((static_cast<std::uint64_t>(Next()) * span) >> 32);
 }
 
-float Random::Range(float min, float maxInclusive) { return min + (maxInclusive - min) * value(); }
+float Random::Range(float min, float maxInclusive) {
+    return min + (maxInclusive - min) * value();
+}
 
-float Random::value() { return static_cast<float>(Next()) / 4294967295.0f; }
+float Random::value() {
+    return static_cast<float>(Next()) / 4294967295.0f;
+}
 
 }  // namespace Engine

@@ -81,7 +81,9 @@ void SceneManager::LoadScene(std::string_view name) {
     }
 }
 
-const Scene& SceneManager::activeScene() { return registry().active; }
+const Scene& SceneManager::activeScene() {
+    return registry().active;
+}
 
 int SceneManager::AddSceneLoadedListener(Listener listener) {
     int id = registry().nextListenerId++;
@@ -93,6 +95,8 @@ void SceneManager::RemoveSceneLoadedListener(int id) {
     std::erase_if(registry().listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
-void SceneManager::Reset() { registry() = Registry{}; }
+void SceneManager::Reset() {
+    registry() = Registry{};
+}
 
 }  // namespace Engine

@@ -75,7 +75,9 @@ Template* Templates::Find(std::string_view name) {
     return nullptr;
 }
 
-const std::vector<Template*>& Templates::All() { return views(); }
+const std::vector<Template*>& Templates::All() {
+    return views();
+}
 
 void Templates::Reset() {
     views().clear();

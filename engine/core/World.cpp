@@ -40,7 +40,9 @@ World& World::Current() {
     return *current;
 }
 
-World* World::TryCurrent() { return current; }
+World* World::TryCurrent() {
+    return current;
+}
 
 // --- objects -------------------------------------------------------------------------------
 
@@ -52,7 +54,9 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
     return raw;
 }
 
-void World::RegisterBehaviour(Behaviour* behaviour) { behaviours_.push_back(behaviour); }
+void World::RegisterBehaviour(Behaviour* behaviour) {
+    behaviours_.push_back(behaviour);
+}
 
 void World::BringUp(Behaviour* b) {
     if (!b->gameObject()->activeInHierarchy()) {
@@ -85,7 +89,9 @@ void World::MarkPendingActivation(GameObject* object) {
     }
 }
 
-World::BuildScope::BuildScope() : world_(World::Current()) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope() : world_(World::Current()) {
+    ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ == 0) {
@@ -159,7 +165,8 @@ void World::EraseObject(GameObject* object) {
     for (const auto& component : object->components_) {
         if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
             StopRoutinesOf(b);
-            std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
+            std::replace(startQueue_.begin(), startQueue_.end(), b,
+                         static_cast<Behaviour*>(nullptr));
             auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
             if (it != behaviours_.end()) {
                 *it = nullptr;

@@ -33,6 +33,8 @@ Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
     return {r.x, r.y, r.z};
 }
 
-Matrix4x4 Matrix4x4::inverse() const { return {glm::inverse(m)}; }
+Matrix4x4 Matrix4x4::inverse() const {
+    return {glm::inverse(m)};
+}
 
 }  // namespace Engine

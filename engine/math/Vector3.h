@@ -88,7 +88,9 @@ struct Vector3 {
     }
 };
 
-constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
+constexpr Vector3 operator*(float s, const Vector3& v) {
+    return v * s;
+}
 
 inline float Vector3::Angle(const Vector3& a, const Vector3& b) {
     float d = std::sqrt(a.sqrMagnitude() * b.sqrMagnitude());

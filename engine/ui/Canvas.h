@@ -17,7 +17,7 @@ class RectTransform;
 // with the same order follow the order in which they were enabled. A canvas below another
 // canvas is part of that canvas's drawing order and is not sized by the screen.
 class Canvas : public Behaviour {
-  public:
+public:
     static constexpr Vector2 kDefaultReferenceResolution{1080.0f, 1920.0f};
 
     int sortingOrder() const { return sortingOrder_; }
@@ -32,12 +32,12 @@ class Canvas : public Behaviour {
     // resized window is seen before the frame's pointer events are dispatched.
     void Refresh();
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     int sortingOrder_ = 0;
     Vector2 referenceResolution_ = kDefaultReferenceResolution;
     float scaleFactor_ = 1.0f;

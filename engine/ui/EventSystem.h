@@ -8,7 +8,7 @@ namespace Engine {
 // Sends the queued pointer events of the current world to the UI. It installs itself in the
 // world's FramePhase::Input the first time a canvas is enabled or a pointer event is queued.
 class EventSystem {
-  public:
+public:
     // The top-most graphic under `screenPosition` that takes pointer events (raycastTarget on,
     // enabled, object active), or none.
     static Graphic* Raycast(Vector2 screenPosition);

@@ -12,7 +12,7 @@ namespace Engine {
 // binaries, then /usr/share/fonts/truetype/dejavu. Each file is read once, the first time it is
 // asked for (normally while the scene is built), and kept for the life of the process.
 class Font {
-  public:
+public:
     static constexpr std::string_view kRegular = "DejaVuSans.ttf";
     static constexpr std::string_view kBold = "DejaVuSans-Bold.ttf";
 
@@ -36,7 +36,7 @@ class Font {
 
     ~Font();
 
-  private:
+private:
     struct Data;
     explicit Font(std::string path, std::vector<unsigned char> bytes);
     static std::unique_ptr<Font> Read(const std::string& path);

@@ -12,7 +12,7 @@ class RectTransform;
 // Something drawn on a canvas: an Image or a Text. It tints what it draws by `color` and, while
 // raycastTarget is on, catches the pointer inside its rectangle.
 class Graphic : public Behaviour {
-  public:
+public:
     Color color() const { return color_; }
     void SetColor(const Color& color) { color_ = color; }
     bool raycastTarget() const { return raycastTarget_; }
@@ -25,12 +25,12 @@ class Graphic : public Behaviour {
     // Whether the pointer at `screenPosition` falls inside this graphic's rectangle.
     virtual bool Raycast(Vector2 screenPosition) const;
 
-  protected:
+protected:
     Graphic() = default;
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     Color color_ = Color::white();
     bool raycastTarget_ = true;
 };

@@ -18,7 +18,7 @@ struct ImageQuad {
 
 // A sprite (or, without one, a flat rectangle of its colour) stretched over its rectangle.
 class Image : public Graphic {
-  public:
+public:
     enum class Type { Simple, Filled };
     // Filled images fill horizontally, from the chosen side.
     enum class OriginHorizontal { Left, Right };
@@ -44,7 +44,7 @@ class Image : public Graphic {
 
     ImageQuad GetQuad() const;
 
-  private:
+private:
     Rect DrawRect() const;
 
     std::shared_ptr<const Sprite> sprite_;

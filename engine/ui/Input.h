@@ -8,7 +8,7 @@ namespace Engine {
 // PointerDown / PointerMove / PointerUp whenever the platform tells it; the events are queued and
 // dispatched to the UI at the start of the next frame (FramePhase::Input), in order.
 class Input {
-  public:
+public:
     static void PointerDown(Vector2 screenPosition);
     static void PointerMove(Vector2 screenPosition);
     static void PointerUp(Vector2 screenPosition);

@@ -33,7 +33,7 @@ struct PointerEventData {
 struct IPointerDownHandler {
     virtual void OnPointerDown(const PointerEventData& eventData) = 0;
 
-  protected:
+protected:
     ~IPointerDownHandler() = default;
 };
 
@@ -41,7 +41,7 @@ struct IPointerDownHandler {
 struct IPointerUpHandler {
     virtual void OnPointerUp(const PointerEventData& eventData) = 0;
 
-  protected:
+protected:
     ~IPointerUpHandler() = default;
 };
 
@@ -49,7 +49,7 @@ struct IPointerUpHandler {
 struct IPointerClickHandler {
     virtual void OnPointerClick(const PointerEventData& eventData) = 0;
 
-  protected:
+protected:
     ~IPointerClickHandler() = default;
 };
 
@@ -57,7 +57,7 @@ struct IPointerClickHandler {
 struct IBeginDragHandler {
     virtual void OnBeginDrag(const PointerEventData& eventData) = 0;
 
-  protected:
+protected:
     ~IBeginDragHandler() = default;
 };
 
@@ -65,14 +65,14 @@ struct IBeginDragHandler {
 struct IDragHandler {
     virtual void OnDrag(const PointerEventData& eventData) = 0;
 
-  protected:
+protected:
     ~IDragHandler() = default;
 };
 
 struct IEndDragHandler {
     virtual void OnEndDrag(const PointerEventData& eventData) = 0;
 
-  protected:
+protected:
     ~IEndDragHandler() = default;
 };
 

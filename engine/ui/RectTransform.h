@@ -17,7 +17,7 @@ namespace Engine {
 // position is moved so that the anchored position stays what it was, as UI designers expect.
 // A RectTransform whose parent is not one lays out against an empty rectangle at the origin.
 class RectTransform : public Transform {
-  public:
+public:
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 anchorMin);
     Vector2 anchorMax() const { return anchorMax_; }
@@ -38,10 +38,10 @@ class RectTransform : public Transform {
     void GetLocalCorners(Vector3 (&corners)[4]) const;
     void GetWorldCorners(Vector3 (&corners)[4]) const;
 
-  protected:
+protected:
     void OnParentChanged(Transform* previousParent, bool worldPositionStays) override;
 
-  private:
+private:
     static Rect RectOf(const Transform* transform);
     Rect ParentRect() const { return RectOf(parent()); }
     Rect RectIn(const Rect& parentRect) const;

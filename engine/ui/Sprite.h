@@ -24,7 +24,7 @@ struct Texture2D {
 
 // A picture an Image draws: the whole of its texture.
 class Sprite {
-  public:
+public:
     Sprite(std::string name, Texture2D texture);
 
     const std::string& name() const { return name_; }
@@ -34,7 +34,7 @@ class Sprite {
                 static_cast<float>(texture_.height)};
     }
 
-  private:
+private:
     std::string name_;
     Texture2D texture_;
 };

@@ -101,7 +101,7 @@ bool ParseSize(std::string_view digits, float& size) {
 // The style as the markup opens and closes tags. A tag that does not parse, or a closing tag
 // with nothing open, is not markup and is drawn as written.
 class StyleStack {
-  public:
+public:
     explicit StyleStack(float baseSize) { sizes_[0] = baseSize; }
 
     int bold() const { return bold_; }
@@ -139,7 +139,7 @@ class StyleStack {
         return false;
     }
 
-  private:
+private:
     int bold_ = 0;
     int colorDepth_ = 0;
     int sizeDepth_ = 0;

@@ -56,7 +56,7 @@ struct TextLayout {
 // rectangle's width, and inside a word that is wider than the whole rectangle; a rectangle of
 // no width does not wrap.
 class Text : public Graphic {
-  public:
+public:
     Text();
     ~Text() override;
 
@@ -85,7 +85,7 @@ class Text : public Graphic {
     // the rectangle's size, so a renderer can read it every frame for free.
     const TextLayout& GetLayout() const;
 
-  private:
+private:
     void MarkDirty() { dirty_ = preferredDirty_ = true; }
     Rect CurrentRect() const;
     void Rebuild(const Rect& rect) const;

@@ -19,7 +19,9 @@ void ApplicationManager::OnDestroy() {
     Engine::SceneManager::RemoveSceneLoadedListener(sceneLoadedListener_);
 }
 
-void ApplicationManager::OnSceneLoaded() { Events::SceneLoaded.Call(); }
+void ApplicationManager::OnSceneLoaded() {
+    Events::SceneLoaded.Call();
+}
 
 void ApplicationManager::OnApplicationFocus(bool hasFocus) {
     SetTimeScale(hasFocus ? 1.0f : 0.0f);

@@ -41,7 +41,9 @@ void AutoLoader::Install() {
     Engine::SceneManager::RegisterBeforeFirstSceneLoad(&AutoLoader::LoadAutoLoadableObjects);
 }
 
-const std::vector<AutoLoader::Entry>& AutoLoader::entries() { return registry(); }
+const std::vector<AutoLoader::Entry>& AutoLoader::entries() {
+    return registry();
+}
 
 void AutoLoader::RearmAll() {
     for (const Entry& e : registry()) {

@@ -32,13 +32,21 @@ int Base::TesselMainTexturePropertyID() {
 
 // --- components ----------------------------------------------------------------------------
 
-Engine::Collider* Base::GetCollider() { return GetComponent<Engine::Collider>(); }
-Engine::BoxCollider* Base::GetBoxCollider() { return GetComponent<Engine::BoxCollider>(); }
-Engine::SphereCollider* Base::GetSphereCollider() { return GetComponent<Engine::SphereCollider>(); }
+Engine::Collider* Base::GetCollider() {
+    return GetComponent<Engine::Collider>();
+}
+Engine::BoxCollider* Base::GetBoxCollider() {
+    return GetComponent<Engine::BoxCollider>();
+}
+Engine::SphereCollider* Base::GetSphereCollider() {
+    return GetComponent<Engine::SphereCollider>();
+}
 Engine::CapsuleCollider* Base::GetCapsuleCollider() {
     return GetComponent<Engine::CapsuleCollider>();
 }
-void Base::SetColliderTrigger(bool isTrigger) { GetCollider()->SetTrigger(isTrigger); }
+void Base::SetColliderTrigger(bool isTrigger) {
+    GetCollider()->SetTrigger(isTrigger);
+}
 
 Engine::RectTransform* Base::RequireRect() {
     auto* rect = dynamic_cast<Engine::RectTransform*>(transform());
@@ -48,84 +56,210 @@ Engine::RectTransform* Base::RequireRect() {
     return rect;
 }
 
-Vector2 Base::GetAnchoredPosition() { return RequireRect()->anchoredPosition(); }
-float Base::GetAnchoredPositionX() { return GetAnchoredPosition().x; }
-float Base::GetAnchoredPositionY() { return GetAnchoredPosition().y; }
-void Base::SetAnchoredPosition(Vector2 position) { RequireRect()->SetAnchoredPosition(position); }
-void Base::SetAnchoredPositionX(float x) { SetAnchoredPosition(NewSetX(GetAnchoredPosition(), x)); }
-void Base::SetAnchoredPositionY(float y) { SetAnchoredPosition(NewSetY(GetAnchoredPosition(), y)); }
-Vector2 Base::GetRectSize() { return RequireRect()->sizeDelta(); }
-void Base::SetRectSize(Vector2 size) { RequireRect()->SetSizeDelta(size); }
-float Base::GetRectHeight() { return GetRectSize().y; }
-void Base::SetRectHeight(float height) { SetRectSize(NewSetY(GetRectSize(), height)); }
-float Base::GetRectWidth() { return GetRectSize().x; }
-void Base::SetRectWidth(float width) { SetRectSize(NewSetX(GetRectSize(), width)); }
+Vector2 Base::GetAnchoredPosition() {
+    return RequireRect()->anchoredPosition();
+}
+float Base::GetAnchoredPositionX() {
+    return GetAnchoredPosition().x;
+}
+float Base::GetAnchoredPositionY() {
+    return GetAnchoredPosition().y;
+}
+void Base::SetAnchoredPosition(Vector2 position) {
+    RequireRect()->SetAnchoredPosition(position);
+}
+void Base::SetAnchoredPositionX(float x) {
+    SetAnchoredPosition(NewSetX(GetAnchoredPosition(), x));
+}
+void Base::SetAnchoredPositionY(float y) {
+    SetAnchoredPosition(NewSetY(GetAnchoredPosition(), y));
+}
+Vector2 Base::GetRectSize() {
+    return RequireRect()->sizeDelta();
+}
+void Base::SetRectSize(Vector2 size) {
+    RequireRect()->SetSizeDelta(size);
+}
+float Base::GetRectHeight() {
+    return GetRectSize().y;
+}
+void Base::SetRectHeight(float height) {
+    SetRectSize(NewSetY(GetRectSize(), height));
+}
+float Base::GetRectWidth() {
+    return GetRectSize().x;
+}
+void Base::SetRectWidth(float width) {
+    SetRectSize(NewSetX(GetRectSize(), width));
+}
 
-Engine::Rigidbody* Base::GetRigidbody() { return GetComponent<Engine::Rigidbody>(); }
-void Base::SetRigidbodyKinematic(bool isKinematic) { GetRigidbody()->SetKinematic(isKinematic); }
+Engine::Rigidbody* Base::GetRigidbody() {
+    return GetComponent<Engine::Rigidbody>();
+}
+void Base::SetRigidbodyKinematic(bool isKinematic) {
+    GetRigidbody()->SetKinematic(isKinematic);
+}
 void Base::SetRigidbodyCollisionDetection(Engine::CollisionDetectionMode mode) {
     GetRigidbody()->SetCollisionDetectionMode(mode);
 }
 
-void Base::SetParent(Engine::Transform* parent) { transform()->SetParent(parent, true); }
-void Base::Unparent() { transform()->SetParent(nullptr); }
-void Base::SetSiblingIndex(int index) { transform()->SetSiblingIndex(index); }
+void Base::SetParent(Engine::Transform* parent) {
+    transform()->SetParent(parent, true);
+}
+void Base::Unparent() {
+    transform()->SetParent(nullptr);
+}
+void Base::SetSiblingIndex(int index) {
+    transform()->SetSiblingIndex(index);
+}
 
 // --- transform -----------------------------------------------------------------------------
 
-Vector3 Base::GetPosition() { return transform()->position(); }
-float Base::GetPositionX() { return GetPosition().x; }
-float Base::GetPositionY() { return GetPosition().y; }
-float Base::GetPositionZ() { return GetPosition().z; }
-Vector3 Base::GetLocalPosition() { return transform()->localPosition(); }
-float Base::GetLocalPositionX() { return GetLocalPosition().x; }
-float Base::GetLocalPositionY() { return GetLocalPosition().y; }
-float Base::GetLocalPositionZ() { return GetLocalPosition().z; }
-Engine::Quaternion Base::GetRotation() { return transform()->rotation(); }
-Engine::Quaternion Base::GetLocalRotation() { return transform()->localRotation(); }
-Vector3 Base::GetEulerRotation() { return transform()->eulerAngles(); }
-Vector3 Base::GetLocalEulerRotation() { return transform()->localEulerAngles(); }
-float Base::GetRotationX() { return GetEulerRotation().x; }
-float Base::GetRotationY() { return GetEulerRotation().y; }
-float Base::GetRotationZ() { return GetEulerRotation().z; }
-float Base::GetLocalRotationX() { return GetLocalEulerRotation().x; }
-float Base::GetLocalRotationY() { return GetLocalEulerRotation().y; }
-float Base::GetLocalRotationZ() { return GetLocalEulerRotation().z; }
-Vector3 Base::GetScale() { return transform()->localScale(); }
-float Base::GetScaleX() { return GetScale().x; }
-float Base::GetScaleY() { return GetScale().y; }
-float Base::GetScaleZ() { return GetScale().z; }
+Vector3 Base::GetPosition() {
+    return transform()->position();
+}
+float Base::GetPositionX() {
+    return GetPosition().x;
+}
+float Base::GetPositionY() {
+    return GetPosition().y;
+}
+float Base::GetPositionZ() {
+    return GetPosition().z;
+}
+Vector3 Base::GetLocalPosition() {
+    return transform()->localPosition();
+}
+float Base::GetLocalPositionX() {
+    return GetLocalPosition().x;
+}
+float Base::GetLocalPositionY() {
+    return GetLocalPosition().y;
+}
+float Base::GetLocalPositionZ() {
+    return GetLocalPosition().z;
+}
+Engine::Quaternion Base::GetRotation() {
+    return transform()->rotation();
+}
+Engine::Quaternion Base::GetLocalRotation() {
+    return transform()->localRotation();
+}
+Vector3 Base::GetEulerRotation() {
+    return transform()->eulerAngles();
+}
+Vector3 Base::GetLocalEulerRotation() {
+    return transform()->localEulerAngles();
+}
+float Base::GetRotationX() {
+    return GetEulerRotation().x;
+}
+float Base::GetRotationY() {
+    return GetEulerRotation().y;
+}
+float Base::GetRotationZ() {
+    return GetEulerRotation().z;
+}
+float Base::GetLocalRotationX() {
+    return GetLocalEulerRotation().x;
+}
+float Base::GetLocalRotationY() {
+    return GetLocalEulerRotation().y;
+}
+float Base::GetLocalRotationZ() {
+    return GetLocalEulerRotation().z;
+}
+Vector3 Base::GetScale() {
+    return transform()->localScale();
+}
+float Base::GetScaleX() {
+    return GetScale().x;
+}
+float Base::GetScaleY() {
+    return GetScale().y;
+}
+float Base::GetScaleZ() {
+    return GetScale().z;
+}
 
-void Base::SetPosition(Vector3 position) { transform()->SetPosition(position); }
-void Base::SetPositionX(float x) { SetPosition(NewSetX(GetPosition(), x)); }
-void Base::SetPositionY(float y) { SetPosition(NewSetY(GetPosition(), y)); }
-void Base::SetPositionZ(float z) { SetPosition(NewSetZ(GetPosition(), z)); }
-void Base::SetLocalPosition(Vector3 localPosition) { transform()->SetLocalPosition(localPosition); }
-void Base::SetLocalPositionX(float x) { SetLocalPosition(NewSetX(GetLocalPosition(), x)); }
-void Base::SetLocalPositionY(float y) { SetLocalPosition(NewSetY(GetLocalPosition(), y)); }
-void Base::SetLocalPositionZ(float z) { SetLocalPosition(NewSetZ(GetLocalPosition(), z)); }
-void Base::SetRotation(Engine::Quaternion rotation) { transform()->SetRotation(rotation); }
-void Base::SetRotation(Vector3 eulerAngles) { transform()->SetEulerAngles(eulerAngles); }
+void Base::SetPosition(Vector3 position) {
+    transform()->SetPosition(position);
+}
+void Base::SetPositionX(float x) {
+    SetPosition(NewSetX(GetPosition(), x));
+}
+void Base::SetPositionY(float y) {
+    SetPosition(NewSetY(GetPosition(), y));
+}
+void Base::SetPositionZ(float z) {
+    SetPosition(NewSetZ(GetPosition(), z));
+}
+void Base::SetLocalPosition(Vector3 localPosition) {
+    transform()->SetLocalPosition(localPosition);
+}
+void Base::SetLocalPositionX(float x) {
+    SetLocalPosition(NewSetX(GetLocalPosition(), x));
+}
+void Base::SetLocalPositionY(float y) {
+    SetLocalPosition(NewSetY(GetLocalPosition(), y));
+}
+void Base::SetLocalPositionZ(float z) {
+    SetLocalPosition(NewSetZ(GetLocalPosition(), z));
+}
+void Base::SetRotation(Engine::Quaternion rotation) {
+    transform()->SetRotation(rotation);
+}
+void Base::SetRotation(Vector3 eulerAngles) {
+    transform()->SetEulerAngles(eulerAngles);
+}
 void Base::SetLocalRotation(Engine::Quaternion rotation) {
     transform()->SetLocalRotation(rotation);
 }
-void Base::SetLocalRotation(Vector3 eulerAngles) { transform()->SetLocalEulerAngles(eulerAngles); }
-void Base::SetRotationX(float x) { SetRotation(NewSetX(GetEulerRotation(), x)); }
-void Base::SetRotationY(float y) { SetRotation(NewSetY(GetEulerRotation(), y)); }
-void Base::SetRotationZ(float z) { SetRotation(NewSetZ(GetEulerRotation(), z)); }
-void Base::SetLocalRotationX(float x) { SetLocalRotation(NewSetX(GetLocalEulerRotation(), x)); }
-void Base::SetLocalRotationY(float y) { SetLocalRotation(NewSetY(GetLocalEulerRotation(), y)); }
-void Base::SetLocalRotationZ(float z) { SetLocalRotation(NewSetZ(GetLocalEulerRotation(), z)); }
-void Base::SetScale(Vector3 scale) { transform()->SetLocalScale(scale); }
-void Base::SetScale(float scale) { SetScale(Vector3(scale, scale, scale)); }
-void Base::SetScale(float x, float y, float z) { SetScale(Vector3(x, y, z)); }
-void Base::SetScaleX(float x) { SetScale(NewSetX(GetScale(), x)); }
-void Base::SetScaleY(float y) { SetScale(NewSetY(GetScale(), y)); }
-void Base::SetScaleZ(float z) { SetScale(NewSetZ(GetScale(), z)); }
+void Base::SetLocalRotation(Vector3 eulerAngles) {
+    transform()->SetLocalEulerAngles(eulerAngles);
+}
+void Base::SetRotationX(float x) {
+    SetRotation(NewSetX(GetEulerRotation(), x));
+}
+void Base::SetRotationY(float y) {
+    SetRotation(NewSetY(GetEulerRotation(), y));
+}
+void Base::SetRotationZ(float z) {
+    SetRotation(NewSetZ(GetEulerRotation(), z));
+}
+void Base::SetLocalRotationX(float x) {
+    SetLocalRotation(NewSetX(GetLocalEulerRotation(), x));
+}
+void Base::SetLocalRotationY(float y) {
+    SetLocalRotation(NewSetY(GetLocalEulerRotation(), y));
+}
+void Base::SetLocalRotationZ(float z) {
+    SetLocalRotation(NewSetZ(GetLocalEulerRotation(), z));
+}
+void Base::SetScale(Vector3 scale) {
+    transform()->SetLocalScale(scale);
+}
+void Base::SetScale(float scale) {
+    SetScale(Vector3(scale, scale, scale));
+}
+void Base::SetScale(float x, float y, float z) {
+    SetScale(Vector3(x, y, z));
+}
+void Base::SetScaleX(float x) {
+    SetScale(NewSetX(GetScale(), x));
+}
+void Base::SetScaleY(float y) {
+    SetScale(NewSetY(GetScale(), y));
+}
+void Base::SetScaleZ(float z) {
+    SetScale(NewSetZ(GetScale(), z));
+}
 
 // --- sequence registry ---------------------------------------------------------------------
 
-void Base::OnDisable() { KillSequences(false); }
+void Base::OnDisable() {
+    KillSequences(false);
+}
 
 Engine::Sequence Base::Sequence(std::initializer_list<Engine::Tween> tweens) {
     Engine::Sequence sequence = Tweens::NewSequence();
@@ -197,9 +331,13 @@ bool Base::ContainsSequence(std::string_view id) {
                                       [id](const Engine::Sequence& s) { return s.id() == id; });
 }
 
-bool Base::IsAnySequenceRunning() { return !sequences.empty(); }
+bool Base::IsAnySequenceRunning() {
+    return !sequences.empty();
+}
 
-Engine::Tween Base::Delay(float delay) { return Tweens::NewSequence().AppendInterval(delay); }
+Engine::Tween Base::Delay(float delay) {
+    return Tweens::NewSequence().AppendInterval(delay);
+}
 
 Engine::Tween Base::OnFinish(Engine::Function<void()> tweenCallback) {
     return Tweens::NewSequence().AppendCallback(std::move(tweenCallback));
@@ -325,7 +463,9 @@ Engine::Tween Base::DoRectWidth(float endValue, float duration) {
 
 // --- colour --------------------------------------------------------------------------------
 
-Engine::Graphic* Base::FindGraphic() { return GetComponent<Engine::Graphic>(); }
+Engine::Graphic* Base::FindGraphic() {
+    return GetComponent<Engine::Graphic>();
+}
 
 Engine::Renderer* Base::RequireRenderer() {
     auto* renderer = GetComponent<Engine::Renderer>();
@@ -367,8 +507,8 @@ Engine::Tween Base::Fade(float endValue, float duration, int propertyID) {
 
 Engine::Tween Base::Color(Engine::Color endValue, float duration) {
     if (Engine::Graphic* g = FindGraphic()) {
-        return Tweens::To([g] { return g->color(); },
-                          [g](Engine::Color c) { g->SetColor(c); }, endValue, duration);
+        return Tweens::To([g] { return g->color(); }, [g](Engine::Color c) { g->SetColor(c); },
+                          endValue, duration);
     }
     if (GetComponent<Engine::Renderer>()) {
         return Color(endValue, duration, TesselMainColorPropertyID());
@@ -416,7 +556,9 @@ float Base::GetFade() {
                                   gameObject()->name() + "\"");
 }
 
-float Base::GetFade(int propertyID) { return GetColor(propertyID).a; }
+float Base::GetFade(int propertyID) {
+    return GetColor(propertyID).a;
+}
 
 void Base::SetFade(float fade) {
     if (Engine::Graphic* g = FindGraphic()) {
@@ -478,22 +620,25 @@ void Base::SetFadeAll(float value) {
 
 // --- activation and delayed actions --------------------------------------------------------
 
-void Base::Activate() { gameObject()->SetActive(true); }
-void Base::Deactivate() { gameObject()->SetActive(false); }
+void Base::Activate() {
+    gameObject()->SetActive(true);
+}
+void Base::Deactivate() {
+    gameObject()->SetActive(false);
+}
 
 Engine::RoutineHandle Base::DelayAction(float delay, Engine::Function<void()> action,
                                         bool timeIndependent) {
     float remaining = delay;
-    return StartRoutine(
-        [remaining, timeIndependent, action = std::move(action)]() mutable {
-            if (remaining >= 0.0f) {
-                remaining -= timeIndependent ? Engine::Time::unscaledDeltaTime()
-                                             : Engine::Time::deltaTime();
-                return true;
-            }
-            action();
-            return false;
-        });
+    return StartRoutine([remaining, timeIndependent, action = std::move(action)]() mutable {
+        if (remaining >= 0.0f) {
+            remaining -=
+                timeIndependent ? Engine::Time::unscaledDeltaTime() : Engine::Time::deltaTime();
+            return true;
+        }
+        action();
+        return false;
+    });
 }
 
 }  // namespace Tessel::Core

@@ -33,8 +33,8 @@ public:
     Delegate() = default;
 
     template <typename C, typename M>
-        requires std::is_member_function_pointer_v<M>
-    Delegate(C* object, M method) : thunk_(&MemberThunk<C, M>), object_(object) {
+    requires std::is_member_function_pointer_v<M> Delegate(C* object, M method)
+        : thunk_(&MemberThunk<C, M>), object_(object) {
         static_assert(sizeof(M) <= sizeof(method_), "member function pointer too large");
         std::memcpy(method_, &method, sizeof(M));
     }
@@ -55,9 +55,8 @@ public:
     }
 
     template <typename F>
-        requires(!std::is_pointer_v<std::decay_t<F>> &&
-                 !std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_v<F&, Args...>)
-    Delegate(F&& lambda)
+    requires(!std::is_pointer_v<std::decay_t<F>> && !std::is_same_v<std::decay_t<F>, Delegate> &&
+             std::is_invocable_v<F&, Args...>) Delegate(F&& lambda)
         : thunk_(&LambdaThunk<std::decay_t<F>>),
           holder_(std::make_shared<std::decay_t<F>>(std::forward<F>(lambda))) {
         object_ = holder_.get();

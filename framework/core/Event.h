@@ -19,7 +19,8 @@ public:
 // A subscriber list entry that holds no callback was invoked by a raise.
 class NullReferenceException : public std::logic_error {
 public:
-    NullReferenceException() : std::logic_error("Object reference not set to an instance of an object.") {}
+    NullReferenceException()
+        : std::logic_error("Object reference not set to an instance of an object.") {}
 };
 
 class IEvent {
@@ -33,8 +34,8 @@ protected:
 
     // Reported to the error log, never thrown: the subscription is still made.
     void ThrowSubscribeException() const {
-        Engine::Log::Exception(EventDuplicateSubscriptionException(
-            "Event duplicate subscription detected: " + name));
+        Engine::Log::Exception(
+            EventDuplicateSubscriptionException("Event duplicate subscription detected: " + name));
     }
 
     const std::string name;

@@ -9,44 +9,44 @@ class Food;
 
 // The registry of every event of the game, in declaration order: X(field, payload...).
 // Each event is created once, named after its field.
-#define TESSEL_EVENT_LIST(X)                        \
-    X(ApplicationPaused)                            \
-    X(ApplicationResumed)                           \
-    X(SceneLoaded)                                  \
-    X(PointerDown)                                  \
-    X(PointerUp)                                    \
-    X(PointerStay)                                  \
-    X(CoinPickUp, Gulpo::Coin*)                     \
-    X(CoinsCountChanged)                            \
-    X(MultiplyCoinsCountOnLevel, int)               \
-    X(FoodPushedWhileVomiting, Gulpo::Food*)        \
-    X(FoodPassedLastTrigger, Gulpo::Food*)          \
-    X(AllFoodPassed)                                \
-    X(ResetAvailable)                               \
-    X(RequestSplash)                                \
-    X(RequestReset)                                 \
-    X(RequestForceReset)                            \
-    X(RequestLevelIncrease)                         \
-    X(BeforeGenerationReset)                        \
-    X(Generation)                                   \
-    X(AfterGenerationPreReset)                      \
-    X(AfterGenerationReset)                         \
-    X(AfterGenerationPostReset)                     \
-    X(GameStarted)                                  \
-    X(GameSucceed)                                  \
-    X(GameLosed)                                    \
-    X(PlayerStartVomiting)                          \
-    X(PlayerStopVomiting)                           \
-    X(PlayerEyesStartTrackFood, Gulpo::Food*)       \
-    X(PlayerEyesStopTrackFood, Gulpo::Food*)        \
-    X(PlayerEatFood, Gulpo::Food*)                  \
-    X(PlayerStartTurning)                           \
-    X(PlayerFinishTurning)                          \
-    X(PusherTriggered)                              \
-    X(ScoreCountChanged)                            \
-    X(RequestRigidVibration)                        \
-    X(RequestContiniousRigidVibration)              \
-    X(RequestSuccessVibro)                          \
+#define TESSEL_EVENT_LIST(X)                  \
+    X(ApplicationPaused)                      \
+    X(ApplicationResumed)                     \
+    X(SceneLoaded)                            \
+    X(PointerDown)                            \
+    X(PointerUp)                              \
+    X(PointerStay)                            \
+    X(CoinPickUp, Gulpo::Coin*)               \
+    X(CoinsCountChanged)                      \
+    X(MultiplyCoinsCountOnLevel, int)         \
+    X(FoodPushedWhileVomiting, Gulpo::Food*)  \
+    X(FoodPassedLastTrigger, Gulpo::Food*)    \
+    X(AllFoodPassed)                          \
+    X(ResetAvailable)                         \
+    X(RequestSplash)                          \
+    X(RequestReset)                           \
+    X(RequestForceReset)                      \
+    X(RequestLevelIncrease)                   \
+    X(BeforeGenerationReset)                  \
+    X(Generation)                             \
+    X(AfterGenerationPreReset)                \
+    X(AfterGenerationReset)                   \
+    X(AfterGenerationPostReset)               \
+    X(GameStarted)                            \
+    X(GameSucceed)                            \
+    X(GameLosed)                              \
+    X(PlayerStartVomiting)                    \
+    X(PlayerStopVomiting)                     \
+    X(PlayerEyesStartTrackFood, Gulpo::Food*) \
+    X(PlayerEyesStopTrackFood, Gulpo::Food*)  \
+    X(PlayerEatFood, Gulpo::Food*)            \
+    X(PlayerStartTurning)                     \
+    X(PlayerFinishTurning)                    \
+    X(PusherTriggered)                        \
+    X(ScoreCountChanged)                      \
+    X(RequestRigidVibration)                  \
+    X(RequestContiniousRigidVibration)        \
+    X(RequestSuccessVibro)                    \
     X(FinishWeight)
 
 namespace Tessel {

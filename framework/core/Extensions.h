@@ -35,25 +35,41 @@ void SetSizeDelta(Engine::Image* image, Engine::Vector2 size);
 void SetSizeDeltaX(Engine::Image* image, float x);
 void SetSizeDeltaY(Engine::Image* image, float y);
 
-inline Engine::Vector2 NewSetX(Engine::Vector2 v, float x) { return {x, v.y}; }
-inline Engine::Vector2 NewSetY(Engine::Vector2 v, float y) { return {v.x, y}; }
-inline Engine::Vector3 NewSetX(Engine::Vector3 v, float x) { return {x, v.y, v.z}; }
-inline Engine::Vector3 NewSetY(Engine::Vector3 v, float y) { return {v.x, y, v.z}; }
-inline Engine::Vector3 NewSetZ(Engine::Vector3 v, float z) { return {v.x, v.y, z}; }
+inline Engine::Vector2 NewSetX(Engine::Vector2 v, float x) {
+    return {x, v.y};
+}
+inline Engine::Vector2 NewSetY(Engine::Vector2 v, float y) {
+    return {v.x, y};
+}
+inline Engine::Vector3 NewSetX(Engine::Vector3 v, float x) {
+    return {x, v.y, v.z};
+}
+inline Engine::Vector3 NewSetY(Engine::Vector3 v, float y) {
+    return {v.x, y, v.z};
+}
+inline Engine::Vector3 NewSetZ(Engine::Vector3 v, float z) {
+    return {v.x, v.y, z};
+}
 inline Engine::Color NewSetAlpha(Engine::Color color, float aplha) {
     color.a = aplha;
     return color;
 }
 
-inline bool IsInRange(float value, float from, float to) { return from <= value && value <= to; }
+inline bool IsInRange(float value, float from, float to) {
+    return from <= value && value <= to;
+}
 inline bool IsInRange(float value, Engine::Vector2 range) {
     return range.x <= value && value <= range.y;
 }
 inline float Remap(float value, float from1, float to1, float from2, float to2) {
     return (value - from1) / (to1 - from1) * (to2 - from2) + from2;
 }
-inline int ToInt(float value) { return static_cast<int>(value); }
-inline float GetRandom(Engine::Vector2 range) { return Engine::Random::Range(range.x, range.y); }
+inline int ToInt(float value) {
+    return static_cast<int>(value);
+}
+inline float GetRandom(Engine::Vector2 range) {
+    return Engine::Random::Range(range.x, range.y);
+}
 
 template <typename List>
 int GetRandomIndex(const List& list) {

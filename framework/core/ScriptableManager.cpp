@@ -48,8 +48,8 @@ void ScriptableManager::Create() {
          Engine::Resources::LoadAll<AutoLoadableScriptable>("")) {
         std::type_index exact = typeid(*asset);
         if (!r.scriptables.emplace(exact, asset).second) {
-            throw DuplicateKeyException(
-                "An item with the same key has already been added. Key: " + ClassNameOf(exact));
+            throw DuplicateKeyException("An item with the same key has already been added. Key: " +
+                                        ClassNameOf(exact));
         }
     }
     r.broken = false;

@@ -4,7 +4,9 @@
 
 namespace Tessel::Core {
 
-void StateMachineCamera::Awake() { s_camera = GetComponent<Engine::Camera>(); }
+void StateMachineCamera::Awake() {
+    s_camera = GetComponent<Engine::Camera>();
+}
 
 void StateMachineCamera::ChangeStateInstantly(const StateMachineCameraState& state) {
     KillSequences(false);

@@ -28,8 +28,12 @@ void TweenManager::InitializeTweenLibrary() {
     Engine::Tweens::Init(settings);
 }
 
-void TweenManager::OnApplicationPaused() { Engine::Tweens::PauseAll(); }
+void TweenManager::OnApplicationPaused() {
+    Engine::Tweens::PauseAll();
+}
 
-void TweenManager::OnApplicationResumed() { Engine::Tweens::PlayAll(); }
+void TweenManager::OnApplicationResumed() {
+    Engine::Tweens::PlayAll();
+}
 
 }  // namespace Tessel::Core

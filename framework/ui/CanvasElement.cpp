@@ -6,7 +6,9 @@
 
 namespace Tessel::UI {
 
-void CanvasElement::Awake() { canvasManager = GetComponentInParent<CanvasManager>(); }
+void CanvasElement::Awake() {
+    canvasManager = GetComponentInParent<CanvasManager>();
+}
 
 void CanvasElement::StopPending() {
     StopRoutine(showCoroutine);
@@ -19,7 +21,8 @@ void CanvasElement::Show() {
     StopPending();
     Activate();
     OnStartShowing();
-    showCoroutine = DelayAction(showTime, [this] { OnFinishShowing(); }, true);
+    showCoroutine = DelayAction(
+        showTime, [this] { OnFinishShowing(); }, true);
 }
 
 void CanvasElement::InstantShow() {

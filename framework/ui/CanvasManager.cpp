@@ -27,8 +27,8 @@ void CanvasManager::OnDestroy() {
     }
 }
 
-Engine::Vector3 CanvasManager::GetRectWorldSpacePositionFromWorldSpacePoint(
-    Engine::Camera* camera, Engine::Vector3 point) {
+Engine::Vector3 CanvasManager::GetRectWorldSpacePositionFromWorldSpacePoint(Engine::Camera* camera,
+                                                                            Engine::Vector3 point) {
     Engine::Vector3 viewport = camera->WorldToViewportPoint(point);
     Engine::Vector2 size = rectTransform->sizeDelta();
     Engine::Vector3 scale = rectTransform->localScale();

@@ -9,7 +9,9 @@ namespace Gulpo {
 
 using Tessel::Events;
 
-int LevelsManager::GetLevel() { return Engine::Prefs::GetInt(LevelKey, 0) + 1; }
+int LevelsManager::GetLevel() {
+    return Engine::Prefs::GetInt(LevelKey, 0) + 1;
+}
 
 int LevelsManager::GetLevelIndex() {
     return Engine::Prefs::GetInt(LevelKey, 0) % static_cast<int>(settings->levels.size());

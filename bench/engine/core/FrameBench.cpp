@@ -32,8 +32,7 @@ void BM_FrameOfEmptyBehaviours(benchmark::State& state) {
     for (int i = 0; i < kCountedFrames; ++i) {
         world.Step(1.0f / 60.0f);
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.count()) / kCountedFrames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.count()) / kCountedFrames;
 }
 BENCHMARK(BM_FrameOfEmptyBehaviours)->Arg(1000);
 

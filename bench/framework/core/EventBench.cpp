@@ -27,8 +27,7 @@ void CountAllocations(benchmark::State& state, Raise raise) {
     for (int i = 0; i < kCountedRaises; ++i) {
         raise();
     }
-    state.counters["allocs_per_raise"] =
-        static_cast<double>(allocations.count()) / kCountedRaises;
+    state.counters["allocs_per_raise"] = static_cast<double>(allocations.count()) / kCountedRaises;
 }
 
 void BM_TesselEvent(benchmark::State& state) {

@@ -47,11 +47,10 @@ void BM_PoolTakeAndReturn(benchmark::State& state) {
     for (int i = 0; i < kCountedFrames; ++i) {
         frame();
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.count()) / kCountedFrames;
-    state.counters["ns_per_element"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * count,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.count()) / kCountedFrames;
+    state.counters["ns_per_element"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Templates::Reset();
 }
 BENCHMARK(BM_PoolTakeAndReturn)->Arg(1000);

@@ -142,9 +142,9 @@ TEST_F(HookTest, a_build_scope_runs_hooks_in_hierarchy_order_after_all_component
         EXPECT_TRUE(journal.empty());
     }
     EXPECT_TRUE(sawSibling);
-    EXPECT_EQ(journal, (Journal{"root.Awake", "root.OnEnable", "root2.Awake", "root2.OnEnable",
-                                "child.Awake", "child.OnEnable", "second.Awake",
-                                "second.OnEnable"}));
+    EXPECT_EQ(journal,
+              (Journal{"root.Awake", "root.OnEnable", "root2.Awake", "root2.OnEnable",
+                       "child.Awake", "child.OnEnable", "second.Awake", "second.OnEnable"}));
 }
 
 TEST_F(HookTest, closing_the_world_disables_and_destroys_every_object) {
@@ -162,9 +162,8 @@ TEST_F(HookTest, closing_the_world_disables_and_destroys_every_object) {
 
 TEST_F(HookTest, scene_load_notifies_after_awake_and_before_start) {
     SceneManager::Reset();
-    SceneManager::Register("main", [this] {
-        GameObject::Create("a")->AddComponent<Recorder>(journal, "a");
-    });
+    SceneManager::Register(
+        "main", [this] { GameObject::Create("a")->AddComponent<Recorder>(journal, "a"); });
     SceneManager::RegisterBeforeFirstSceneLoad([this] { journal.push_back("boot"); });
     SceneManager::AddSceneLoadedListener(
         [this](const Scene& s) { journal.push_back("loaded " + s.name); });
@@ -210,16 +209,18 @@ TEST_F(HookTest, focus_and_pause_reach_active_behaviours) {
 }
 
 TEST_F(HookTest, systems_of_a_phase_run_by_order_then_as_added) {
-    world.AddSystem(FramePhase::Update, [this] { journal.push_back("late"); }, 10);
+    world.AddSystem(
+        FramePhase::Update, [this] { journal.push_back("late"); }, 10);
     world.AddSystem(FramePhase::Update, [this] { journal.push_back("first"); });
     world.AddSystem(FramePhase::Update, [this] {
         journal.push_back("second");
         if (journal.size() < 4) {
-            world.AddSystem(FramePhase::Update, [this] { journal.push_back("added"); }, 5);
+            world.AddSystem(
+                FramePhase::Update, [this] { journal.push_back("added"); }, 5);
         }
     });
     world.Step(kFrame);
     world.Step(kFrame);
-    EXPECT_EQ(journal, (Journal{"first", "second", "late", "added", "first", "second", "added",
-                                "late"}));
+    EXPECT_EQ(journal,
+              (Journal{"first", "second", "late", "added", "first", "second", "added", "late"}));
 }

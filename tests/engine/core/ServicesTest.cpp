@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "engine/core/Hash.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Hash.h"
 #include "engine/render/Shader.h"
 
 using namespace Engine;

@@ -9,7 +9,7 @@ namespace TweenTesting {
 
 // A fresh world with the tween library set up as the game sets it up (linear default ease).
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Engine::Log::SetEcho(false);
         Engine::TweenSettings settings;

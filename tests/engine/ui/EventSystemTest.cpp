@@ -31,7 +31,7 @@ struct PointerRecorder : Behaviour,
 
     std::vector<PointerEventData> events;
 
-  private:
+private:
     void Write(const char* what, const PointerEventData& e) {
         journal_.push_back(name_ + ":" + what);
         events.push_back(e);

@@ -28,7 +28,8 @@ struct SettingsRegistryTest : testing::Test {
         fs::create_directories(dir);
         Engine::Resources::Reset();
         ScriptableManager::RegisterAssetClasses();
-        Engine::Resources::RegisterClass<GameSettingsAsset, AutoLoadableScriptable>("GameSettingsAsset");
+        Engine::Resources::RegisterClass<GameSettingsAsset, AutoLoadableScriptable>(
+            "GameSettingsAsset");
         Engine::Resources::RegisterClass<PlayerAsset, AutoLoadableScriptable>("PlayerAsset");
         ScriptableManager::initializer().Rearm();
     }

@@ -13,7 +13,7 @@ TEST(AutoLoader, the_framework_classes_start_in_their_order) {
         names.push_back(e.className);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"ScriptableManager", "PoolsManager",
-                                                "ApplicationManagerLoader", "TweenManager"}));
+                                               "ApplicationManagerLoader", "TweenManager"}));
     Engine::SceneManager::Reset();
 }
 

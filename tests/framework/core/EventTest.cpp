@@ -172,8 +172,8 @@ TEST_F(EventTest, an_empty_subscriber_fails_the_raise_that_reaches_it) {
 
 TEST_F(EventTest, every_event_is_named_after_its_field) {
     std::vector<std::string> names;
-#define TESSEL_COLLECT(field, ...)                      \
-    EXPECT_EQ(Events::field.eventName(), #field);       \
+#define TESSEL_COLLECT(field, ...)                \
+    EXPECT_EQ(Events::field.eventName(), #field); \
     names.push_back(Events::field.eventName());
     TESSEL_EVENT_LIST(TESSEL_COLLECT)
 #undef TESSEL_COLLECT

@@ -19,7 +19,9 @@ struct PressCase {
     Journal frames;
 };
 
-void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FiveFramePress : public InputTest, public testing::WithParamInterface<PressCase> {};
 
