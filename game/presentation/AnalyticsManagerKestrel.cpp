@@ -1,0 +1,82 @@
+#include "game/presentation/AnalyticsManagerKestrel.h"
+
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/platform/Prefs.h"
+#include "framework/core/Events.h"
+#include "game/rules/GameManager.h"
+#include "game/rules/LevelsManager.h"
+#include "game/rules/ProgressManager.h"
+
+namespace Gulpo {
+
+using Tessel::Events;
+
+int AnalyticsManagerKestrel::GetStartLevelCount() {
+    return Engine::Prefs::GetInt(StartLevelCountKey, 0);
+}
+
+void AnalyticsManagerKestrel::IncreaseStartLevelCount() {
+    Engine::Prefs::SetInt(StartLevelCountKey, GetStartLevelCount() + 1);
+}
+
+Engine::AnalyticsParameters AnalyticsManagerKestrel::GetBaseParameters() {
+    const int level = LevelsManager::GetLevel();
+    const int levelNumber = (level - 1) % LevelCount + 1;
+    return {
+        {"level_number", levelNumber},
+        {"level_name", "level_" + std::to_string(levelNumber)},
+        {"level_count", GetStartLevelCount()},
+        {"level_diff", "normal"},
+        {"level_loop", (level - 1) / LevelCount + 1},
+        {"level_random", 0},
+        {"level_type", "normal"},
+    };
+}
+
+void AnalyticsManagerKestrel::Awake() {
+    Events::GameStarted += {this, &AnalyticsManagerKestrel::OnGameStarted};
+    Events::GameLosed += {this, &AnalyticsManagerKestrel::OnGameLose};
+    Events::GameSucceed += {this, &AnalyticsManagerKestrel::OnGameSuccess};
+}
+
+void AnalyticsManagerKestrel::OnDestroy() {
+    Events::GameStarted -= {this, &AnalyticsManagerKestrel::OnGameStarted};
+    Events::GameLosed -= {this, &AnalyticsManagerKestrel::OnGameLose};
+    Events::GameSucceed -= {this, &AnalyticsManagerKestrel::OnGameSuccess};
+}
+
+void AnalyticsManagerKestrel::Update() {
+    if (GameManager::IsGameStarted() && !GameManager::IsGameSucceed() &&
+        !GameManager::IsGameLosed()) {
+        elapsedTime += Engine::Time::deltaTime();
+    }
+}
+
+void AnalyticsManagerKestrel::OnGameStarted() {
+    // Counted first, so the report's "level_count" includes this start.
+    IncreaseStartLevelCount();
+    Engine::Analytics::ReportEvent("level_start", GetBaseParameters());
+    Engine::Analytics::SendBufferedEvents();
+}
+
+void AnalyticsManagerKestrel::OnGameLose() {
+    ReportLevelFinish("lose", static_cast<int>(ProgressManager::GetProgress() * 100.0f));
+}
+
+void AnalyticsManagerKestrel::OnGameSuccess() {
+    ReportLevelFinish("win", 100);
+}
+
+void AnalyticsManagerKestrel::ReportLevelFinish(const char* result, int progress) {
+    Engine::AnalyticsParameters parameters = GetBaseParameters();
+    parameters.push_back({"result", result});
+    parameters.push_back({"time", static_cast<int>(elapsedTime)});
+    parameters.push_back({"progress", progress});
+    parameters.push_back({"continue", 0});
+    Engine::Analytics::ReportEvent("level_finish", std::move(parameters));
+    Engine::Analytics::SendBufferedEvents();
+}
+
+}  // namespace Gulpo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/ui/CanvasElement.h"
+
+namespace Engine {
+class Image;
+class Sprite;
+}  // namespace Engine
+
+namespace Gulpo::UI {
+
+// The fold-out menu of the start screen: the settings button unfolds a panel with the haptics
+// toggle. Shown at every level reset, always folded, and hidden once the level starts.
+class Settings : public Tessel::UI::CanvasElement {
+public:
+    Tessel::Core::Base* visualHolder = nullptr;
+    // Turned by 90 degrees about z while unfolded.
+    Tessel::Core::Base* settingsButton = nullptr;
+    // Scaled to 0 while folded and popped in to 1 once the panel has opened.
+    Tessel::Core::Base* hapticButton = nullptr;
+    float visualFoldHeight = 0.0f;
+    float visualUnfoldHeight = 0.0f;
+    Engine::Image* hapticImage = nullptr;
+    std::shared_ptr<const Engine::Sprite> hapticEnabled;
+    std::shared_ptr<const Engine::Sprite> hapticDisabled;
+
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+    // Click listeners of the two buttons.
+    void OnSettingsClicked();
+    void OnHapticClicked();
+
+protected:
+    void OnStartShowing() override;
+
+private:
+    void UpdateHapticSprite();
+    // Each step kills the running tweens of the three parts first, so a click mid-way reverses
+    // the fold from wherever it is.
+    void Fold();
+    void Unfold();
+
+    // True while folded or folding.
+    bool isFolded = true;
+    // A full unfold: the panel opens, then the toggle pops in.
+    static constexpr float FoldTime = 0.3f;
+    static constexpr float FoldStepTime = FoldTime / 2.0f;
+};
+
+}  // namespace Gulpo::UI

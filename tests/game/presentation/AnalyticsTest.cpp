@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Templates.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Prefs.h"
+#include "framework/core/Events.h"
+#include "framework/core/PoolsManager.h"
+#include "framework/core/ScriptableManager.h"
+#include "framework/core/TweenManager.h"
+#include "game/presentation/AnalyticsManagerKestrel.h"
+#include "game/rules/Food.h"
+#include "game/rules/FoodManager.h"
+#include "game/rules/GameManager.h"
+#include "game/rules/GameSettings.h"
+#include "game/rules/LevelsManager.h"
+#include "game/rules/ProgressManager.h"
+
+using namespace Gulpo;
+using Engine::AnalyticsEvent;
+using Engine::AnalyticsParameters;
+using Tessel::Events;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kItemsPerLevel = 29;
+
+// The real level flow (game, levels, food and progress managers) on a one-level list of
+// 29 items that never spawn, so a test counts items by hand.
+struct AnalyticsTest : testing::Test {
+    AnalyticsTest()
+        : dir(fs::temp_directory_path() / ("gulpo-kestrel-" + std::to_string(::getpid()))) {
+        WriteSettings();
+        Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
+        recorder = &Engine::Analytics::UseBackend(std::make_unique<Engine::AnalyticsRecorder>());
+        Tessel::Core::TweenManager::InitializeTweenLibrary();
+        EmptyPools();
+        {
+            Engine::World::BuildScope scope;
+            Engine::GameObject::Create("game")->AddComponent<GameManager>();
+            Engine::GameObject::Create("levels")->AddComponent<LevelsManager>();
+            Engine::GameObject::Create("food")->AddComponent<FoodManager>();
+            Engine::GameObject::Create("progress")->AddComponent<ProgressManager>();
+            Engine::GameObject::Create("analytics")->AddComponent<AnalyticsManagerKestrel>();
+        }
+        Events::RequestForceReset.Call();
+    }
+    ~AnalyticsTest() override {
+        // The level flags are class-wide: a level left won would count itself into the next
+        // test's store when the game manager goes, so the test ends on a clean reset.
+        Events::RequestForceReset.Call();
+        world.Clear();
+        EmptyPools();
+        Engine::Analytics::UseNoBackend();
+        Engine::Resources::Reset();
+        fs::remove_all(dir);
+    }
+
+    static void EmptyPools() {
+        Engine::Templates::Reset();
+        Tessel::Core::PoolsManager::initializer().Rearm();
+        Tessel::Core::PoolsManager::initializer().EnsureRan();
+    }
+    void WriteSettings() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Engine::Resources::Reset();
+        Tessel::Core::ScriptableManager::RegisterAssetClasses();
+        RegisterGameAssetClasses();
+        Tessel::Core::ScriptableManager::initializer().Rearm();
+        std::string spawns;
+        for (int i = 0; i < kItemsPerLevel; ++i) {
+            spawns += std::string(i ? ", " : "") + R"({"delay": 1000, "foodIndex": 0})";
+        }
+        std::ofstream(dir / "level.json")
+            << R"({"class": "Level", "foodSpawnSettings": [)" + spawns + "]}";
+        std::ofstream(dir / "game.json") << R"({"class": "GameSettings", "conveyorLength": 10,
+            "convoyorMultiplier": 1, "foodMoveToStomachSpeed": 8, "foodPushForce": 5,
+            "foodPushDelay": 0.5, "foodPushWithParticle": false, "pushFoodWhileVomiting": true,
+            "pusherAnimationTime": 0.15, "weigherAnimationDelay": 0.5, "weigherAnimationTime": 2,
+            "weigherAnimationDependsOnFatty": true, "foodSpeed": [1], "levels": ["level.json"]})";
+        Engine::Resources::LoadFolder(dir);
+    }
+
+    void Play(float seconds) {
+        for (int frames = static_cast<int>(seconds * 10.0f + 0.5f); frames > 0; --frames) {
+            world.Step(0.1f);
+        }
+    }
+    void Tap() { Events::PointerDown.Call(); }
+    void Win() { Events::AllFoodPassed.Call(); }
+    // What the success screen's next button and the splash do between two levels.
+    void NextLevel() {
+        Events::ResetAvailable.Call();
+        Events::RequestReset.Call();
+        Events::RequestForceReset.Call();
+    }
+    // Items eaten or passed, as the food manager counts them for the progress.
+    void CountItems(int items) {
+        for (int i = 0; i < items; ++i) {
+            Events::FoodPassedLastTrigger.Call(nullptr);
+        }
+    }
+
+    const AnalyticsEvent& Last() const { return recorder->sent.back(); }
+
+    fs::path dir;
+    Engine::World world;
+    Engine::AnalyticsRecorder* recorder = nullptr;
+};
+
+// The seven entries both reports start with, for a level number as the player sees it.
+AnalyticsParameters Base(int number, int loop, int count) {
+    return {{"level_number", number}, {"level_name", "level_" + std::to_string(number)},
+            {"level_count", count},   {"level_diff", "normal"},
+            {"level_loop", loop},     {"level_random", 0},
+            {"level_type", "normal"}};
+}
+
+AnalyticsParameters Finish(AnalyticsParameters base, const char* result, int time, int progress) {
+    base.push_back({"result", result});
+    base.push_back({"time", time});
+    base.push_back({"progress", progress});
+    base.push_back({"continue", 0});
+    return base;
+}
+
+}  // namespace
+
+TEST_F(AnalyticsTest, a_fresh_device_reports_the_first_start_and_sends_it_at_once) {
+    Tap();
+    ASSERT_EQ(recorder->sent.size(), 1u);
+    EXPECT_EQ(Last(), (AnalyticsEvent{"level_start", Base(1, 1, 1)}));
+    EXPECT_EQ(recorder->sends, 1);
+    EXPECT_EQ(Engine::Prefs::GetInt("kestrelLevelStartCount", -1), 1);
+}
+
+TEST_F(AnalyticsTest, level_numbers_repeat_every_twenty_levels_and_the_loop_counts_them) {
+    const struct {
+        int level;
+        int number;
+        int loop;
+    } cases[] = {{1, 1, 1}, {7, 7, 1}, {20, 20, 1}, {21, 1, 2}, {40, 20, 2}, {41, 1, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Engine::Prefs::SetInt("level", c.level - 1);
+        const int starts = Engine::Prefs::GetInt("kestrelLevelStartCount", 0) + 1;
+        Tap();
+        EXPECT_EQ(Last(), (AnalyticsEvent{"level_start", Base(c.number, c.loop, starts)}));
+        Win();
+        EXPECT_EQ(Last().name, "level_finish");
+        EXPECT_EQ(Last().parameters, Finish(Base(c.number, c.loop, starts), "win", 0, 100));
+        NextLevel();
+    }
+}
+
+TEST_F(AnalyticsTest, play_time_counts_only_running_levels_and_runs_on_over_the_run) {
+    Play(3.0f);  // the start screen
+    Tap();
+    Play(12.7f);
+    Win();
+    EXPECT_EQ(Last(), (AnalyticsEvent{"level_finish", Finish(Base(1, 1, 1), "win", 12, 100)}));
+    Play(4.0f);  // the weigher, the success screen
+    NextLevel();
+    Play(2.0f);
+    Tap();
+    Play(8.5f);
+    Win();
+    EXPECT_EQ(Last(), (AnalyticsEvent{"level_finish", Finish(Base(2, 1, 2), "win", 21, 100)}));
+    EXPECT_EQ(recorder->sends, 4);
+}
+
+TEST_F(AnalyticsTest, a_lost_level_reports_its_progress_truncated) {
+    Tap();
+    CountItems(11);  // 11 of 29 items: 37.9 %
+    Play(0.1f);
+    Events::GameLosed.Call();
+    EXPECT_EQ(Last(), (AnalyticsEvent{"level_finish", Finish(Base(1, 1, 1), "lose", 0, 37)}));
+}
+
+TEST_F(AnalyticsTest, the_start_count_survives_in_the_store_and_grows_with_each_start) {
+    Engine::Prefs::SetInt("kestrelLevelStartCount", 41);
+    Tap();
+    EXPECT_EQ(Last(), (AnalyticsEvent{"level_start", Base(1, 1, 42)}));
+    Win();
+    // The finish reports the count of the start it ends, without counting again.
+    EXPECT_EQ(Last().parameters, Finish(Base(1, 1, 42), "win", 0, 100));
+    EXPECT_EQ(Engine::Prefs::GetInt("kestrelLevelStartCount", -1), 42);
+}
