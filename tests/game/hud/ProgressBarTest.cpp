@@ -140,3 +140,14 @@ TEST_F(ProgressBarTest, the_bar_drops_in_from_80_after_its_delay) {
     RunFor(1.0f);
     EXPECT_FLOAT_EQ(BarY(), kRestY);
 }
+
+TEST_F(ProgressBarTest, after_a_lost_level_the_bar_stays_up_until_the_next_reset) {
+    Build(5.0f, false);
+    Events::GameStarted.Call();
+    Events::GameLosed.Call();
+    RunFor(0.5f);
+    EXPECT_TRUE(BarShown());
+    Events::AfterGenerationReset.Call();
+    RunFor(0.1f);
+    EXPECT_FALSE(BarShown());
+}
