@@ -1,0 +1,52 @@
+#include "game/presentation/InfoText.h"
+
+#include "engine/ui/Text.h"
+#include "framework/core/PoolsManager.h"
+
+namespace Gulpo {
+
+namespace {
+
+constexpr float TranslateTime = 0.8f;
+constexpr float TranslateFadeDelay = 0.7f;
+constexpr float TranslateFadeTime = 0.1f;
+
+constexpr float PopTime = 0.3f;
+constexpr float PopHoldTime = 0.7f;
+constexpr float PopFadeTime = 0.2f;
+
+}  // namespace
+
+void InfoText::Awake() {
+    textComponent = GetComponent<Engine::Text>();
+}
+
+void InfoText::SetText(std::string_view text) {
+    textComponent->SetText(text);
+}
+
+// Going back to the pool deactivates the object, which kills whatever of this animation is
+// still running: an element never returns twice.
+Engine::Tween InfoText::ReturnToPool() {
+    return OnFinish([this] { Tessel::Core::PoolsManager::ReturnElement(this); });
+}
+
+void InfoText::AnimateTranslateFade() {
+    KillSequences(false);
+    SetScale(1.0f);
+    SetFade(1.0f);
+    Sequence({MoveAnchored(GetAnchoredPosition() + TranslateOffset, TranslateTime)
+                  .SetEase(Engine::Ease::OutSine)});
+    Sequence({Delay(TranslateFadeDelay),
+              Fade(0.0f, TranslateFadeTime).SetEase(Engine::Ease::InSine), ReturnToPool()});
+}
+
+void InfoText::AnimateScaleFade() {
+    KillSequences(false);
+    SetScale(0.0f);
+    SetFade(1.0f);
+    Sequence({Scale(1.0f, PopTime).SetEase(Engine::Ease::OutBack), Delay(PopHoldTime),
+              Fade(0.0f, PopFadeTime).SetEase(Engine::Ease::InSine), ReturnToPool()});
+}
+
+}  // namespace Gulpo

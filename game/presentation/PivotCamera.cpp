@@ -1,0 +1,35 @@
+#include "game/presentation/PivotCamera.h"
+
+#include "framework/core/Events.h"
+
+namespace Gulpo {
+
+using Tessel::Events;
+
+namespace {
+
+// Not 180: a half turn has no short way, and -179 makes the swing go through negative angles.
+constexpr float SucceedAngleY = -179.0f;
+
+}  // namespace
+
+void PivotCamera::Awake() {
+    Events::AfterGenerationReset += {this, &PivotCamera::OnAfterGenerationReset};
+    Events::GameSucceed += {this, &PivotCamera::OnGameSucceed};
+}
+
+void PivotCamera::OnDestroy() {
+    Events::AfterGenerationReset -= {this, &PivotCamera::OnAfterGenerationReset};
+    Events::GameSucceed -= {this, &PivotCamera::OnGameSucceed};
+}
+
+void PivotCamera::OnAfterGenerationReset() {
+    KillSequences(false);
+    SetRotation(Engine::Quaternion::identity());
+}
+
+void PivotCamera::OnGameSucceed() {
+    Sequence({RotateY(SucceedAngleY, time).SetEase(ease)});
+}
+
+}  // namespace Gulpo
