@@ -1,0 +1,73 @@
+#include "game/ui/Lose.h"
+
+#include "framework/core/Events.h"
+#include "framework/ui/BaseText.h"
+#include "framework/ui/ButtonColor.h"
+
+namespace Gulpo::UI {
+
+using Tessel::Events;
+
+namespace {
+constexpr float kBackgroundAlpha = 0.5f;
+constexpr float kBackgroundFadeTime = 0.3f;
+constexpr float kTextDelay = 0.3f;
+constexpr float kTextPopTime = 0.3f;
+// The button pops up once the caption has settled.
+constexpr float kNextButtonDelay = kTextDelay + kTextPopTime;
+constexpr float kNextButtonPopTime = 0.3f;
+}  // namespace
+
+void Lose::Subscribe() {
+    Events::GameLosed += {this, &Lose::Show};
+    Events::AfterGenerationPreReset += {this, &Lose::Hide};
+}
+
+void Lose::Unsubscribe() {
+    Events::GameLosed -= {this, &Lose::Show};
+    Events::AfterGenerationPreReset -= {this, &Lose::Hide};
+}
+
+// The game manager grants the reset only when it was armed first.
+void Lose::OnNextButtonClick() {
+    Events::ResetAvailable.Call();
+    Events::RequestReset.Call();
+}
+
+void Lose::OnStartShowing() {
+    ResetBackground();
+    ResetLoseText();
+    ShowNextButtonWithDelay();
+}
+
+void Lose::OnFinishShowing() {
+    ShowBackground();
+    ShowLoseText();
+}
+
+void Lose::ResetBackground() {
+    background->SetFade(0.0f);
+}
+
+void Lose::ShowBackground() {
+    background->Sequence(
+        {background->Fade(kBackgroundAlpha, kBackgroundFadeTime).SetEase(Engine::Ease::InSine)});
+}
+
+void Lose::ResetLoseText() {
+    loseText->SetScale(0.0f);
+}
+
+void Lose::ShowLoseText() {
+    loseText->Sequence({
+        loseText->Delay(kTextDelay),
+        loseText->Scale(1.0f, kTextPopTime).SetEase(Engine::Ease::OutBack),
+    });
+}
+
+// Counted from the start of the show, so the button waits for the whole entrance.
+void Lose::ShowNextButtonWithDelay() {
+    nextButton->AnimateScaleShow(showTime + kNextButtonDelay, kNextButtonPopTime);
+}
+
+}  // namespace Gulpo::UI

@@ -1,0 +1,125 @@
+#include "game/ui/Success.h"
+
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "framework/core/Events.h"
+#include "framework/ui/BaseText.h"
+#include "framework/ui/ButtonColor.h"
+#include "game/rules/CoinsManager.h"
+#include "game/rules/FoodManager.h"
+#include "game/ui/TextWithImage.h"
+
+namespace Gulpo::UI {
+
+using Tessel::Events;
+
+namespace {
+constexpr float kBackgroundAlpha = 0.5f;
+constexpr float kBackgroundFadeTime = 0.3f;
+constexpr float kHolderDelay = 0.3f;
+constexpr float kHolderUnfoldTime = 0.25f;
+// Where the caption waits, off the left of the banner, before it slides in.
+constexpr float kTextStartX = -1200.0f;
+constexpr float kTextSlideTime = 0.4f;
+constexpr float kInfoDelay = 0.85f;
+constexpr float kInfoPopTime = 0.3f;
+// The button starts to pop up as the panel settles.
+constexpr float kNextButtonDelay = kInfoDelay + kInfoPopTime;
+constexpr float kNextButtonPopTime = 0.3f;
+}  // namespace
+
+void Success::Subscribe() {
+    Events::FinishWeight += {this, &Success::Show};
+    Events::AfterGenerationPreReset += {this, &Success::Hide};
+}
+
+void Success::Unsubscribe() {
+    Events::FinishWeight -= {this, &Success::Show};
+    Events::AfterGenerationPreReset -= {this, &Success::Hide};
+}
+
+// The game manager grants the reset only when it was armed first.
+void Success::OnNextClick() {
+    Events::ResetAvailable.Call();
+    Events::RequestReset.Call();
+}
+
+// Everything starts hidden, so an entrance cut short by a hide leaves no trace.
+void Success::OnStartShowing() {
+    ResetBackground();
+    ResetSuccessHolder();
+    ResetInfoHolder();
+    ShowNextButtonWithDelay();
+}
+
+void Success::OnFinishShowing() {
+    ShowBackground();
+    ShowSuccessHolder();
+    ShowInfo();
+}
+
+void Success::ResetBackground() {
+    background->SetFade(0.0f);
+}
+
+void Success::ShowBackground() {
+    background->Sequence(
+        {background->Fade(kBackgroundAlpha, kBackgroundFadeTime).SetEase(Engine::Ease::InSine)});
+}
+
+void Success::ResetSuccessHolder() {
+    successHolder->SetScaleY(0.0f);
+}
+
+void Success::ShowSuccessHolder() {
+    successText->SetAnchoredPositionX(kTextStartX);
+    successHolder->Sequence({
+        successHolder->Delay(kHolderDelay),
+        successHolder->ScaleY(1.0f, kHolderUnfoldTime).SetEase(Engine::Ease::OutBack),
+        successHolder->OnFinish([this] {
+            successText->Sequence(
+                {successText->MoveAnchoredX(0.0f, kTextSlideTime).SetEase(Engine::Ease::OutBack)});
+        }),
+    });
+}
+
+void Success::ResetInfoHolder() {
+    infoHolder->SetScale(0.0f);
+}
+
+// The weigher has already multiplied the level's coins: the group shows what was collected
+// before it, the multiplier text what it multiplied by.
+void Success::ShowInfo() {
+    infoText->SetText("Healthy: " + std::to_string(FoodManager::GetEatenHealhtyFoodCount()) + "/" +
+                      std::to_string(FoodManager::GetHealthFoodCountOnLevel()) +
+                      "\nJunk: " + std::to_string(FoodManager::GetEatenJunkFoodCount()) + "/" +
+                      std::to_string(FoodManager::GetJunkFoodCountOnLevel()));
+    const int multiplier = CoinsManager::GetCoinsMultiplierOnLevel();
+    multiplierText->SetText("X" + std::to_string(multiplier));
+    coinsCountText->SetText(std::to_string(CoinsManager::GetCoinsCountOnLevel() / multiplier));
+    CenterCoinsAndMultiplier();
+    infoHolder->Sequence({
+        infoHolder->Delay(kInfoDelay),
+        infoHolder->Scale(1.0f, kInfoPopTime).SetEase(Engine::Ease::OutBack),
+    });
+}
+
+// One row centred on anchored x 0: the coins group at the left, the gap, the multiplier at the
+// right. The pivots are centred.
+void Success::CenterCoinsAndMultiplier() {
+    const float coinsWidth = coinsCountText->GetWidth();
+    const float gap = distanceBetweenMultiplierAndCoins;
+    const float multiplierWidth = multiplierText->GetPreferredWidth();
+    coinsCountText->SetAnchoredPositionX(coinsWidth / 2.0f -
+                                         (gap + coinsWidth + multiplierWidth) / 2.0f);
+    multiplierText->SetAnchoredPositionX(coinsCountText->GetAnchoredPositionX() +
+                                         coinsWidth / 2.0f + gap + multiplierWidth / 2.0f);
+}
+
+// Counted from the start of the show, so the button waits for the whole entrance.
+void Success::ShowNextButtonWithDelay() {
+    nextButton->AnimateScaleShow(showTime + kNextButtonDelay, kNextButtonPopTime);
+}
+
+}  // namespace Gulpo::UI

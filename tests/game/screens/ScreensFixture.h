@@ -1,0 +1,200 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/UI.h"
+#include "framework/core/Events.h"
+#include "framework/core/ScriptableManager.h"
+#include "framework/core/TweenManager.h"
+#include "framework/ui/BaseText.h"
+#include "framework/ui/ButtonColor.h"
+#include "framework/ui/CanvasManager.h"
+#include "game/rules/GameSettings.h"
+
+namespace ScreensTest {
+
+// Exact in binary, so times land on frames: frame n ends n / 16 s after a call between frames.
+constexpr float kFrame = 1.0f / 16.0f;
+
+// Records the names of every event raised while it lives, in raise order.
+class EventJournal {
+public:
+    EventJournal() {
+#define SCREENS_SUBSCRIBE(field, ...)                                           \
+    {                                                                           \
+        auto d = decltype(Tessel::Events::field)::Subscriber(                   \
+            [this](auto...) { names.push_back(#field); });                      \
+        Tessel::Events::field += d;                                             \
+        unsubscribers.push_back([d]() mutable { Tessel::Events::field -= d; }); \
+    }
+        TESSEL_EVENT_LIST(SCREENS_SUBSCRIBE)
+#undef SCREENS_SUBSCRIBE
+    }
+    ~EventJournal() {
+        for (auto& unsubscribe : unsubscribers) {
+            unsubscribe();
+        }
+    }
+    EventJournal(const EventJournal&) = delete;
+    EventJournal& operator=(const EventJournal&) = delete;
+
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (const std::string& s : names) {
+            n += s == name;
+        }
+        return n;
+    }
+    // The recorded names that appear in `only`, in raise order.
+    std::vector<std::string> Only(const std::vector<std::string>& only) const {
+        std::vector<std::string> out;
+        for (const std::string& s : names) {
+            for (const std::string& o : only) {
+                if (s == o) {
+                    out.push_back(s);
+                }
+            }
+        }
+        return out;
+    }
+
+    std::vector<std::string> names;
+
+private:
+    std::vector<std::function<void()>> unsubscribers;
+};
+
+// A backdrop, holder or image as the scene wires them: any Base will do.
+struct Plain : Tessel::Core::Base {};
+
+// Game settings with the given levels, written to a temp folder and loaded into the registry.
+// Each level is a string of 'h' (a healthy item) and 'j' (a junk item), spawned far apart so
+// that nothing comes on the belt during a test.
+class SettingsFolder {
+public:
+    explicit SettingsFolder(const std::vector<std::string>& levels)
+        : dir(std::filesystem::temp_directory_path() /
+              ("gulpo-screens-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "levels");
+        Engine::Resources::Reset();
+        Tessel::Core::ScriptableManager::RegisterAssetClasses();
+        Gulpo::RegisterGameAssetClasses();
+        Tessel::Core::ScriptableManager::initializer().Rearm();
+        std::string list;
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const std::string name = "levels/level" + std::to_string(i) + ".json";
+            Write(name, R"({"class": "Level", "foodSpawnSettings": [)" + Spawns(levels[i]) + "]}");
+            list += (i ? ", \"" : "\"") + name + "\"";
+        }
+        Write("game.json", R"({"class": "GameSettings", "conveyorLength": 10,
+            "convoyorMultiplier": 1, "foodMoveToStomachSpeed": 8, "foodPushForce": 5,
+            "foodPushDelay": 0.5, "foodPushWithParticle": false, "pushFoodWhileVomiting": true,
+            "pusherAnimationTime": 0.15, "weigherAnimationDelay": 0.5, "weigherAnimationTime": 2,
+            "weigherAnimationDependsOnFatty": true, "foodSpeed": [1], "levels": [)" +
+                               list + "]}");
+        Write("player.json",
+              R"({"class": "PlayerSetting", "maxHeadScale": 1.5, "vomitingDelay": 1,
+                  "turnDelay": 0.5})");
+        Engine::Resources::LoadFolder(dir);
+    }
+    ~SettingsFolder() {
+        Engine::Resources::Reset();
+        std::filesystem::remove_all(dir);
+    }
+    SettingsFolder(const SettingsFolder&) = delete;
+    SettingsFolder& operator=(const SettingsFolder&) = delete;
+
+private:
+    static std::string Spawns(const std::string& items) {
+        std::string out;
+        for (char kind : items) {
+            out += out.empty() ? "" : ", ";
+            out += kind == 'h' ? R"({"delay": 1000, "foodIndex": 0})"
+                               : R"({"delay": 1000, "foodIndex": 100})";
+        }
+        return out;
+    }
+    void Write(const std::string& name, const std::string& json) {
+        std::ofstream(dir / name) << json;
+    }
+    std::filesystem::path dir;
+};
+
+// A 1080 x 1920 screen with one canvas at scale 1, so canvas units are screen pixels; every
+// object is on the UI layer, as the screens are placed. Build the screens inside a BuildScope
+// and finish with AddManager, as the scene does.
+struct ScreensFixture : testing::Test {
+    ScreensFixture() {
+        Engine::Screen::SetResolution(1080, 1920);
+        Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
+        Tessel::Core::TweenManager::InitializeTweenLibrary();
+        canvas = Engine::GameObject::CreateWith<Engine::RectTransform>("Canvas");
+        canvas->SetLayer(Engine::LayerMask::NameToLayer("UI"));
+        canvas->AddComponent<Engine::Canvas>();
+    }
+
+    static Engine::RectTransform* RectOf(Engine::GameObject* object) {
+        return static_cast<Engine::RectTransform*>(object->transform());
+    }
+
+    Engine::GameObject* Ui(const char* name, Engine::GameObject* parent,
+                           Engine::Vector2 size = {200, 100}) {
+        Engine::GameObject* object = Engine::GameObject::CreateWith<Engine::RectTransform>(name);
+        object->SetLayer(Engine::LayerMask::NameToLayer("UI"));
+        RectOf(object)->SetParent(parent->transform(), false);
+        RectOf(object)->SetSizeDelta(size);
+        return object;
+    }
+    template <typename T>
+    T* UiWith(const char* name, Engine::GameObject* parent, Engine::Vector2 size = {200, 100}) {
+        return Ui(name, parent, size)->AddComponent<T>();
+    }
+    Tessel::UI::BaseText* TextOn(const char* name, Engine::GameObject* parent) {
+        Engine::GameObject* object = Ui(name, parent);
+        object->AddComponent<Engine::Text>()->SetFontSize(40);
+        return object->AddComponent<Tessel::UI::BaseText>();
+    }
+    // A 200 x 100 button centred on the screen, its own image both hit area and visual.
+    Tessel::UI::ButtonColor* ButtonOn(Engine::GameObject* parent) {
+        Engine::GameObject* object = Ui("NextButton", parent);
+        Engine::Image* image = object->AddComponent<Engine::Image>();
+        auto* button = object->AddComponent<Tessel::UI::ButtonColor>();
+        button->target = image;
+        return button;
+    }
+    void AddManager() { canvas->AddComponent<Tessel::UI::CanvasManager>(); }
+
+    void Steps(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            world.Step(kFrame);
+        }
+    }
+    // Runs whole frames for `seconds`, a multiple of kFrame.
+    void Run(float seconds) { Steps(static_cast<int>(seconds / kFrame + 0.5f)); }
+    void Tap(Engine::Vector2 where) {
+        Engine::Input::PointerDown(where);
+        Steps(1);
+        Engine::Input::PointerUp(where);
+        Steps(1);
+    }
+
+    Engine::World world;
+    Engine::GameObject* canvas = nullptr;
+};
+
+constexpr Engine::Vector2 kScreenCentre{540, 960};
+
+}  // namespace ScreensTest
