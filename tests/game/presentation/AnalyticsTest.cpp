@@ -178,6 +178,15 @@ TEST_F(AnalyticsTest, play_time_counts_only_running_levels_and_runs_on_over_the_
     EXPECT_EQ(recorder->sends, 4);
 }
 
+TEST_F(AnalyticsTest, play_time_runs_on_the_game_clock) {
+    Engine::Time::SetTimeScale(0.5f);
+    Tap();
+    Play(10.0f);
+    Win();
+    Engine::Time::SetTimeScale(1.0f);
+    EXPECT_EQ(Last().parameters, Finish(Base(1, 1, 1), "win", 5, 100));
+}
+
 TEST_F(AnalyticsTest, a_lost_level_reports_its_progress_truncated) {
     Tap();
     CountItems(11);  // 11 of 29 items: 37.9 %
