@@ -142,8 +142,11 @@ TEST_F(SplashTest, the_lose_next_button_leads_behind_the_cover_to_the_same_level
               (std::vector<std::string>{"ResetAvailable", "RequestReset", "RequestSplash"}));
     EXPECT_TRUE(Covering());
     EXPECT_TRUE(lose->gameObject()->activeSelf());
+    // The cover catches a second tap, so the button cannot ask for another reset.
+    Tap(kScreenCentre);
+    EXPECT_EQ(journal.Count("RequestReset"), 1);
 
-    Run(kFadeInTime + kFrame);
+    Run(kFadeInTime - 2 * kFrame);
     EXPECT_EQ(journal.Count("RequestForceReset"), 1);
     EXPECT_EQ(journal.Count("RequestLevelIncrease"), 0);
     Run(0.25f);
