@@ -1,0 +1,52 @@
+#include "game/ui/Game.h"
+
+#include "engine/core/Transform.h"
+#include "framework/core/Events.h"
+#include "framework/core/PoolsManager.h"
+#include "game/presentation/InfoText.h"
+#include "game/rules/Food.h"
+
+namespace Gulpo::UI {
+
+using Tessel::Events;
+using Tessel::Core::PoolsManager;
+
+void Game::Subscribe() {
+    Events::GameStarted += {this, &Game::Show};
+    Events::GameLosed += {this, &Game::Hide};
+    Events::GameSucceed += {this, &Game::Hide};
+    Events::AfterGenerationPreReset += {this, &Game::Hide};
+    Events::PlayerEatFood += {this, &Game::OnPlayerEatFood};
+}
+
+void Game::Unsubscribe() {
+    Events::GameStarted -= {this, &Game::Show};
+    Events::GameLosed -= {this, &Game::Hide};
+    Events::GameSucceed -= {this, &Game::Hide};
+    Events::AfterGenerationPreReset -= {this, &Game::Hide};
+    Events::PlayerEatFood -= {this, &Game::OnPlayerEatFood};
+}
+
+void Game::OnPlayerEatFood(Food* food) {
+    if (!CanShowText()) {
+        return;
+    }
+    auto* infoText = PoolsManager::RetrieveElement<InfoText>([this, food](InfoText* element) {
+        element->SetText(food->isHealhty ? healthyText.GetNext() : junkText.GetNext());
+        element->SetParent(transform());
+        element->SetPosition(perfectPosition->position());
+    });
+    infoText->AnimateTranslateFade();
+    RunShowTextTimeout();
+}
+
+// Hiding the screen kills its sequences, so the time-out never outlives the level.
+bool Game::CanShowText() {
+    return !ContainsSequence(ExcelentTextTimeOutID);
+}
+
+void Game::RunShowTextTimeout() {
+    Sequence({Delay(excelentTextTimeOut)}).SetId(ExcelentTextTimeOutID);
+}
+
+}  // namespace Gulpo::UI
