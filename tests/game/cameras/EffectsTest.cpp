@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -106,21 +107,20 @@ TEST_F(ParticlesTest, nothing_plays_before_the_first_meal) {
 }
 
 TEST_F(ParticlesTest, each_round_of_healthy_meals_plays_every_healthy_effect_once) {
-    std::vector<ParticleSystem*> order;
-    for (int meal = 0; meal < 9; ++meal) {
+    constexpr int kRounds = 6;
+    std::vector<std::vector<ParticleSystem*>> rounds(kRounds);
+    for (int meal = 0; meal < kRounds * 3; ++meal) {
         StopAll();
         Events::PlayerEatFood.Call(apple);
         ASSERT_EQ(PlayingCount(healthy), 1) << "meal " << meal;
         EXPECT_EQ(PlayingCount(junk), 0);
-        order.push_back(ThePlayingOne(healthy));
+        rounds[static_cast<std::size_t>(meal / 3)].push_back(ThePlayingOne(healthy));
     }
-    for (int round = 0; round < 3; ++round) {
-        std::set<ParticleSystem*> played(order.begin() + round * 3, order.begin() + round * 3 + 3);
-        EXPECT_EQ(played.size(), 3u) << "round " << round;
+    for (const auto& round : rounds) {
+        EXPECT_EQ(std::set<ParticleSystem*>(round.begin(), round.end()).size(), 3u);
     }
-    EXPECT_NE(std::vector(order.begin(), order.begin() + 3),
-              std::vector(order.begin() + 3, order.begin() + 6))
-        << "the rounds come in the same order: not drawn at random";
+    EXPECT_NE(std::count(rounds.begin(), rounds.end(), rounds.front()), kRounds)
+        << "every round comes in the same order: not drawn at random";
 }
 
 TEST_F(ParticlesTest, a_meal_of_the_other_kind_stops_the_effect_still_playing) {
