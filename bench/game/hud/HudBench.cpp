@@ -124,9 +124,10 @@ void BM_HudFrame(benchmark::State& state) {
     // Both screens up, so every piece runs, and long enough for the pools and the text layout
     // scratch to reach their sizes.
     Events::AfterGenerationReset.Call();
-    int balance = 0;
+    // The balance cycles through texts of the same few lengths, all met during the warm-up.
+    int tick = 0;
     auto frame = [&] {
-        Prefs::SetInt("coins", balance += 7);
+        Prefs::SetInt("coins", 1000 + (++tick % 200) * 17);
         Events::CoinsCountChanged.Call();
         Events::CoinPickUp.Call(coin);
         Events::PlayerEatFood.Call(food);
