@@ -20,6 +20,7 @@
 #include "game/character/Character.h"
 #include "game/character/CharacterEyes.h"
 #include "game/character/PlayerManager.h"
+#include "game/presentation/MainCameraSettings.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/Conveyor.h"
 #include "game/rules/FoodManager.h"
@@ -352,6 +353,7 @@ void GameScene::Register() {
 void RegisterAllAssetClasses() {
     Tessel::Core::ScriptableManager::RegisterAssetClasses();
     RegisterGameAssetClasses();
+    RegisterPresentationAssetClasses();
 }
 
 void StartGame() {

@@ -114,7 +114,9 @@ TEST_F(CameraSettingsTest, a_pose_it_cannot_use_is_refused_naming_the_file_and_f
 // about (-2.6, 0, -0.3) in the pivot's frame.
 TEST_F(CameraSettingsTest, the_designers_poses_keep_the_character_and_the_weigher_in_view) {
     Screen::SetResolution(1080, 1920);
-    Resources::LoadFolder(SourceDir() / "tests/game/cameras/assets");
+    // The shipped file on its own: the other assets need classes this test does not register.
+    fs::copy_file(SourceDir() / "assets/MainCameraSettings.json", dir / "MainCameraSettings.json");
+    Resources::LoadFolder(dir);
     auto all = Resources::LoadAll<MainCameraSettings>();
     ASSERT_EQ(all.size(), 1u);
     const MainCameraSettings& settings = *all.front();

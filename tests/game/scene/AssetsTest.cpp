@@ -24,8 +24,7 @@ int HealthyCount(const Level& level, int junkStart) {
 
 TEST(AssetsTest, the_shipped_assets_load_with_a_gentle_first_level) {
     SceneTests::RegisterAllAssetClasses();
-    Tessel::Core::ScriptableManager::RegisterAssetClasses();
-    RegisterGameAssetClasses();
+    Gulpo::RegisterAllAssetClasses();
     Tessel::Core::ScriptableManager::initializer().Rearm();
     Engine::Resources::LoadFolder(SceneTests::SourceDir() / "assets");
 
