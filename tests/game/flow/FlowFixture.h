@@ -17,6 +17,7 @@
 #include "framework/core/ScriptableManager.h"
 #include "framework/core/TweenManager.h"
 #include "game/rules/GameSettings.h"
+#include "tests/game/common/EventJournal.h"
 
 namespace FlowTest {
 
@@ -28,53 +29,7 @@ inline void EmptyPools() {
     Tessel::Core::PoolsManager::initializer().EnsureRan();
 }
 
-// Records the name of every event raised while it lives, in raise order.
-class EventJournal {
-public:
-    EventJournal() {
-#define FLOW_SUBSCRIBE(field, ...)                                              \
-    {                                                                           \
-        auto d = decltype(Tessel::Events::field)::Subscriber(                   \
-            [this](auto...) { names.push_back(#field); });                      \
-        Tessel::Events::field += d;                                             \
-        unsubscribers.push_back([d]() mutable { Tessel::Events::field -= d; }); \
-    }
-        TESSEL_EVENT_LIST(FLOW_SUBSCRIBE)
-#undef FLOW_SUBSCRIBE
-    }
-    ~EventJournal() {
-        for (auto& unsubscribe : unsubscribers) {
-            unsubscribe();
-        }
-    }
-    EventJournal(const EventJournal&) = delete;
-    EventJournal& operator=(const EventJournal&) = delete;
-
-    int Count(const std::string& name) const {
-        int n = 0;
-        for (const std::string& s : names) {
-            n += s == name;
-        }
-        return n;
-    }
-    // The recorded names that appear in `only`, in raise order.
-    std::vector<std::string> Only(const std::vector<std::string>& only) const {
-        std::vector<std::string> out;
-        for (const std::string& s : names) {
-            for (const std::string& o : only) {
-                if (s == o) {
-                    out.push_back(s);
-                }
-            }
-        }
-        return out;
-    }
-
-    std::vector<std::string> names;
-
-private:
-    std::vector<std::function<void()>> unsubscribers;
-};
+using GameTests::EventJournal;
 
 // Game settings written to a temp folder and loaded into the registry, with a memory store.
 class SettingsFolder {

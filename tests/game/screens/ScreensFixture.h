@@ -22,59 +22,14 @@
 #include "framework/ui/ButtonColor.h"
 #include "framework/ui/CanvasManager.h"
 #include "game/rules/GameSettings.h"
+#include "tests/game/common/EventJournal.h"
 
 namespace ScreensTest {
 
 // Exact in binary, so times land on frames: frame n ends n / 16 s after a call between frames.
 constexpr float kFrame = 1.0f / 16.0f;
 
-// Records the names of every event raised while it lives, in raise order.
-class EventJournal {
-public:
-    EventJournal() {
-#define SCREENS_SUBSCRIBE(field, ...)                                           \
-    {                                                                           \
-        auto d = decltype(Tessel::Events::field)::Subscriber(                   \
-            [this](auto...) { names.push_back(#field); });                      \
-        Tessel::Events::field += d;                                             \
-        unsubscribers.push_back([d]() mutable { Tessel::Events::field -= d; }); \
-    }
-        TESSEL_EVENT_LIST(SCREENS_SUBSCRIBE)
-#undef SCREENS_SUBSCRIBE
-    }
-    ~EventJournal() {
-        for (auto& unsubscribe : unsubscribers) {
-            unsubscribe();
-        }
-    }
-    EventJournal(const EventJournal&) = delete;
-    EventJournal& operator=(const EventJournal&) = delete;
-
-    int Count(const std::string& name) const {
-        int n = 0;
-        for (const std::string& s : names) {
-            n += s == name;
-        }
-        return n;
-    }
-    // The recorded names that appear in `only`, in raise order.
-    std::vector<std::string> Only(const std::vector<std::string>& only) const {
-        std::vector<std::string> out;
-        for (const std::string& s : names) {
-            for (const std::string& o : only) {
-                if (s == o) {
-                    out.push_back(s);
-                }
-            }
-        }
-        return out;
-    }
-
-    std::vector<std::string> names;
-
-private:
-    std::vector<std::function<void()>> unsubscribers;
-};
+using GameTests::EventJournal;
 
 // A backdrop, holder or image as the scene wires them: any Base will do.
 struct Plain : Tessel::Core::Base {};
