@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/spline/Spline.h"
+#include "framework/core/Events.h"
 #include "framework/core/ScriptableManager.h"
+#include "game/presentation/AnalyticsManagerKestrel.h"
+#include "game/rules/CoinsManager.h"
 #include "game/rules/Conveyor.h"
+#include "game/rules/FoodManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
 #include "tests/game/scene/GameFixture.h"
+#include "tests/game/scene/ScriptedPlayer.h"
 
 using namespace Gulpo;
 using SceneTests::GameTest;
+using Tessel::Events;
 
 namespace {
 
@@ -19,6 +26,13 @@ int HealthyCount(const Level& level, int junkStart) {
         level.foodSpawnSettings.begin(), level.foodSpawnSettings.end(),
         [junkStart](const Level::FoodSpawnSettings& s) { return s.foodIndex < junkStart; }));
 }
+
+struct WeighJournal {
+    WeighJournal() { Events::FinishWeight += {this, &WeighJournal::OnFinishWeight}; }
+    ~WeighJournal() { Events::FinishWeight -= {this, &WeighJournal::OnFinishWeight}; }
+    void OnFinishWeight() { ++weighed; }
+    int weighed = 0;
+};
 
 }  // namespace
 
@@ -33,6 +47,11 @@ TEST(AssetsTest, the_shipped_assets_load_with_a_gentle_first_level) {
     ASSERT_NE(settings, nullptr);
     ASSERT_NE(player, nullptr);
     ASSERT_GE(settings->levels.size(), 5u);
+    // Analytics tells the player's loop through the list by this count.
+    EXPECT_EQ(settings->levels.size(),
+              static_cast<std::size_t>(AnalyticsManagerKestrel::LevelCount));
+    EXPECT_GE(settings->foodSpeed.size(), settings->levels.size())
+        << "every level of the first loop gets a belt speed of its own";
     EXPECT_EQ(Engine::Resources::LoadAll<Level>("levels").size(), settings->levels.size());
     EXPECT_TRUE(std::is_sorted(settings->foodSpeed.begin(), settings->foodSpeed.end()))
         << "the belt never slows down from one level to the next";
@@ -69,4 +88,37 @@ TEST_F(GameTest, every_level_keeps_its_items_apart_and_its_coefficient_exact) {
                 << level.path() << " item " << i;
         }
     }
+}
+
+// The whole first loop, in list order at each level number's speed, played by a player who
+// pushes every healthy item and never junk: each level has to end on the top multiplier.
+TEST_F(GameTest, a_careful_player_wins_every_level_on_the_top_multiplier) {
+    const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
+    constexpr float kLevelTimeLimit = 120.0f;
+    for (std::size_t index = 0; index < settings->levels.size(); ++index) {
+        const std::string path = settings->levels[index]->path();
+        ASSERT_EQ(LevelsManager::GetLevelIndex(), static_cast<int>(index));
+        SceneTests::ScriptedPlayer player(kFrame);
+        WeighJournal journal;
+        Tap();  // starts the level
+        for (float t = 0.0f; journal.weighed == 0 && t < kLevelTimeLimit; t += kFrame) {
+            if (player.WantsToTap()) {
+                Tap();
+            } else {
+                Step();
+            }
+        }
+
+        ASSERT_EQ(journal.weighed, 1) << path << " never finished";
+        EXPECT_EQ(FoodManager::GetEatenHealhtyFoodCount(), FoodManager::GetHealthFoodCountOnLevel())
+            << path;
+        EXPECT_EQ(FoodManager::GetEatenJunkFoodCount(), 0) << path;
+        EXPECT_EQ(CoinsManager::GetCoinsMultiplierOnLevel(), 10) << path;
+        // The success screen's next button, then the splash at full cover.
+        Events::ResetAvailable.Call();
+        Events::RequestReset.Call();
+        Events::RequestForceReset.Call();
+    }
+    EXPECT_EQ(LevelsManager::GetLevel(), static_cast<int>(settings->levels.size()) + 1);
+    EXPECT_EQ(log.Count(Engine::Log::Level::Error) + log.Count(Engine::Log::Level::Exception), 0);
 }
