@@ -7,7 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/spline/Spline.h"
 #include "engine/ui/UI.h"
@@ -20,7 +22,12 @@
 #include "game/character/Character.h"
 #include "game/character/CharacterEyes.h"
 #include "game/character/PlayerManager.h"
+#include "game/presentation/AnalyticsManagerKestrel.h"
+#include "game/presentation/MainCamera.h"
 #include "game/presentation/MainCameraSettings.h"
+#include "game/presentation/ParticlesManager.h"
+#include "game/presentation/PivotCamera.h"
+#include "game/presentation/VibrationManager.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/Conveyor.h"
 #include "game/rules/FoodManager.h"
@@ -32,6 +39,7 @@
 #include "game/rules/PusherAnimation.h"
 #include "game/rules/ScoreManager.h"
 #include "game/rules/Weigher.h"
+#include "game/scene/CanvasLayout.h"
 #include "game/scene/Meshes.h"
 #include "game/scene/Templates.h"
 
@@ -151,9 +159,9 @@ std::shared_ptr<const Engine::AnimatorController> CharacterController() {
     return controller;
 }
 
-// A full-screen surface on the UI canvas: a tap anywhere on the play area is a press. It is
-// made before the input manager, so the manager sees a press in the frame it lands.
-void BuildInput() {
+// A full-screen surface at the bottom of the UI canvas: a tap anywhere on the play area is a
+// press. It is made before the input manager, so the manager sees a press in the frame it lands.
+GameObject* BuildInput() {
     const int ui = Engine::LayerMask::NameToLayer("UI");
     GameObject* canvasObject = GameObject::CreateWith<Engine::RectTransform>("Canvas");
     canvasObject->SetLayer(ui);
@@ -166,6 +174,7 @@ void BuildInput() {
     rect->SetSizeDelta({0, 0});
     surface->AddComponent<Engine::Image>()->SetColor(Color::clear());
     surface->AddComponent<Tessel::UI::Touchpad>();
+    return canvasObject;
 }
 
 void BuildManagers() {
@@ -334,16 +343,99 @@ void BuildWeigher() {
     weigher->endPositionY = kArrowTop;
 }
 
+// The pivot stands at the character's seat, so the swing on a won level circles the camera
+// around the character.
+constexpr float kPivotSwingTime = 1.2f;
+
+void BuildCamera() {
+    GameObject* pivotObject = GameObject::Create("CameraPivot");
+    pivotObject->transform()->SetPosition({kSeat.x, 0.0f, kSeat.z});
+    auto* pivot = pivotObject->AddComponent<PivotCamera>();
+    pivot->time = kPivotSwingTime;
+    pivot->ease = Engine::Ease::InOutSine;
+    GameObject* cameraObject = Child(pivotObject, "MainCamera");
+    cameraObject->AddComponent<Engine::Camera>();
+    auto* camera = cameraObject->AddComponent<MainCamera>();
+    const auto poses = Engine::Resources::LoadAll<MainCameraSettings>();
+    if (poses.empty()) {
+        Engine::Log::Error("GameScene: no MainCameraSettings among the assets");
+    } else {
+        camera->settings = poses.front();
+    }
+}
+
+struct EffectLook {
+    const char* name;
+    Color from;
+    Color to;
+    float speed;
+    float gravity;
+};
+
+// Sparkles and hearts burst up for healthy food; a dull puff sinks for junk.
+constexpr EffectLook kHealthyEffects[] = {
+    {"HealthySparkles", Color{1.0f, 0.95f, 0.5f, 1.0f}, Color{0.55f, 0.9f, 0.4f, 1.0f}, 2.5f,
+     -0.2f},
+    {"HealthyStars", Color{0.6f, 1.0f, 0.6f, 1.0f}, Color{1.0f, 1.0f, 1.0f, 1.0f}, 1.8f, -0.1f},
+    {"HealthyHearts", Color{1.0f, 0.45f, 0.55f, 1.0f}, Color{1.0f, 0.7f, 0.75f, 1.0f}, 1.5f,
+     -0.15f},
+};
+constexpr EffectLook kJunkEffects[] = {
+    {"JunkSmoke", Color{0.45f, 0.4f, 0.35f, 1.0f}, Color{0.3f, 0.28f, 0.25f, 1.0f}, 1.0f, 0.4f},
+    {"JunkDrops", Color{0.55f, 0.6f, 0.2f, 1.0f}, Color{0.4f, 0.45f, 0.15f, 1.0f}, 1.6f, 1.0f},
+};
+
+Engine::ParticleSystem* BuildEffect(GameObject* parent, const EffectLook& look) {
+    auto* particles = Child(parent, look.name)->AddComponent<Engine::ParticleSystem>();
+    particles->main.duration = 0.5f;
+    particles->main.loop = false;
+    particles->main.playOnAwake = false;
+    particles->main.startLifetime = {0.4f, 0.7f};
+    particles->main.startSpeed = {look.speed * 0.6f, look.speed};
+    particles->main.startSize = {0.06f, 0.12f};
+    particles->main.startColor = {look.from, look.to};
+    particles->main.gravityModifier = look.gravity;
+    particles->main.maxParticles = 24;
+    particles->main.simulationSpace = Engine::ParticleSystem::SimulationSpace::World;
+    particles->emission.rateOverTime = 0.0f;
+    particles->emission.bursts = {{0.0f, 16}};
+    particles->shape.shapeType = Engine::ParticleSystem::ShapeType::Sphere;
+    particles->shape.radius = 0.15f;
+    return particles;
+}
+
+// The effects play in front of the mouth, where the food goes in.
+void BuildEffects() {
+    GameObject* root = GameObject::Create("EatingParticles");
+    root->transform()->SetPosition(kSeat + Vector3{0.0f, 1.4f, -0.45f});
+    auto* manager = root->AddComponent<ParticlesManager>();
+    for (const EffectLook& look : kHealthyEffects) {
+        manager->healthyParticles.push_back(BuildEffect(root, look));
+    }
+    for (const EffectLook& look : kJunkEffects) {
+        manager->junkParticles.push_back(BuildEffect(root, look));
+    }
+}
+
+void BuildServices() {
+    GameObject::Create("VibrationManager")->AddComponent<VibrationManager>();
+    GameObject::Create("AnalyticsManagerKestrel")->AddComponent<AnalyticsManagerKestrel>();
+}
+
 }  // namespace
 
 void GameScene::BuildGameplay() {
-    BuildInput();
+    GameObject* canvas = BuildInput();
     BuildManagers();
     BuildStage();
     BuildConveyor();
     BuildCharacter();
     BuildPusher();
     BuildWeigher();
+    BuildCamera();
+    BuildEffects();
+    BuildServices();
+    CanvasLayout::BuildScreens(canvas);
 }
 
 void GameScene::Register() {
@@ -359,6 +451,7 @@ void RegisterAllAssetClasses() {
 void StartGame() {
     Tessel::Core::AutoLoader::Install();
     RegisterGameTemplates();
+    CanvasLayout::RegisterTemplates();
     GameScene::Register();
     Engine::SceneManager::LoadScene(GameScene::Name);
 }

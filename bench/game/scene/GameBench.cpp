@@ -21,6 +21,7 @@
 #include "framework/core/TweenManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/Splash.h"
 #include "tests/game/scene/ScriptedPlayer.h"
 
 namespace {
@@ -46,7 +47,7 @@ public:
         Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
         Gulpo::BootGame(GULPO_SOURCE_DIR "/assets");
         Events::FinishWeight += {this, &Game::OnFinishWeight};
-        Events::RequestForceReset.Call();
+        splash = FindSplash();
         StartLevel();
     }
     ~Game() {
@@ -67,11 +68,11 @@ public:
         world.Step(kFrame);
     }
     bool levelDone() const { return weighed; }
-    // The next button and the splash at full cover, then the first tap of the next level.
+    // The next button, the splash resetting the level at full cover, then the first tap of the
+    // next level.
     void NextLevel() {
         Events::ResetAvailable.Call();
         Events::RequestReset.Call();
-        Events::RequestForceReset.Call();
         StartLevel();
     }
     void PlayLevel() {
@@ -87,7 +88,19 @@ public:
     }
 
 private:
+    Gulpo::UI::Splash* FindSplash() const {
+        for (Engine::GameObject* root : world.roots()) {
+            if (auto* found = root->GetComponentInChildren<Gulpo::UI::Splash>(true)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    // The cover catches taps, so the level starts once it has cleared.
     void StartLevel() {
+        while (splash && splash->gameObject()->activeSelf()) {
+            world.Step(kFrame);
+        }
         weighed = false;
         Engine::Input::PointerDown(kCentre);
         world.Step(kFrame);
@@ -100,6 +113,7 @@ private:
     SceneTests::ScriptedPlayer player{kFrame};
     bool pressed = false;
     bool weighed = false;
+    Gulpo::UI::Splash* splash = nullptr;
 };
 
 void BM_GameFrameDuringALevel(benchmark::State& state) {

@@ -31,7 +31,7 @@ struct WeighJournal {
     int weighed = 0;
 };
 
-// The game scene with the camera rig added under a pivot, as the scene will carry it.
+// The game scene's own camera rig, its poses swapped for the test's.
 struct CameraLevelTest : GameTest {
     CameraLevelTest() {
         settings.stateStart = Pose({0, 3, -6}, 60.0f, 0.0f);
@@ -39,15 +39,11 @@ struct CameraLevelTest : GameTest {
         settings.stateSucceed = Pose({-1, 3, -6}, 0.0f, 0.5f);
         settings.cameraDelayAfterWeight = 0.5f;
         settings.stateFinishWeight = Pose({-1, 2.5f, -5}, 50.0f, 0.5f);
-        World::BuildScope scope;
-        GameObject* pivotObject = GameObject::Create("Camera Pivot");
-        pivot = pivotObject->AddComponent<Gulpo::PivotCamera>();
+        pivot = Find<Gulpo::PivotCamera>();
         pivot->time = 1.0f;
         pivot->ease = Ease::InOutSine;
-        GameObject* cameraObject = GameObject::Create("Main Camera");
-        cameraObject->transform()->SetParent(pivotObject->transform(), false);
-        camera = cameraObject->AddComponent<Camera>();
-        mainCamera = cameraObject->AddComponent<MainCamera>();
+        mainCamera = Find<MainCamera>();
+        camera = mainCamera->GetComponent<Camera>();
         mainCamera->settings = &settings;
     }
 

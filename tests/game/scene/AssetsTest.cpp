@@ -114,10 +114,11 @@ TEST_F(GameTest, a_careful_player_wins_every_level_on_the_top_multiplier) {
             << path;
         EXPECT_EQ(FoodManager::GetEatenJunkFoodCount(), 0) << path;
         EXPECT_EQ(CoinsManager::GetCoinsMultiplierOnLevel(), 10) << path;
-        // The success screen's next button, then the splash at full cover.
+        // What the success screen's next button asks; the splash resets the level at full
+        // cover and clears.
         Events::ResetAvailable.Call();
         Events::RequestReset.Call();
-        Events::RequestForceReset.Call();
+        RunWhileCovered();
     }
     EXPECT_EQ(LevelsManager::GetLevel(), static_cast<int>(settings->levels.size()) + 1);
     EXPECT_EQ(log.Count(Engine::Log::Level::Error) + log.Count(Engine::Log::Level::Exception), 0);

@@ -17,6 +17,7 @@
 #include "framework/core/ScriptableManager.h"
 #include "framework/core/TweenManager.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/Splash.h"
 
 namespace SceneTests {
 
@@ -31,8 +32,8 @@ inline void RegisterAllAssetClasses() {
     Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
 }
 
-// The game as a host starts it, in a world of its own with a store in memory, followed by the
-// reset that the splash screen asks for once the scene has loaded.
+// The game as a host starts it, in a world of its own with a store in memory, run until the
+// splash that covered the first level's set-up has cleared, so that taps reach the play area.
 struct GameTest : testing::Test {
     GameTest() {
         Engine::Random::InitState(7);
@@ -47,7 +48,8 @@ struct GameTest : testing::Test {
         Tessel::Core::InputManager::SetIsPointerDown(false);
         RegisterAllAssetClasses();
         Gulpo::BootGame(SourceDir() / "assets");
-        Tessel::Events::RequestForceReset.Call();
+        coveredOnLoad = Covered();
+        RunWhileCovered();
     }
     ~GameTest() override {
         Tessel::Events::ApplicationResumed -= &Tessel::Core::TweenManager::OnApplicationResumed;
@@ -60,6 +62,25 @@ struct GameTest : testing::Test {
             Step();
         }
     }
+    // The object of the first `T` anywhere in the scene, hidden or not.
+    template <typename T>
+    T* Find() const {
+        for (Engine::GameObject* root : world.roots()) {
+            if (T* found = root->GetComponentInChildren<T>(true)) {
+                return found;
+            }
+        }
+        ADD_FAILURE() << "nothing in the scene carries the component";
+        return nullptr;
+    }
+    bool Covered() const { return Find<Gulpo::UI::Splash>()->gameObject()->activeSelf(); }
+    // Steps until the splash cover is gone, a few seconds at most.
+    void RunWhileCovered() {
+        for (int frame = 0; Covered() && frame < 300; ++frame) {
+            Step();
+        }
+        ASSERT_FALSE(Covered()) << "the splash never cleared";
+    }
     // A finger on the play area for one frame.
     void Tap() {
         Engine::Input::PointerDown(kCentre);
@@ -71,6 +92,8 @@ struct GameTest : testing::Test {
     static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr Engine::Vector2 kCentre{540.0f, 960.0f};
     Engine::World world;
+    // Whether the splash covered the screen as the scene finished loading.
+    bool coveredOnLoad = false;
     // Anything the game logs as an error during a test is a fault of the scene or its wiring.
     Engine::Log::Sink log;
 };

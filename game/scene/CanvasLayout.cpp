@@ -1,0 +1,316 @@
+#include "game/scene/CanvasLayout.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UI.h"
+#include "framework/core/Base.h"
+#include "framework/ui/BaseText.h"
+#include "framework/ui/ButtonColor.h"
+#include "framework/ui/CanvasManager.h"
+#include "framework/ui/CoinImage.h"
+#include "game/presentation/InfoText.h"
+#include "game/ui/Coins.h"
+#include "game/ui/Game.h"
+#include "game/ui/Lose.h"
+#include "game/ui/Progress.h"
+#include "game/ui/ProgressBar.h"
+#include "game/ui/Settings.h"
+#include "game/ui/Splash.h"
+#include "game/ui/Start.h"
+#include "game/ui/StartFinger.h"
+#include "game/ui/Success.h"
+#include "game/ui/SwipeLeftRightFinger.h"
+#include "game/ui/TapToStart.h"
+#include "game/ui/TextWithImage.h"
+
+namespace Gulpo::CanvasLayout {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::RectTransform;
+using Engine::Vector2;
+using Tessel::Core::Base;
+
+namespace {
+
+// Screen timings, seconds: screens come up a little slower than they go, so that a result
+// reads as an event while the way back to play stays snappy.
+constexpr float kScreenShowTime = 0.3f;
+constexpr float kScreenHideTime = 0.2f;
+constexpr float kSplashFadeIn = 0.4f;
+constexpr float kSplashFadeOut = 0.5f;
+// At most one praise text every this many seconds, so they never pile up on a fast streak.
+constexpr float kPraiseTimeOut = 1.5f;
+constexpr float kProgressLerp = 6.0f;
+constexpr float kProgressShowDelay = 0.2f;
+
+const Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+const Color kGold = Color::FromHex(0xF5C542);
+const Color kGreen = Color::FromHex(0x5FBF60);
+
+RectTransform* RectOf(GameObject* object) {
+    return static_cast<RectTransform*>(object->transform());
+}
+
+// A UI object centred on its anchor, at `position` from it.
+GameObject* Ui(const char* name, GameObject* parent, Vector2 size, Vector2 position = {0, 0},
+               Vector2 anchor = {0.5f, 0.5f}) {
+    GameObject* object = GameObject::CreateWith<RectTransform>(name);
+    object->SetLayer(parent->layer());
+    RectTransform* rect = RectOf(object);
+    rect->SetParent(parent->transform(), false);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return object;
+}
+
+// Stretched over the whole of its parent: screens and backdrops.
+GameObject* FullScreen(const char* name, GameObject* parent) {
+    GameObject* object = Ui(name, parent, {0, 0});
+    RectOf(object)->SetAnchors({0, 0}, {1, 1});
+    return object;
+}
+
+// Decoration only: a graphic that would otherwise swallow taps meant for the play area.
+template <typename T>
+T* Decor(GameObject* object) {
+    T* graphic = object->AddComponent<T>();
+    graphic->SetRaycastTarget(false);
+    return graphic;
+}
+
+Engine::Image* Picture(GameObject* object, std::shared_ptr<const Engine::Sprite> sprite,
+                       Color color = Color::white()) {
+    auto* image = Decor<Engine::Image>(object);
+    image->SetSprite(std::move(sprite));
+    image->SetColor(color);
+    return image;
+}
+
+Engine::Text* Label(GameObject* object, const char* text, int size, Color color = Color::white()) {
+    auto* label = Decor<Engine::Text>(object);
+    label->SetFontSize(size);
+    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    label->SetColor(color);
+    label->SetText(text);
+    return label;
+}
+
+Tessel::UI::BaseText* Caption(GameObject* object, const char* text, int size, Color color) {
+    Label(object, text, size, color);
+    return object->AddComponent<Tessel::UI::BaseText>();
+}
+
+Base* Backdrop(GameObject* screen) {
+    GameObject* object = FullScreen("Background", screen);
+    Picture(object, nullptr, kDim);
+    return object->AddComponent<Base>();
+}
+
+Tessel::UI::ButtonColor* Button(GameObject* parent, const char* name, const char* text,
+                                Vector2 position) {
+    GameObject* object = Ui(name, parent, {520, 160}, position);
+    auto* image = object->AddComponent<Engine::Image>();
+    image->SetSprite(Engine::Sprites::RoundedRectangle(520, 160, 60.0f));
+    image->SetColor(kGreen);
+    Label(Ui("Text", object, {520, 160}), text, 64);
+    auto* button = object->AddComponent<Tessel::UI::ButtonColor>();
+    button->target = image;
+    return button;
+}
+
+template <typename T>
+T* Screen(GameObject* canvas, const char* name, float showTime = kScreenShowTime) {
+    T* screen = FullScreen(name, canvas)->template AddComponent<T>();
+    screen->showTime = showTime;
+    screen->hideTime = kScreenHideTime;
+    return screen;
+}
+
+// Praise texts float up from above the character's head.
+void BuildGame(GameObject* canvas) {
+    auto* game = Screen<UI::Game>(canvas, "Game");
+    GameObject* anchor = GameObject::Create("PraisePosition");
+    anchor->transform()->SetPosition({0.0f, 2.6f, 0.3f});
+    game->perfectPosition = anchor->transform();
+    game->excelentTextTimeOut = kPraiseTimeOut;
+}
+
+void BuildProgress(GameObject* canvas) {
+    GameObject* screen = Screen<UI::Progress>(canvas, "Progress")->gameObject();
+    GameObject* holder = Ui("ProgressBar", screen, {760, 120}, {0, -180}, {0.5f, 1.0f});
+    Picture(Ui("Track", holder, {560, 44}), Engine::Sprites::Bar(560, 44), {0, 0, 0, 0.25f});
+    GameObject* fillObject = Ui("Fill", holder, {560, 44});
+    auto* fill = Picture(fillObject, Engine::Sprites::Bar(560, 44), kGreen);
+    fill->SetType(Engine::Image::Type::Filled);
+    fill->SetFillAmount(0.0f);
+    GameObject* current = Ui("Current", holder, {100, 100}, {-330, 0});
+    Picture(current, Engine::Sprites::Circle(100), kGreen);
+    GameObject* next = Ui("Next", holder, {100, 100}, {330, 0});
+    Picture(next, Engine::Sprites::Circle(100), {0.6f, 0.6f, 0.6f, 1.0f});
+
+    auto* bar = holder->AddComponent<UI::ProgressBar>();
+    bar->progressBar = fill;
+    bar->currentLevelText = Label(Ui("Text", current, {100, 100}), "1", 48);
+    bar->nextLevelText = Label(Ui("Text", next, {100, 100}), "2", 48);
+    bar->lerp = kProgressLerp;
+    bar->animateShow = true;
+    bar->showDelay = kProgressShowDelay;
+}
+
+// The balance at the top right, its plate growing with the figure.
+void BuildCoins(GameObject* canvas) {
+    auto* coins = Screen<UI::Coins>(canvas, "Coins");
+    GameObject* holder = Ui("Holder", coins->gameObject(), {260, 100}, {-200, -180}, {1, 1});
+    coins->holder = holder->AddComponent<Base>();
+    coins->holderImage =
+        Picture(holder, Engine::Sprites::RoundedRectangle(260, 100, 50.0f), {0, 0, 0, 0.35f});
+    coins->coinImage =
+        Picture(Ui("CoinImage", holder, {80, 80}, {-90, 0}), Engine::Sprites::Coin(80));
+    coins->text = Label(Ui("Text", holder, {160, 100}, {30, 0}), "0", 56);
+    coins->extendSize = 140.0f;
+}
+
+void BuildStartHints(GameObject* screen) {
+    GameObject* caption = Ui("TapToStart", screen, {900, 120}, {0, 320}, {0.5f, 0.0f});
+    Label(caption, "TAP TO FEED", 72);
+    auto* blink = caption->AddComponent<TapToStart>();
+    blink->fadeOutSettings = {0.6f, Engine::Ease::InOutSine};
+    blink->fadeInSettings = {0.6f, Engine::Ease::InOutSine};
+
+    GameObject* swing = Ui("SwipeFinger", screen, {1, 1}, {0, 520}, {0.5f, 0.0f});
+    auto* swipe = swing->AddComponent<UI::SwipeLeftRightFinger>();
+    swipe->leftX = -220.0f;
+    swipe->rightX = 220.0f;
+    GameObject* finger = Ui("Finger", swing, {180, 180});
+    Picture(finger, Engine::Sprites::Finger(180));
+    finger->AddComponent<StartFinger>();
+}
+
+// The fold-out at the top left: the gear unfolds a panel with the haptics toggle.
+void BuildSettings(GameObject* canvas) {
+    auto* settings = Screen<UI::Settings>(canvas, "Settings");
+    GameObject* visual = Ui("Visual", settings->gameObject(), {140, 140}, {120, -180}, {0, 1});
+    RectOf(visual)->SetPivot({0.5f, 1.0f});
+    Picture(visual, Engine::Sprites::RoundedRectangle(140, 140, 60.0f), {0, 0, 0, 0.35f});
+    settings->visualHolder = visual->AddComponent<Base>();
+    settings->visualFoldHeight = 140.0f;
+    settings->visualUnfoldHeight = 300.0f;
+
+    GameObject* gear = Ui("SettingsButton", visual, {110, 110}, {0, -70}, {0.5f, 1.0f});
+    auto* gearImage = gear->AddComponent<Engine::Image>();
+    gearImage->SetSprite(Engine::Sprites::Gear(110));
+    auto* gearButton = gear->AddComponent<Tessel::UI::ButtonColor>();
+    gearButton->target = gearImage;
+    gearButton->onClick.AddListener([settings] { settings->OnSettingsClicked(); });
+    settings->settingsButton = gearButton;
+
+    GameObject* haptic = Ui("HapticButton", visual, {110, 110}, {0, -220}, {0.5f, 1.0f});
+    settings->hapticImage = haptic->AddComponent<Engine::Image>();
+    settings->hapticEnabled = Engine::Sprites::Vibration(110);
+    settings->hapticDisabled = Engine::Sprites::Circle(110);
+    auto* hapticButton = haptic->AddComponent<Tessel::UI::ButtonColor>();
+    hapticButton->target = settings->hapticImage;
+    hapticButton->onClick.AddListener([settings] { settings->OnHapticClicked(); });
+    settings->hapticButton = hapticButton;
+}
+
+void BuildStart(GameObject* canvas) {
+    auto* start = Screen<UI::Start>(canvas, "Start");
+    start->levelText = Label(Ui("LevelText", start->gameObject(), {900, 160}, {0, -420}, {0.5f, 1}),
+                             "LEVEL 1", 110);
+    BuildStartHints(start->gameObject());
+}
+
+void BuildSuccess(GameObject* canvas) {
+    auto* success = Screen<UI::Success>(canvas, "Success", 0.5f);
+    GameObject* screen = success->gameObject();
+    success->background = Backdrop(screen);
+    GameObject* banner = Ui("SuccessHolder", screen, {900, 220}, {0, 420});
+    Picture(banner, Engine::Sprites::RoundedRectangle(900, 220, 80.0f), kGold);
+    success->successHolder = banner->AddComponent<Base>();
+    success->successText =
+        Caption(Ui("SuccessText", banner, {900, 220}), "WELL FED!", 100, Color::white());
+
+    GameObject* info = Ui("InfoHolder", screen, {900, 400}, {0, 0});
+    success->infoHolder = info->AddComponent<Base>();
+    success->infoText = Label(Ui("InfoText", info, {900, 200}, {0, 100}), "", 56);
+    success->multiplierText =
+        Caption(Ui("MultiplierText", info, {200, 120}, {-150, -100}), "x1", 80, kGold);
+    GameObject* coins = Ui("CoinsCount", info, {400, 120}, {120, -100});
+    auto* pair = coins->AddComponent<UI::TextWithImage>();
+    pair->leftComponent = Caption(Ui("CoinsText", coins, {200, 120}), "0", 80, Color::white());
+    GameObject* coinIcon = Ui("CoinImage", coins, {100, 100});
+    Picture(coinIcon, Engine::Sprites::Coin(100));
+    pair->rightComponent = coinIcon->AddComponent<Base>();
+    pair->distanceBetween = 16.0f;
+    success->coinsCountText = pair;
+    success->distanceBetweenMultiplierAndCoins = 40.0f;
+
+    success->nextButton = Button(screen, "NextButton", "NEXT", {0, -480});
+    success->nextButton->onClick.AddListener([success] { success->OnNextClick(); });
+}
+
+void BuildLose(GameObject* canvas) {
+    auto* lose = Screen<UI::Lose>(canvas, "Lose", 0.5f);
+    GameObject* screen = lose->gameObject();
+    lose->background = Backdrop(screen);
+    lose->loseText = Caption(Ui("LoseText", screen, {900, 220}, {0, 300}), "TOO MUCH JUNK!", 90,
+                             Color::FromHex(0xF25C54));
+    lose->nextButton = Button(screen, "NextButton", "TRY AGAIN", {0, -480});
+    lose->nextButton->onClick.AddListener([lose] { lose->OnNextButtonClick(); });
+}
+
+// Opaque over the whole screen: the cover is the one graphic besides buttons that takes taps.
+void BuildSplash(GameObject* canvas) {
+    auto* splash = Screen<UI::Splash>(canvas, "Splash", 0.0f);
+    splash->fadeInTime = kSplashFadeIn;
+    splash->fadeOutTime = kSplashFadeOut;
+    GameObject* cover = FullScreen("Background", splash->gameObject());
+    cover->AddComponent<Engine::Image>()->SetColor(Color::FromHex(0xFFB347));
+    splash->background = cover->AddComponent<Base>();
+}
+
+GameObject* BuildInfoText() {
+    GameObject* object = GameObject::CreateWith<RectTransform>("InfoText");
+    object->SetLayer(Engine::LayerMask::NameToLayer("UI"));
+    RectOf(object)->SetSizeDelta({700, 140});
+    Label(object, "", 90, Color::white());
+    object->AddComponent<InfoText>();
+    return object;
+}
+
+GameObject* BuildCoinImage() {
+    GameObject* object = GameObject::CreateWith<RectTransform>("CoinImage");
+    object->SetLayer(Engine::LayerMask::NameToLayer("UI"));
+    RectOf(object)->SetSizeDelta({80, 80});
+    Picture(object, Engine::Sprites::Coin(80));
+    object->AddComponent<Tessel::UI::CoinImage>();
+    return object;
+}
+
+}  // namespace
+
+void BuildScreens(GameObject* canvas) {
+    canvas->GetComponent<Engine::Canvas>()->SetReferenceResolution({kWidth, kHeight});
+    BuildGame(canvas);
+    BuildProgress(canvas);
+    BuildCoins(canvas);
+    BuildStart(canvas);
+    BuildSettings(canvas);
+    BuildSuccess(canvas);
+    BuildLose(canvas);
+    BuildSplash(canvas);
+    canvas->AddComponent<Tessel::UI::CanvasManager>();
+}
+
+void RegisterTemplates() {
+    Engine::Templates::Register("InfoText", &BuildInfoText);
+    Engine::Templates::Register("CoinImage", &BuildCoinImage);
+}
+
+}  // namespace Gulpo::CanvasLayout

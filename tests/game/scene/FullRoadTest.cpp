@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/UI.h"
+#include "framework/ui/ButtonColor.h"
+#include "game/ui/Coins.h"
+#include "game/ui/Game.h"
+#include "game/ui/Lose.h"
+#include "game/ui/Progress.h"
+#include "game/ui/Settings.h"
+#include "game/ui/Splash.h"
+#include "game/ui/Start.h"
+#include "game/ui/Success.h"
+#include "tests/game/scene/GameFixture.h"
+#include "tests/game/scene/ScriptedPlayer.h"
+
+using namespace Gulpo;
+using SceneTests::GameTest;
+using Tessel::Events;
+
+namespace {
+
+constexpr float kLevelTimeLimit = 90.0f;
+// Long enough for any screen of the canvas to finish coming up or going away.
+constexpr float kSettleTime = 1.0f;
+// The success screen brings its next button in last, after the tallies.
+constexpr float kResultTime = 2.5f;
+
+struct Weighed {
+    Weighed() { Events::FinishWeight += {this, &Weighed::OnFinishWeight}; }
+    ~Weighed() { Events::FinishWeight -= {this, &Weighed::OnFinishWeight}; }
+    void OnFinishWeight() { ++count; }
+    int count = 0;
+};
+
+// Which screens are up, in the order the canvas stacks them.
+struct Screens {
+    bool start, settings, coins, progress, success, lose, splash;
+    bool operator==(const Screens&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Screens& s) {
+    return out << "start " << s.start << ", settings " << s.settings << ", coins " << s.coins
+               << ", progress " << s.progress << ", success " << s.success << ", lose " << s.lose
+               << ", splash " << s.splash;
+}
+
+struct FullRoadTest : GameTest {
+    template <typename T>
+    bool Up() const {
+        return Find<T>()->gameObject()->activeSelf();
+    }
+    Screens Visible() const {
+        return {Up<UI::Start>(),   Up<UI::Settings>(), Up<UI::Coins>(), Up<UI::Progress>(),
+                Up<UI::Success>(), Up<UI::Lose>(),     Up<UI::Splash>()};
+    }
+    std::string LevelCaption() const { return Find<UI::Start>()->levelText->text(); }
+
+    // A finger on the middle of a button, wherever the layout put it.
+    void TapOn(const Engine::Graphic& graphic) {
+        Engine::Vector3 corners[4];
+        static_cast<const Engine::RectTransform*>(graphic.transform())->GetWorldCorners(corners);
+        const Engine::Vector2 centre{(corners[0].x + corners[2].x) * 0.5f,
+                                     (corners[0].y + corners[2].y) * 0.5f};
+        Engine::Input::PointerDown(centre);
+        Step();
+        Engine::Input::PointerUp(centre);
+        Step();
+    }
+
+    void PlayCleanlyUntilWeighed() {
+        SceneTests::ScriptedPlayer player(kFrame);
+        Weighed weighed;
+        for (float t = 0.0f; weighed.count == 0 && t < kLevelTimeLimit; t += kFrame) {
+            if (player.WantsToTap()) {
+                Tap();
+            } else {
+                Step();
+            }
+        }
+        ASSERT_EQ(weighed.count, 1) << "the weigher never finished";
+    }
+};
+
+constexpr Screens kStartScreen{.start = true,
+                               .settings = true,
+                               .coins = true,
+                               .progress = false,
+                               .success = false,
+                               .lose = false,
+                               .splash = false};
+constexpr Screens kPlaying{.start = false,
+                           .settings = false,
+                           .coins = false,
+                           .progress = true,
+                           .success = false,
+                           .lose = false,
+                           .splash = false};
+constexpr Screens kWon{.start = false,
+                       .settings = false,
+                       .coins = false,
+                       .progress = false,
+                       .success = true,
+                       .lose = false,
+                       .splash = false};
+
+}  // namespace
+
+TEST_F(FullRoadTest, two_levels_from_the_splash_through_a_win_to_the_next_start_screen) {
+    EXPECT_TRUE(coveredOnLoad) << "the first level must be set up behind the cover";
+    Run(kSettleTime);
+    EXPECT_EQ(Visible(), kStartScreen);
+    EXPECT_EQ(LevelCaption(), "LEVEL 1");
+
+    Tap();
+    Run(kSettleTime);
+    EXPECT_EQ(Visible(), kPlaying);
+
+    PlayCleanlyUntilWeighed();
+    Run(kResultTime);
+    ASSERT_EQ(Visible(), kWon);
+
+    TapOn(*Find<UI::Success>()->nextButton->target);
+    EXPECT_TRUE(Up<UI::Splash>()) << "the next level is set up behind the cover";
+    RunWhileCovered();
+    Run(kSettleTime);
+    EXPECT_EQ(Visible(), kStartScreen);
+    EXPECT_EQ(LevelCaption(), "LEVEL 2");
+    EXPECT_EQ(log.Count(Engine::Log::Level::Error), 0);
+}
+
+TEST_F(FullRoadTest, only_buttons_and_the_splash_cover_take_the_pointer) {
+    std::vector<Engine::Graphic*> graphics;
+    Find<UI::Start>()->transform()->parent()->gameObject()->GetComponentsInChildren(graphics, true);
+    ASSERT_FALSE(graphics.empty());
+    for (Engine::Graphic* graphic : graphics) {
+        const Engine::GameObject* object = graphic->gameObject();
+        const bool allowed =
+            object->GetComponent<Tessel::UI::ButtonColor>() != nullptr ||
+            object->transform()->parent()->gameObject()->GetComponent<UI::Splash>() != nullptr ||
+            object->name() == "InputSurface";
+        EXPECT_EQ(graphic->raycastTarget(), allowed) << object->name();
+    }
+}
