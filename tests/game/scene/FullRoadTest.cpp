@@ -4,6 +4,7 @@
 
 #include "engine/ui/UI.h"
 #include "framework/ui/ButtonColor.h"
+#include "game/presentation/VibrationManager.h"
 #include "game/ui/Coins.h"
 #include "game/ui/Game.h"
 #include "game/ui/Lose.h"
@@ -142,4 +143,17 @@ TEST_F(FullRoadTest, only_buttons_and_the_splash_cover_take_the_pointer) {
             object->name() == "InputSurface";
         EXPECT_EQ(graphic->raycastTarget(), allowed) << object->name();
     }
+}
+
+TEST_F(FullRoadTest, the_settings_fold_out_switches_haptics_off_without_starting_the_level) {
+    Run(kSettleTime);
+    ASSERT_TRUE(VibrationManager::IsVibrationEnabled());
+    auto* settings = Find<UI::Settings>();
+    TapOn(*settings->settingsButton->GetComponent<Engine::Image>());
+    Run(kSettleTime);
+    TapOn(*settings->hapticImage);
+    Run(kSettleTime);
+
+    EXPECT_FALSE(VibrationManager::IsVibrationEnabled());
+    EXPECT_EQ(Visible(), kStartScreen) << "taps on the fold-out never reach the play area";
 }
