@@ -7,7 +7,8 @@
 namespace Engine {
 
 // One step of a frame-stepped routine; returns true to be stepped again next frame.
-using Routine = Function<bool()>;
+// Room for a routine that carries a callback of its own (a delayed action) without the heap.
+using Routine = Function<bool(), 96>;
 
 struct RoutineHandle {
     std::uint32_t id = 0;
