@@ -21,8 +21,8 @@
 #include "framework/core/TweenManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/ScriptedPlayer.h"
 #include "game/ui/Splash.h"
-#include "tests/game/scene/ScriptedPlayer.h"
 
 namespace {
 
@@ -58,13 +58,7 @@ public:
 
     // One frame of play; a press lasts one frame.
     void Frame() {
-        if (pressed) {
-            Engine::Input::PointerUp(kCentre);
-            pressed = false;
-        } else if (player.WantsToTap()) {
-            Engine::Input::PointerDown(kCentre);
-            pressed = true;
-        }
+        player.PlayFrame(kCentre);
         world.Step(kFrame);
     }
     bool levelDone() const { return weighed; }
@@ -101,6 +95,7 @@ private:
         while (splash && splash->gameObject()->activeSelf()) {
             world.Step(kFrame);
         }
+        player.EndPress(kCentre);
         weighed = false;
         Engine::Input::PointerDown(kCentre);
         world.Step(kFrame);
@@ -110,8 +105,7 @@ private:
     void OnFinishWeight() { weighed = true; }
 
     Engine::World world;
-    SceneTests::ScriptedPlayer player{kFrame};
-    bool pressed = false;
+    Gulpo::ScriptedPlayer player{kFrame};
     bool weighed = false;
     Gulpo::UI::Splash* splash = nullptr;
 };

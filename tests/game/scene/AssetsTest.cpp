@@ -12,8 +12,8 @@
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
+#include "game/scene/ScriptedPlayer.h"
 #include "tests/game/scene/GameFixture.h"
-#include "tests/game/scene/ScriptedPlayer.h"
 
 using namespace Gulpo;
 using SceneTests::GameTest;
@@ -98,7 +98,7 @@ TEST_F(GameTest, a_careful_player_wins_every_level_on_the_top_multiplier) {
     for (std::size_t index = 0; index < settings->levels.size(); ++index) {
         const std::string path = settings->levels[index]->path();
         ASSERT_EQ(LevelsManager::GetLevelIndex(), static_cast<int>(index));
-        SceneTests::ScriptedPlayer player(kFrame);
+        Gulpo::ScriptedPlayer player(kFrame);
         WeighJournal journal;
         Tap();  // starts the level
         for (float t = 0.0f; journal.weighed == 0 && t < kLevelTimeLimit; t += kFrame) {

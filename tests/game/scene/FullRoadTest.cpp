@@ -5,6 +5,7 @@
 #include "engine/ui/UI.h"
 #include "framework/ui/ButtonColor.h"
 #include "game/presentation/VibrationManager.h"
+#include "game/scene/ScriptedPlayer.h"
 #include "game/ui/Coins.h"
 #include "game/ui/Game.h"
 #include "game/ui/Lose.h"
@@ -14,7 +15,6 @@
 #include "game/ui/Start.h"
 #include "game/ui/Success.h"
 #include "tests/game/scene/GameFixture.h"
-#include "tests/game/scene/ScriptedPlayer.h"
 
 using namespace Gulpo;
 using SceneTests::GameTest;
@@ -71,7 +71,7 @@ struct FullRoadTest : GameTest {
     }
 
     void PlayCleanlyUntilWeighed() {
-        SceneTests::ScriptedPlayer player(kFrame);
+        Gulpo::ScriptedPlayer player(kFrame);
         Weighed weighed;
         for (float t = 0.0f; weighed.count == 0 && t < kLevelTimeLimit; t += kFrame) {
             if (player.WantsToTap()) {

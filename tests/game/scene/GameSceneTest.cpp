@@ -13,8 +13,8 @@
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
+#include "game/scene/ScriptedPlayer.h"
 #include "tests/game/scene/GameFixture.h"
-#include "tests/game/scene/ScriptedPlayer.h"
 
 using namespace Gulpo;
 using SceneTests::GameTest;
@@ -52,7 +52,7 @@ Engine::Vector3 PositionOf(const Engine::World& world, const char* name) {
 }  // namespace
 
 TEST_F(GameTest, a_level_played_without_a_mistake_ends_on_the_top_multiplier) {
-    SceneTests::ScriptedPlayer player(kFrame);
+    Gulpo::ScriptedPlayer player(kFrame);
     FlowJournal journal;
     Tap();  // starts the level; this press fires no stroke
     for (float t = 0.0f; journal.weighed == 0 && t < kLevelTimeLimit; t += kFrame) {
@@ -138,7 +138,7 @@ TEST_F(GameTest, the_character_rig_carries_every_shape_and_parameter_the_charact
 
 // The first junk item of the first level, pushed on purpose.
 TEST_F(GameTest, junk_pushed_into_the_character_makes_it_lean_over_and_blocks_the_pusher) {
-    SceneTests::ScriptedPlayer player(kFrame, true);
+    Gulpo::ScriptedPlayer player(kFrame, Gulpo::PlayerPolicy::JunkOnly);
     Tap();
     for (float t = 0.0f; player.strokes == 0 && t < kLevelTimeLimit; t += kFrame) {
         if (player.WantsToTap()) {

@@ -1,0 +1,284 @@
+#include "app/native/HeadlessGame.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/native/Startup.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Analytics.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/UI.h"
+#include "framework/core/Events.h"
+#include "framework/ui/ButtonColor.h"
+#include "game/rules/CoinsManager.h"
+#include "game/rules/Food.h"
+#include "game/rules/FoodManager.h"
+#include "game/rules/LevelsManager.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/ScriptedPlayer.h"
+#include "game/ui/Splash.h"
+#include "game/ui/Success.h"
+
+namespace {
+
+using Tessel::Events;
+
+// Game seconds a level may take from its first tap to the weigher's verdict before the run
+// calls it stuck. The longest level lasts about a minute.
+constexpr float kLevelTimeLimit = 600.0f;
+// Game seconds to wait for a screen: the splash to clear, the next button to pop up.
+constexpr float kScreenTimeLimit = 30.0f;
+
+// One level as the game's events told it, from its first tap to the weigher's verdict.
+struct LevelResult {
+    int level = 0;
+    int healthyEaten = 0;
+    int healthyOnLevel = 0;
+    int junkEaten = 0;
+    int junkOnLevel = 0;
+    int passed = 0;
+    int coinsBeforeMultiplier = 0;
+    int multiplier = 1;
+    int coins = 0;
+    int balance = 0;
+    float startTime = 0.0f;
+    float finishTime = 0.0f;
+    bool started = false;
+    bool weighed = false;
+};
+
+void PrintLevel(const LevelResult& r) {
+    std::printf(
+        "level %d: healthy %d/%d junk %d/%d passed %d coins %d x%d => %d balance %d "
+        "time %.1fs\n",
+        r.level, r.healthyEaten, r.healthyOnLevel, r.junkEaten, r.junkOnLevel, r.passed,
+        r.coinsBeforeMultiplier, r.multiplier, r.coins, r.balance, r.finishTime - r.startTime);
+}
+
+// Listens to the level's events. Created after the scene, so on every raise it runs before the
+// game's own subscribers (the newest runs first): on MultiplyCoinsCountOnLevel the coin manager
+// has not multiplied yet.
+class LevelJournal {
+public:
+    LevelJournal() {
+        Events::GameStarted += {this, &LevelJournal::OnGameStarted};
+        Events::PlayerEatFood += {this, &LevelJournal::OnPlayerEatFood};
+        Events::FoodPassedLastTrigger += {this, &LevelJournal::OnFoodPassed};
+        Events::FoodPushedWhileVomiting += {this, &LevelJournal::OnFoodPassed};
+        Events::MultiplyCoinsCountOnLevel += {this, &LevelJournal::OnMultiplyCoinsCountOnLevel};
+        Events::FinishWeight += {this, &LevelJournal::OnFinishWeight};
+        Events::RequestSplash += {this, &LevelJournal::OnRequestSplash};
+    }
+    ~LevelJournal() {
+        Events::GameStarted -= {this, &LevelJournal::OnGameStarted};
+        Events::PlayerEatFood -= {this, &LevelJournal::OnPlayerEatFood};
+        Events::FoodPassedLastTrigger -= {this, &LevelJournal::OnFoodPassed};
+        Events::FoodPushedWhileVomiting -= {this, &LevelJournal::OnFoodPassed};
+        Events::MultiplyCoinsCountOnLevel -= {this, &LevelJournal::OnMultiplyCoinsCountOnLevel};
+        Events::FinishWeight -= {this, &LevelJournal::OnFinishWeight};
+        Events::RequestSplash -= {this, &LevelJournal::OnRequestSplash};
+    }
+    LevelJournal(const LevelJournal&) = delete;
+    LevelJournal& operator=(const LevelJournal&) = delete;
+
+    const LevelResult& result() const { return current; }
+    bool splashRequested = false;
+
+private:
+    void OnGameStarted() {
+        current = {};
+        current.level = Gulpo::LevelsManager::GetLevel();
+        current.startTime = Engine::Time::time();
+        current.started = true;
+        splashRequested = false;
+    }
+    void OnPlayerEatFood(Gulpo::Food* food) {
+        ++(food->isHealhty ? current.healthyEaten : current.junkEaten);
+    }
+    void OnFoodPassed(Gulpo::Food* /*food*/) { ++current.passed; }
+    void OnMultiplyCoinsCountOnLevel(int multiplier) {
+        current.multiplier = multiplier;
+        current.coinsBeforeMultiplier = Gulpo::CoinsManager::GetCoinsCountOnLevel();
+    }
+    void OnFinishWeight() {
+        current.healthyOnLevel = Gulpo::FoodManager::GetHealthFoodCountOnLevel();
+        current.junkOnLevel = Gulpo::FoodManager::GetJunkFoodCountOnLevel();
+        current.coins = Gulpo::CoinsManager::GetCoinsCountOnLevel();
+        current.balance = Gulpo::CoinsManager::GetCoinsCount();
+        current.finishTime = Engine::Time::time();
+        current.weighed = true;
+    }
+    void OnRequestSplash() { splashRequested = true; }
+
+    LevelResult current;
+};
+
+template <typename T>
+T* Find(const Engine::World& world) {
+    for (Engine::GameObject* root : world.roots()) {
+        if (T* found = root->GetComponentInChildren<T>(true)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+Engine::Vector2 CentreOf(const Engine::Component& component) {
+    Engine::Vector3 corners[4];
+    static_cast<const Engine::RectTransform*>(component.transform())->GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+class HeadlessGame {
+public:
+    explicit HeadlessGame(const Options& options)
+        : options(options),
+          player(options.dt, options.policy, options.seed),
+          splash(Find<Gulpo::UI::Splash>(world())),
+          success(Find<Gulpo::UI::Success>(world())) {}
+
+    int RunFrames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            player.PlayFrame(PlayArea());
+            Step();
+        }
+        return Startup::kDone;
+    }
+
+    int RunLevels(int levels) {
+        LevelResult total;
+        int coins = 0;
+        for (int i = 0; i < levels; ++i) {
+            if (!PlayLevel()) {
+                return Startup::kFailed;
+            }
+            const LevelResult& level = journal.result();
+            PrintLevel(level);
+            Add(total, level);
+            coins += level.coins;
+            if (i + 1 < levels && !PressNext()) {
+                return Startup::kFailed;
+            }
+        }
+        std::printf(
+            "total: %d levels healthy %d/%d junk %d/%d passed %d coins %d balance %d "
+            "time %.1fs\n",
+            levels, total.healthyEaten, total.healthyOnLevel, total.junkEaten, total.junkOnLevel,
+            total.passed, coins, journal.result().balance, total.finishTime);
+        return Startup::kDone;
+    }
+
+private:
+    static Engine::World& world() { return Engine::World::Current(); }
+    static Engine::Vector2 PlayArea() {
+        return {Engine::Screen::width() * 0.5f, Engine::Screen::height() * 0.5f};
+    }
+    static void Add(LevelResult& total, const LevelResult& level) {
+        total.healthyEaten += level.healthyEaten;
+        total.healthyOnLevel += level.healthyOnLevel;
+        total.junkEaten += level.junkEaten;
+        total.junkOnLevel += level.junkOnLevel;
+        total.passed += level.passed;
+        total.finishTime += level.finishTime - level.startTime;
+    }
+    int FramesFor(float seconds) const { return static_cast<int>(std::ceil(seconds / options.dt)); }
+
+    void Step() { world().Step(options.dt); }
+    void Tap(Engine::Vector2 where) {
+        Engine::Input::PointerDown(where);
+        Step();
+        Engine::Input::PointerUp(where);
+        Step();
+    }
+    bool WaitWhileCovered() {
+        for (int frame = 0; splash->gameObject()->activeSelf(); ++frame) {
+            if (frame == FramesFor(kScreenTimeLimit)) {
+                return Fail("the splash cover never cleared");
+            }
+            Step();
+        }
+        return true;
+    }
+    bool Fail(const char* what) const {
+        std::fprintf(stderr, "gulpo: level %d: %s\n", Gulpo::LevelsManager::GetLevel(), what);
+        return false;
+    }
+
+    // From the start screen to the weigher's verdict, through the pointer.
+    bool PlayLevel() {
+        if (!WaitWhileCovered()) {
+            return false;
+        }
+        Tap(PlayArea());
+        if (!journal.result().started) {
+            return Fail("the first tap did not start the level");
+        }
+        for (int frame = 0; !journal.result().weighed; ++frame) {
+            if (frame == FramesFor(kLevelTimeLimit)) {
+                return Fail("never ended; stopped after 600 s of play");
+            }
+            player.PlayFrame(PlayArea());
+            Step();
+        }
+        player.EndPress(PlayArea());
+        return true;
+    }
+
+    // The success screen's next button, pressed where it is once it has popped up.
+    bool PressNext() {
+        Tessel::UI::ButtonColor* next = success->nextButton;
+        for (int frame = 0; !success->gameObject()->activeSelf() || !next->IsInteractable();
+             ++frame) {
+            if (frame == FramesFor(kScreenTimeLimit)) {
+                return Fail("the success screen's next button never came up");
+            }
+            Step();
+        }
+        Tap(CentreOf(*next));
+        if (!journal.splashRequested) {
+            return Fail("the next button did not lead to the next level");
+        }
+        return true;
+    }
+
+    const Options& options;
+    LevelJournal journal;
+    Gulpo::ScriptedPlayer player;
+    Gulpo::UI::Splash* splash;
+    Gulpo::UI::Success* success;
+};
+
+// Writes what analytics still holds at the end of the run, however it ends.
+struct AnalyticsFlushAtExit {
+    ~AnalyticsFlushAtExit() { Engine::Analytics::SendBufferedEvents(); }
+};
+
+}  // namespace
+
+int RunHeadless(const Options& options) {
+    Engine::World world;
+    if (!Startup::LoadAssets(options)) {
+        return Startup::kBadInput;
+    }
+    const bool levels = options.levels.has_value();
+    if (!levels) {
+        Startup::PrintAssets(options.assets);
+    }
+    Engine::Random::InitState(options.seed);
+    std::filesystem::path store = Startup::OpenPlatform(options);
+    AnalyticsFlushAtExit flush;
+    Gulpo::StartGame();
+    HeadlessGame game(options);
+    if (levels) {
+        return game.RunLevels(*options.levels);
+    }
+    std::printf("gulpo: scene \"%s\" loaded with %d objects; level %d, %d coins\n",
+                Gulpo::GameScene::Name, world.objectCount(), Gulpo::LevelsManager::GetLevel(),
+                Gulpo::CoinsManager::GetCoinsCount());
+    const int result = game.RunFrames(options.frames.value_or(Options::kDefaultFrames));
+    std::printf("gulpo: ran %d frames (%.3f s)\n", Engine::Time::frameCount(),
+                Engine::Time::time());
+    std::printf("gulpo: store %s\n", store.string().c_str());
+    return result;
+}

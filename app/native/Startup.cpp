@@ -1,0 +1,61 @@
+#include "app/native/Startup.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/native/EngineSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Platform.h"
+#include "game/scene/GameScene.h"
+
+namespace Startup {
+
+bool LoadAssets(const Options& options) {
+    Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
+    Gulpo::RegisterAllAssetClasses();
+    try {
+        Engine::Resources::LoadFolder(options.assets);
+    } catch (const Engine::AssetError& error) {
+        std::fprintf(stderr, "gulpo: %s\n", error.what());
+        return false;
+    }
+    return true;
+}
+
+void PrintAssets(const std::filesystem::path& folder) {
+    std::map<std::string, std::vector<std::string>> byClass;
+    std::vector<const Engine::Asset*> all = Engine::Resources::All();
+    for (const Engine::Asset* asset : all) {
+        byClass[asset->className()].push_back(asset->path());
+    }
+    std::printf("gulpo: loaded %zu asset%s from %s\n", all.size(), all.size() == 1 ? "" : "s",
+                folder.string().c_str());
+    for (const auto& [className, paths] : byClass) {
+        std::string list;
+        for (const std::string& path : paths) {
+            list += (list.empty() ? "" : ", ") + path;
+        }
+        std::printf("  %s (%zu): %s\n", className.c_str(), paths.size(), list.c_str());
+    }
+    for (const EngineSettings* settings : Engine::Resources::LoadAll<EngineSettings>()) {
+        std::printf("gulpo: %s: title \"%s\", target frame rate %d\n", settings->path().c_str(),
+                    settings->title.c_str(), settings->targetFrameRate);
+        Engine::Application::SetTargetFrameRate(settings->targetFrameRate);
+    }
+}
+
+// The store and the analytics file share the data folder; SqlitePrefs creates it.
+std::filesystem::path OpenPlatform(const Options& options) {
+    std::filesystem::path dataDir =
+        options.dataDir ? *options.dataDir : Engine::DefaultDataDirectory();
+    auto& prefs = Engine::Prefs::UseBackend(Engine::SqlitePrefs::Open(dataDir));
+    Engine::Analytics::UseBackend(
+        std::make_unique<Engine::FileAnalytics>(dataDir / Engine::FileAnalytics::kFileName));
+    Engine::Haptics::UseBackend(std::make_unique<Engine::NativeHaptics>());
+    return prefs.path();
+}
+
+}  // namespace Startup

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+
+#include "app/native/Options.h"
+
+// What every host does before the game's scene loads, in this order.
+namespace Startup {
+
+// Exit codes of `gulpo`.
+constexpr int kDone = 0;
+// The platform failed (store, data folder) or the game did not play as it should.
+constexpr int kFailed = 1;
+// A bad command line or a bad asset; nothing in the data folder was touched.
+constexpr int kBadInput = 2;
+
+// Registers the asset classes and loads `options.assets`. False after printing the asset's
+// error (file and field) to standard error.
+bool LoadAssets(const Options& options);
+
+// Prints what was loaded, by class, and applies the host's own settings.
+void PrintAssets(const std::filesystem::path& folder);
+
+// Opens the store, the analytics file and haptics in the data folder (created when missing).
+// Returns the store's path.
+std::filesystem::path OpenPlatform(const Options& options);
+
+}  // namespace Startup

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+namespace Gulpo {
+
+class Food;
+class Pusher;
+
+// How a scripted player decides to tap during a level.
+enum class PlayerPolicy {
+    // Never taps: every item rides past.
+    None,
+    // Pushes every healthy item and never lets junk into a stroke.
+    Perfect,
+    // Taps whenever the pusher can fire, whatever is on the belt.
+    Greedy,
+    // Taps with a fixed chance on every frame, from its own seeded generator.
+    Random,
+    // Perfect's mirror: pushes every junk item and no healthy one (a player who wants to lose).
+    JunkOnly,
+};
+
+// The policy named `name` on the command line ("none", "perfect", "greedy", "random").
+std::optional<PlayerPolicy> ParsePlayerPolicy(std::string_view name);
+
+// Plays a level through the pointer, as a person would: a press lasts one frame and is released
+// on the next. The careful policies follow the food the eyes follow and time the press so that
+// the stroke lands with the wanted item in the second half of its push window and nothing
+// unwanted inside it. Used by the headless host, the end-to-end tests and the game benchmark.
+//
+// Create it once the scene is loaded; it listens to the eyes and the pusher until destroyed.
+class ScriptedPlayer {
+public:
+    static constexpr float kRandomTapChance = 0.05f;
+
+    explicit ScriptedPlayer(float frameTime, PlayerPolicy policy = PlayerPolicy::Perfect,
+                            std::uint32_t seed = 1);
+    ~ScriptedPlayer();
+    ScriptedPlayer(const ScriptedPlayer&) = delete;
+    ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
+
+    // Whether a press now is what the policy wants. Call once per frame: the random policy
+    // draws on every call.
+    bool WantsToTap();
+
+    // The pointer events of this frame at `screenPosition`: the release of last frame's press,
+    // or a press when the policy wants one. Call before stepping the frame.
+    void PlayFrame(Engine::Vector2 screenPosition);
+    // Releases a press still held, when play stops before the next PlayFrame would.
+    void EndPress(Engine::Vector2 screenPosition);
+
+    PlayerPolicy policy() const { return policy_; }
+    // Strokes the pusher has fired since the player was created.
+    int strokes = 0;
+
+private:
+    bool WantsToFeed(bool healthy);
+    bool PusherIsFree();
+    // A draw in [0, 1) from the player's own generator, which leaves the game's untouched.
+    float NextChance();
+    void OnStartTrack(Food* food);
+    void OnStopTrack(Food* food);
+    void OnPusherTriggered();
+
+    float frameTime;
+    PlayerPolicy policy_;
+    std::uint32_t randomState;
+    std::vector<Food*> tracked;
+    Food* lastTarget = nullptr;
+    Pusher* pusher = nullptr;
+    bool pressed = false;
+};
+
+}  // namespace Gulpo
