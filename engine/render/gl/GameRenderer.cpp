@@ -2,8 +2,9 @@
 
 #include "engine/render/gl/SceneRenderer.h"
 
-// Until the canvas renderer lands the UI is not drawn; this guard goes with its arrival.
-#if __has_include("engine/render/gl/UiRenderer.h")
+// Until the canvas renderer is built with this library the UI is not drawn; this guard goes
+// with its arrival (see CMakeLists.txt).
+#ifdef GULPO_HAS_UI_RENDERER
 #include "engine/render/gl/UiRenderer.h"
 #else
 namespace Engine::Gl {

@@ -1,18 +1,164 @@
 #include "engine/render/gl/SceneRenderer.h"
 
-#include "engine/render/gl/GlApi.h"
+#include <algorithm>
+#include <cstddef>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/gl/SceneShaders.h"
 
 namespace Engine::Gl {
 
-bool SceneRenderer::Init(std::string* /*error*/) {
+namespace {
+
+void SetColor(GLint location, const Color& color) {
+    glUniform3f(location, color.r, color.g, color.b);
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    if (emptyArray_ != 0) {
+        glDeleteVertexArrays(1, &emptyArray_);
+    }
+}
+
+bool SceneRenderer::Init(std::string* error) {
+    using namespace SceneShaders;
+    if (!background_.Build("sky", kBackgroundVertex, kBackgroundFragment, error) ||
+        !lit_.Build("lit", kLitVertex, kLitFragment, error) ||
+        !sprite_.Build("sprite", kSpriteVertex, kSpriteFragment, error)) {
+        return false;
+    }
+    backgroundUniforms_ = {background_.Uniform("uTop"), background_.Uniform("uBottom")};
+    litUniforms_ = {lit_.Uniform("uViewProjection"),
+                    lit_.Uniform("uTexture"),
+                    lit_.Uniform("uToLight"),
+                    lit_.Uniform("uLightColor"),
+                    lit_.Uniform("uSky"),
+                    lit_.Uniform("uGround"),
+                    lit_.Uniform("uRim"),
+                    lit_.Uniform("uCameraPosition")};
+    spriteViewProjection_ = sprite_.Uniform("uViewProjection");
+
+    glGenVertexArrays(1, &emptyArray_);
+    meshBuffer_.Init(sizeof(MeshVertex),
+                     {{0, 3, GL_FLOAT, false, offsetof(MeshVertex, position)},
+                      {1, 3, GL_FLOAT, false, offsetof(MeshVertex, normal)},
+                      {2, 4, GL_UNSIGNED_BYTE, true, offsetof(MeshVertex, color)},
+                      {3, 2, GL_FLOAT, false, offsetof(MeshVertex, uv)}});
+    spriteBuffer_.Init(sizeof(SpriteVertex),
+                       {{0, 3, GL_FLOAT, false, offsetof(SpriteVertex, position)},
+                        {1, 3, GL_FLOAT, false, offsetof(SpriteVertex, shape)},
+                        {2, 4, GL_UNSIGNED_BYTE, true, offsetof(SpriteVertex, color)}});
+    textures_.Init();
+    if (GLenum failure = TakeError(); failure != GL_NO_ERROR) {
+        if (error) {
+            *error = "scene renderer: GL error " + std::to_string(failure) + " while setting up";
+        }
+        return false;
+    }
     return true;
 }
 
-void SceneRenderer::Render(World& /*world*/, int framebufferWidth, int framebufferHeight,
-                           FrameStats& /*stats*/) {
+void SceneRenderer::Render(World& world, int framebufferWidth, int framebufferHeight,
+                           FrameStats& stats) {
     glViewport(0, 0, framebufferWidth, framebufferHeight);
-    glClearColor(0.19f, 0.30f, 0.47f, 1.0f);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!frame_.Gather(world, framebufferWidth, framebufferHeight)) {
+        return;
+    }
+    DrawBackground(stats);
+    DrawMeshes(stats);
+    DrawSprites(stats);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawBackground(FrameStats& stats) {
+    const Color bottom = frame_.background();
+    const Color top = Color::Lerp(bottom, Color::white(), look.skyLift);
+    background_.Use();
+    SetColor(backgroundUniforms_.top, top);
+    SetColor(backgroundUniforms_.bottom, bottom);
+    glBindVertexArray(emptyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.Draw(1);
+}
+
+// The meshes are wound clockwise seen from outside (left-handed space), so clockwise faces
+// are the front ones.
+void SceneRenderer::DrawMeshes(FrameStats& stats) {
+    const MeshBatch& batch = frame_.meshes();
+    if (batch.indices().empty()) {
+        return;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+
+    lit_.Use();
+    glUniformMatrix4fv(litUniforms_.viewProjection, 1, GL_FALSE,
+                       glm::value_ptr(frame_.viewProjection().m));
+    glUniform1i(litUniforms_.texture, 0);
+    const Vector3 toLight = -frame_.lightDirection();
+    glUniform3f(litUniforms_.toLight, toLight.x, toLight.y, toLight.z);
+    SetColor(litUniforms_.lightColor, frame_.lightColor() * look.lightStrength);
+    SetColor(litUniforms_.sky, look.sky);
+    SetColor(litUniforms_.ground, look.ground);
+    SetColor(litUniforms_.rim, look.rim);
+    const Vector3 eye = frame_.cameraPosition();
+    glUniform3f(litUniforms_.cameraPosition, eye.x, eye.y, eye.z);
+
+    meshBuffer_.Upload(batch.vertices().data(), batch.vertices().size_bytes(),
+                       batch.indices().data(), batch.indices().size_bytes());
+    glActiveTexture(GL_TEXTURE0);
+    for (const MeshRange& range : batch.ranges()) {
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(range.texture));
+        glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(range.firstIndex * sizeof(std::uint32_t)));
+        stats.Draw(range.indexCount / 3);
+    }
+}
+
+// After the opaque scene, tested against its depth but not writing it, so the discs blend
+// over what is behind them and hide behind what is in front.
+void SceneRenderer::DrawSprites(FrameStats& stats) {
+    const SpriteBatch& batch = frame_.sprites();
+    const int quads = batch.quadCount();
+    if (quads == 0) {
+        return;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    sprite_.Use();
+    glUniformMatrix4fv(spriteViewProjection_, 1, GL_FALSE,
+                       glm::value_ptr(frame_.viewProjection().m));
+    if (quads > spriteIndexQuads_) {
+        spriteIndexQuads_ = std::max(quads, spriteIndexQuads_ * 2);
+        SpriteQuadIndices(spriteIndexQuads_, spriteIndices_);
+        spriteBuffer_.Upload(batch.vertices().data(), batch.vertices().size_bytes(),
+                             spriteIndices_.data(), spriteIndices_.size() * sizeof(std::uint32_t));
+    } else {
+        spriteBuffer_.UploadVertices(batch.vertices().data(), batch.vertices().size_bytes());
+    }
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+    stats.Draw(quads * 2);
+    glDepthMask(GL_TRUE);
 }
 
 }  // namespace Engine::Gl

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/render/gl/FrameStats.h"
+#include "engine/render/gl/Program.h"
+#include "engine/render/gl/SceneFrame.h"
+#include "engine/render/gl/StreamBuffer.h"
+#include "engine/render/gl/TextureCache.h"
 
 namespace Engine {
 class World;
@@ -10,11 +17,65 @@ class World;
 
 namespace Engine::Gl {
 
-// Draws the 3D part of a frame through the world's active camera.
+// How the scene is lit and its sky shaded.
+struct SceneLook {
+    // Ambient from above and from below; a face turned to the light adds the light on top.
+    Color sky{0.62f, 0.64f, 0.70f, 1.0f};
+    Color ground{0.50f, 0.45f, 0.42f, 1.0f};
+    float lightStrength = 0.48f;
+    // A faint bright edge where surfaces turn away from the eye.
+    Color rim{0.16f, 0.15f, 0.14f, 1.0f};
+    // The top of the sky is the camera's background lightened by this much towards white.
+    float skyLift = 0.35f;
+};
+
+// Draws the 3D part of a frame through the world's active camera: the gradient sky, the lit
+// meshes (one call per texture), then the blob shadows and particles (one call). With no
+// active camera it clears to black. Leaves depth testing, culling and blending off.
 class SceneRenderer {
 public:
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
     bool Init(std::string* error);
     void Render(World& world, int framebufferWidth, int framebufferHeight, FrameStats& stats);
+
+    SceneLook look;
+    const SceneFrame& frame() const { return frame_; }
+    const TextureCache& textures() const { return textures_; }
+
+private:
+    void DrawBackground(FrameStats& stats);
+    void DrawMeshes(FrameStats& stats);
+    void DrawSprites(FrameStats& stats);
+
+    SceneFrame frame_;
+    Program background_;
+    Program lit_;
+    Program sprite_;
+    struct {
+        GLint top = -1;
+        GLint bottom = -1;
+    } backgroundUniforms_;
+    struct {
+        GLint viewProjection = -1;
+        GLint texture = -1;
+        GLint toLight = -1;
+        GLint lightColor = -1;
+        GLint sky = -1;
+        GLint ground = -1;
+        GLint rim = -1;
+        GLint cameraPosition = -1;
+    } litUniforms_;
+    GLint spriteViewProjection_ = -1;
+    GLuint emptyArray_ = 0;
+    StreamBuffer meshBuffer_;
+    StreamBuffer spriteBuffer_;
+    std::vector<std::uint32_t> spriteIndices_;
+    int spriteIndexQuads_ = 0;
+    TextureCache textures_;
 };
 
 }  // namespace Engine::Gl

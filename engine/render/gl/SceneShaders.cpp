@@ -1,0 +1,97 @@
+#include "engine/render/gl/SceneShaders.h"
+
+namespace Engine::Gl::SceneShaders {
+
+const std::string_view kBackgroundVertex = R"(
+out float vHeight;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vHeight = corner.y * 0.5 + 0.5;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const std::string_view kBackgroundFragment = R"(
+uniform vec3 uTop;
+uniform vec3 uBottom;
+in float vHeight;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, vHeight)), 1.0);
+}
+)";
+
+const std::string_view kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vWorld = aPosition;
+    vNormal = aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// Half-Lambert wrap keeps the shaded side soft; the key light plus the ambient add up to about
+// one on a face turned to the light, so a lit face shows the art's colour as chosen.
+const std::string_view kLitFragment = R"(
+uniform sampler2D uTexture;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uRim;
+uniform vec3 uCameraPosition;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    vec3 n = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-12));
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    float wrap = dot(n, uToLight) * 0.5 + 0.5;
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 light = ambient + uLightColor * (wrap * wrap);
+    float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0);
+    vec3 base = vColor.rgb * texture(uTexture, vUv).rgb;
+    fragColor = vec4(min(base * light + uRim * rim, vec3(1.0)), 1.0);
+}
+)";
+
+const std::string_view kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aShape;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vShape;
+out vec4 vColor;
+void main() {
+    vShape = aShape;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const std::string_view kSpriteFragment = R"(
+in vec3 vShape;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float fade = 1.0 - smoothstep(vShape.z, 1.0, length(vShape.xy));
+    if (fade <= 0.0) {
+        discard;
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * fade);
+}
+)";
+
+}  // namespace Engine::Gl::SceneShaders

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+namespace Engine::Gl::SceneShaders {
+
+// Sources in the common subset of GLSL ES 3.00 and GLSL 3.30 (Program::Build adds the header).
+
+// The sky behind everything: a vertical gradient over one full-screen triangle made from
+// gl_VertexID, so it needs no vertex buffer.
+extern const std::string_view kBackgroundVertex;
+extern const std::string_view kBackgroundFragment;
+
+// World-space vertices (MeshVertex) lit by one directional light, a sky and ground ambient and
+// a rim; vertex colour times the texture.
+extern const std::string_view kLitVertex;
+extern const std::string_view kLitFragment;
+
+// Soft round discs (SpriteVertex): blob shadows and particles.
+extern const std::string_view kSpriteVertex;
+extern const std::string_view kSpriteFragment;
+
+}  // namespace Engine::Gl::SceneShaders
