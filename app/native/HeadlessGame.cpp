@@ -184,7 +184,11 @@ private:
     }
     int FramesFor(float seconds) const { return static_cast<int>(std::ceil(seconds / options.dt)); }
 
-    void Step() { world().Step(options.dt); }
+    // What analytics took during the frame reaches its file between frames.
+    void Step() {
+        world().Step(options.dt);
+        Engine::Analytics::Flush();
+    }
     void Tap(Engine::Vector2 where) {
         Engine::Input::PointerDown(where);
         Step();
@@ -251,7 +255,10 @@ private:
 
 // Writes what analytics still holds at the end of the run, however it ends.
 struct AnalyticsFlushAtExit {
-    ~AnalyticsFlushAtExit() { Engine::Analytics::SendBufferedEvents(); }
+    ~AnalyticsFlushAtExit() {
+        Engine::Analytics::SendBufferedEvents();
+        Engine::Analytics::Flush();
+    }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/presentation/AnalyticsManagerKestrel.h"
 
-#include <string>
+#include <charconv>
+#include <string_view>
 
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
@@ -24,9 +25,13 @@ void AnalyticsManagerKestrel::IncreaseStartLevelCount() {
 Engine::AnalyticsParameters AnalyticsManagerKestrel::GetBaseParameters() {
     const int level = LevelsManager::GetLevel();
     const int levelNumber = (level - 1) % LevelCount + 1;
+    // "level_{0}", written in place: the reports run inside the frame and use no heap.
+    char name[24] = "level_";
+    constexpr std::size_t prefix = std::char_traits<char>::length("level_");
+    char* end = std::to_chars(name + prefix, name + sizeof name, levelNumber).ptr;
     return {
         {"level_number", levelNumber},
-        {"level_name", "level_" + std::to_string(levelNumber)},
+        {"level_name", std::string_view(name, static_cast<std::size_t>(end - name))},
         {"level_count", GetStartLevelCount()},
         {"level_diff", "normal"},
         {"level_loop", (level - 1) / LevelCount + 1},
@@ -75,7 +80,7 @@ void AnalyticsManagerKestrel::ReportLevelFinish(const char* result, int progress
     parameters.push_back({"time", static_cast<int>(elapsedTime)});
     parameters.push_back({"progress", progress});
     parameters.push_back({"continue", 0});
-    Engine::Analytics::ReportEvent("level_finish", std::move(parameters));
+    Engine::Analytics::ReportEvent("level_finish", parameters);
     Engine::Analytics::SendBufferedEvents();
 }
 

@@ -67,7 +67,8 @@ void BM_HapticsPlayWithoutBackend(benchmark::State& state) {
 }
 BENCHMARK(BM_HapticsPlayWithoutBackend);
 
-// A level start: report one event of seven parameters and send it to the file.
+// A level start: report one event of seven parameters, send it (the frame's part) and flush it
+// to the file (the host's part, between frames).
 void BM_AnalyticsLevelStartToFile(benchmark::State& state) {
     ScratchDir dir;
     Analytics::UseBackend(std::make_unique<FileAnalytics>(dir.path / FileAnalytics::kFileName));
@@ -81,6 +82,7 @@ void BM_AnalyticsLevelStartToFile(benchmark::State& state) {
                                                {"level_random", 0},
                                                {"level_type", "normal"}});
         Analytics::SendBufferedEvents();
+        Analytics::Flush();
     }
     ReportAllocations(state, allocations);
     Analytics::UseNoBackend();

@@ -67,6 +67,9 @@ TEST_F(AnalyticsTest, the_file_gets_one_json_line_per_event_with_values_read_bac
     }
     Analytics::ReportEvent(kStart.name, kStart.parameters);
     Analytics::SendBufferedEvents();
+    EXPECT_EQ(ReadLines(dir.Read(file.path().filename())).size(), 1u)
+        << "a send inside the frame must not write the file";
+    Analytics::Flush();
 
     std::vector<Json> lines = ReadLines(dir.Read(file.path().filename()));
     ASSERT_EQ(lines.size(), std::size(values) + 2);
@@ -93,16 +96,101 @@ TEST_F(AnalyticsTest, bytes_that_are_not_utf8_are_replaced_rather_than_breaking_
               "b");
 }
 
-TEST_F(AnalyticsTest, a_send_that_cannot_write_keeps_the_events_for_the_next_one) {
+TEST_F(AnalyticsTest, a_flush_that_cannot_write_keeps_the_events_for_the_next_one) {
     Log::Sink sink;
-    Analytics::UseBackend(std::make_unique<FileAnalytics>(dir / "later" / "analytics.ndjson"));
+    auto& file =
+        Analytics::UseBackend(std::make_unique<FileAnalytics>(dir / "later" / "analytics.ndjson"));
     Analytics::ReportEvent(kStart.name, kStart.parameters);
     Analytics::SendBufferedEvents();
-    EXPECT_EQ(Analytics::bufferedEvents().size(), 1u);
+    Analytics::Flush();
+    EXPECT_EQ(file.queuedEvents().size(), 1u);
     EXPECT_TRUE(sink.Contains("the events stay buffered"));
 
     std::filesystem::create_directories(dir / "later");
-    Analytics::SendBufferedEvents();
-    EXPECT_TRUE(Analytics::bufferedEvents().empty());
+    Analytics::Flush();
+    EXPECT_TRUE(file.queuedEvents().empty());
     EXPECT_EQ(ReadLines(dir.Read("later/analytics.ndjson")).size(), 1u);
+}
+
+// Numbered events, so a test can tell which ones arrived.
+void ReportNumbered(int from, int to) {
+    for (int n = from; n < to; ++n) {
+        Analytics::ReportEvent("n", {{"n", n}});
+    }
+}
+
+TEST_F(AnalyticsTest, a_full_file_queue_refuses_the_send_and_the_client_keeps_the_events) {
+    auto& file =
+        Analytics::UseBackend(std::make_unique<FileAnalytics>(dir / FileAnalytics::kFileName));
+    const int capacity = static_cast<int>(FileAnalytics::kQueueCapacity);
+    ReportNumbered(0, capacity);
+    Analytics::SendBufferedEvents();
+    ReportNumbered(capacity, capacity + 2);
+    Analytics::SendBufferedEvents();
+    EXPECT_EQ(Analytics::bufferedEvents().size(), 2u);
+
+    Analytics::Flush();
+    Analytics::SendBufferedEvents();
+    Analytics::Flush();
+    EXPECT_TRUE(Analytics::bufferedEvents().empty());
+    EXPECT_TRUE(file.queuedEvents().empty());
+    std::vector<Json> lines = ReadLines(dir.Read(FileAnalytics::kFileName));
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(capacity + 2));
+    for (int n = 0; n < capacity + 2; ++n) {
+        EXPECT_EQ(lines[static_cast<std::size_t>(n)]["parameters"]["n"], n);
+    }
+}
+
+struct RefusingBackend final : AnalyticsBackend {
+    bool Send(std::span<const AnalyticsEvent>) override { return false; }
+};
+
+TEST_F(AnalyticsTest, a_buffer_that_overflows_drops_the_oldest_events_and_says_so) {
+    Log::Sink sink;
+    Analytics::UseBackend(std::make_unique<RefusingBackend>());
+    const int capacity = static_cast<int>(Analytics::kBufferCapacity);
+    ReportNumbered(0, capacity + 3);
+    Analytics::SendBufferedEvents();
+
+    std::span<const AnalyticsEvent> kept = Analytics::bufferedEvents();
+    ASSERT_EQ(kept.size(), Analytics::kBufferCapacity);
+    EXPECT_EQ(kept.front().parameters[0].value, AnalyticsValue(3));
+    EXPECT_EQ(kept.back().parameters[0].value, AnalyticsValue(capacity + 2));
+    EXPECT_EQ(sink.Count(Log::Level::Error), 3);
+}
+
+TEST_F(AnalyticsTest, an_event_keeps_its_first_sixteen_parameters_and_logs_the_rest) {
+    Log::Sink sink;
+    AnalyticsParameters parameters;
+    for (int i = 0; i < 18; ++i) {
+        parameters.push_back({"p", i});
+    }
+    EXPECT_EQ(parameters.size(), AnalyticsParameters::kCapacity);
+    EXPECT_EQ(parameters[15].value, AnalyticsValue(15));
+    EXPECT_EQ(sink.Count(Log::Level::Error), 2);
+}
+
+std::string Repeat(std::string_view text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+TEST_F(AnalyticsTest, long_texts_are_cut_between_whole_utf8_characters) {
+    const struct {
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {Repeat("x", 63), Repeat("x", 63)},
+        {Repeat("x", 70), Repeat("x", 63)},
+        // Two bytes each: 31 fill 62 bytes, and the 32nd would be split.
+        {Repeat("\xC3\xA9", 40), Repeat("\xC3\xA9", 31)},
+        // A three-byte character straddling the end goes whole.
+        {Repeat("x", 62) + "\xE2\x9C\x93", Repeat("x", 62)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnalyticsText(c.text).view(), c.kept) << c.text.size();
+    }
 }
