@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+// GLEW's declarations first; GLFW adds only the window calls.
+#include "engine/render/gl/GlApi.h"
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Render.h"
+#include "engine/render/gl/SceneRenderer.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr int kWidth = 90;
+constexpr int kHeight = 160;
+
+struct Pixel {
+    int r, g, b;
+    int Brightness() const { return r + g + b; }
+};
+
+// One hidden window for the whole suite, drawing into an offscreen framebuffer of a portrait
+// phone's shape. Without a display every test skips.
+class GlContext {
+public:
+    static GlContext* Get() {
+        static GlContext context;
+        return context.ready_ ? &context : nullptr;
+    }
+
+    void Bind() const {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        Screen::SetResolution(kWidth, kHeight);
+    }
+
+    Pixel At(int x, int y) const {
+        std::uint8_t rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2]};
+    }
+
+private:
+    GlContext() {
+        if (!glfwInit()) {
+            return;
+        }
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+        window_ = glfwCreateWindow(kWidth, kHeight, "gl test", nullptr, nullptr);
+        if (!window_) {
+            return;
+        }
+        glfwMakeContextCurrent(window_);
+        std::string error;
+        if (!Gl::LoadFunctions(&error)) {
+            return;
+        }
+        glGenFramebuffers(1, &framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        GLuint buffers[2];
+        glGenRenderbuffers(2, buffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  buffers[0]);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+        ready_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    ~GlContext() {
+        if (window_) {
+            glfwDestroyWindow(window_);
+        }
+        glfwTerminate();
+    }
+
+    GLFWwindow* window_ = nullptr;
+    GLuint framebuffer_ = 0;
+    bool ready_ = false;
+};
+
+// A box wound like the game's models: each face clockwise seen from outside.
+std::shared_ptr<Mesh> Box(Vector3 size, Color color) {
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles;
+    const Vector3 faces[6][3] = {
+        {Vector3::right(), Vector3::forward(), Vector3::up()},
+        {Vector3::left(), Vector3::back(), Vector3::up()},
+        {Vector3::up(), Vector3::right(), Vector3::forward()},
+        {Vector3::down(), Vector3::right(), Vector3::back()},
+        {Vector3::forward(), Vector3::left(), Vector3::up()},
+        {Vector3::back(), Vector3::right(), Vector3::up()},
+    };
+    const Vector3 h = size * 0.5f;
+    for (const auto& f : faces) {
+        const Vector3 n = Vector3::Scale(f[0], h);
+        const Vector3 u = Vector3::Scale(f[1], h);
+        const Vector3 v = Vector3::Scale(f[2], h);
+        const int first = static_cast<int>(vertices.size());
+        vertices.insert(vertices.end(), {n - u - v, n - u + v, n + u + v, n + u - v});
+        uv.insert(uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+        for (int i = 0; i < 4; ++i) {
+            normals.push_back(f[0]);
+        }
+        triangles.insert(triangles.end(),
+                         {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    auto mesh = std::make_shared<Mesh>("box");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetColors(std::vector<Color>(24, color));
+    mesh->SetUV(std::move(uv));
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+}
+
+class GlSceneTest : public testing::Test {
+protected:
+    void SetUp() override {
+        context = GlContext::Get();
+        if (!context) {
+            GTEST_SKIP() << "no display for an OpenGL 3.3 context";
+        }
+        context->Bind();
+        std::string error;
+        ASSERT_TRUE(renderer.Init(&error)) << error;
+        GameObject* eye = GameObject::Create("camera");
+        eye->transform()->SetPosition({0, 1, -5});
+        camera = eye->AddComponent<Camera>();
+        camera->fieldOfView = 50.0f;
+        camera->backgroundColor = Color{0.2f, 0.3f, 0.6f, 1.0f};
+        // The light travels away from the camera and down: faces towards the camera are lit.
+        sun = GameObject::Create("sun")->AddComponent<Light>();
+        sun->transform()->SetRotation(
+            Quaternion::LookRotation(Vector3{0.0f, -0.5f, 1.0f}.normalized(), Vector3::up()));
+    }
+
+    GameObject* AddModel(Vector3 position, std::shared_ptr<Mesh> mesh,
+                         std::shared_ptr<Material> material = std::make_shared<Material>()) {
+        GameObject* object = GameObject::Create("model");
+        object->transform()->SetPosition(position);
+        object->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
+        object->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+        return object;
+    }
+
+    Gl::FrameStats Draw() {
+        Gl::FrameStats stats;
+        renderer.Render(world, kWidth, kHeight, stats);
+        EXPECT_EQ(Gl::TakeError(), static_cast<GLenum>(GL_NO_ERROR));
+        return stats;
+    }
+
+    GlContext* context = nullptr;
+    World world;
+    Camera* camera = nullptr;
+    Light* sun = nullptr;
+    Gl::SceneRenderer renderer;
+};
+
+}  // namespace
+
+TEST_F(GlSceneTest, the_sky_is_a_gradient_from_the_background_colour_up) {
+    const Gl::FrameStats stats = Draw();
+    EXPECT_EQ(stats.drawCalls, 1);
+    const Pixel bottom = context->At(kWidth / 2, 1);
+    const Pixel top = context->At(kWidth / 2, kHeight - 2);
+    EXPECT_NEAR(bottom.b, 153, 4);
+    EXPECT_NEAR(bottom.r, 51, 4);
+    EXPECT_GT(top.Brightness(), bottom.Brightness() + 60);
+}
+
+TEST_F(GlSceneTest, a_box_facing_the_light_shows_its_own_colour) {
+    AddModel({0, 1, 0}, Box({1.5f, 1.5f, 1.5f}, Color{0.9f, 0.3f, 0.2f, 1.0f}));
+    const Gl::FrameStats stats = Draw();
+    EXPECT_EQ(stats.drawCalls, 2);
+    EXPECT_EQ(stats.triangles, 1 + 12);
+    const Pixel front = context->At(kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(front.r, 230, 30);
+    EXPECT_NEAR(front.g, 77, 20);
+    EXPECT_NEAR(front.b, 51, 20);
+}
+
+TEST_F(GlSceneTest, faces_turned_away_from_the_light_are_darker_but_not_black) {
+    // The camera looks from above and the right; the light comes from the camera's side.
+    camera->transform()->SetPosition({4, 4, -4});
+    camera->transform()->LookAt({0, 0.5f, 0});
+    sun->transform()->SetRotation(
+        Quaternion::LookRotation(Vector3{-1.0f, -0.3f, 0.0f}.normalized(), Vector3::up()));
+    AddModel({0, 0.5f, 0}, Box({1.6f, 1.0f, 1.6f}, Color{0.8f, 0.8f, 0.8f, 1.0f}));
+    Draw();
+    // Left of the middle is the -Z face, away from the light; right of it the lit +X face.
+    const Pixel away = context->At(kWidth / 2 - 12, kHeight / 2 - 8);
+    const Pixel lit = context->At(kWidth / 2 + 12, kHeight / 2 - 8);
+    EXPECT_GT(lit.Brightness(), away.Brightness() + 60);
+    EXPECT_GT(away.Brightness(), 200);
+}
+
+TEST_F(GlSceneTest, from_inside_a_box_its_back_faces_are_culled) {
+    AddModel({0, 1, -5}, Box({2, 2, 2}, Color{1.0f, 1.0f, 0.0f, 1.0f}));
+    Draw();
+    const Pixel middle = context->At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(middle.b, middle.r);
+}
+
+TEST_F(GlSceneTest, a_textured_material_uploads_its_texture_once_and_again_when_it_changes) {
+    auto texture = std::make_shared<Texture>("stripes", 1, 2);
+    texture->SetPixel(0, 0, Color::white());
+    texture->SetPixel(0, 1, Color::black());
+    auto material = std::make_shared<Material>();
+    material->SetTexture(Material::kMainTex, texture);
+    AddModel({0, 1, 0}, Box({1.5f, 1.5f, 1.5f}, Color::white()), material);
+    Draw();
+    Draw();
+    EXPECT_EQ(renderer.textures().uploads(), 1);
+    texture->Fill(Color::green());
+    Draw();
+    EXPECT_EQ(renderer.textures().uploads(), 2);
+    const Pixel front = context->At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(front.g, front.r + 100);
+}
+
+TEST_F(GlSceneTest, the_texture_offset_scrolls_the_surface) {
+    auto texture = std::make_shared<Texture>("halves", 1, 2);
+    texture->SetPixel(0, 0, Color::white());
+    texture->SetPixel(0, 1, Color::black());
+    auto material = std::make_shared<Material>();
+    material->SetTexture(Material::kMainTex, texture);
+    AddModel({0, 1, 0}, Box({1.5f, 1.5f, 1.5f}, Color::white()), material);
+    const int x = kWidth / 2;
+    const int y = kHeight / 2 + 6;  // in the upper half of the front face
+    Draw();
+    const int before = context->At(x, y).Brightness();
+    // Half a repeat, plus whole repeats that must not matter.
+    material->SetTextureOffset(Material::kMainTex, {0.0f, 1000.5f});
+    Draw();
+    const int after = context->At(x, y).Brightness();
+    EXPECT_GT(std::abs(after - before), 200);
+}
+
+TEST_F(GlSceneTest, a_blob_shadow_darkens_the_floor_under_an_object) {
+    AddModel({0, -0.05f, 0}, Box({14, 0.1f, 10}, Color{0.9f, 0.85f, 0.8f, 1.0f}));
+    // Floating, so that the camera sees the floor right under it.
+    AddModel({0, 0.9f, 0}, Box({0.6f, 0.6f, 0.6f}, Color::red()));
+    camera->transform()->SetPosition({0, 3, -3});
+    camera->transform()->LookAt({0, 0, 0});
+    const Gl::FrameStats stats = Draw();
+    EXPECT_EQ(stats.drawCalls, 3);
+    ASSERT_EQ(renderer.frame().shadows().size(), 1u);
+    const Pixel under = context->At(kWidth / 2, kHeight / 2);
+    const Pixel beside = context->At(kWidth - 3, kHeight / 2);
+    EXPECT_LT(under.Brightness() + 100, beside.Brightness());
+}
+
+TEST_F(GlSceneTest, particles_blend_over_the_scene_as_soft_discs) {
+    auto* particles = GameObject::Create("sparks")->AddComponent<ParticleSystem>();
+    particles->main.playOnAwake = false;
+    particles->main.startSize = 1.0f;
+    particles->main.startSpeed = 0.0f;
+    particles->main.startColor = Color{1.0f, 1.0f, 0.0f, 1.0f};
+    particles->shape.enabled = false;
+    particles->transform()->SetPosition({0, 1, 0});
+    particles->Emit(1);
+    const Gl::FrameStats stats = Draw();
+    EXPECT_EQ(stats.drawCalls, 2);
+    const Pixel centre = context->At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.b, 80);
+    // The disc's edge lets the sky through.
+    const Pixel edge = context->At(kWidth / 2, kHeight / 2 + 12);
+    EXPECT_GT(edge.b, centre.b + 40);
+}
+
+TEST_F(GlSceneTest, a_level_sized_scene_draws_in_a_handful_of_calls) {
+    auto belt = std::make_shared<Texture>("belt", 4, 16);
+    belt->Fill(Color::white());
+    for (int i = 0; i < 60; ++i) {
+        auto material = std::make_shared<Material>();
+        if (i % 10 == 0) {
+            material->SetTexture(Material::kMainTex, belt);
+        }
+        material->SetColor(Color{0.1f * (i % 10), 0.5f, 0.5f, 1.0f});
+        AddModel({(i % 8) - 4.0f, 0.3f, (i / 8) * 1.0f}, Box({0.5f, 0.5f, 0.5f}, Color::white()),
+                 material);
+    }
+    const Gl::FrameStats stats = Draw();
+    // The sky, untextured meshes, belt-textured meshes, shadows.
+    EXPECT_EQ(stats.drawCalls, 3);
+    EXPECT_EQ(stats.triangles, 1 + 60 * 12);
+}
