@@ -69,6 +69,7 @@ ScriptedPlayer::ScriptedPlayer(float frameTime, PlayerPolicy policy, std::uint32
     Events::PlayerEyesStartTrackFood += {this, &ScriptedPlayer::OnStartTrack};
     Events::PlayerEyesStopTrackFood += {this, &ScriptedPlayer::OnStopTrack};
     Events::PusherTriggered += {this, &ScriptedPlayer::OnPusherTriggered};
+    Events::AfterGenerationReset += {this, &ScriptedPlayer::OnAfterGenerationReset};
     // More than the eyes ever follow at once, so tracking never allocates during a level.
     tracked.reserve(32);
 }
@@ -77,6 +78,7 @@ ScriptedPlayer::~ScriptedPlayer() {
     Events::PlayerEyesStartTrackFood -= {this, &ScriptedPlayer::OnStartTrack};
     Events::PlayerEyesStopTrackFood -= {this, &ScriptedPlayer::OnStopTrack};
     Events::PusherTriggered -= {this, &ScriptedPlayer::OnPusherTriggered};
+    Events::AfterGenerationReset -= {this, &ScriptedPlayer::OnAfterGenerationReset};
 }
 
 bool ScriptedPlayer::WantsToTap() {
@@ -159,6 +161,13 @@ void ScriptedPlayer::OnStartTrack(Food* food) {
 
 void ScriptedPlayer::OnStopTrack(Food* food) {
     std::erase(tracked, food);
+}
+
+// The reset takes every item back to its pool without the eyes letting go of it, and the next
+// level reuses the same objects: what this player knew of them belongs to the level before.
+void ScriptedPlayer::OnAfterGenerationReset() {
+    tracked.clear();
+    lastTarget = nullptr;
 }
 
 void ScriptedPlayer::OnPusherTriggered() {

@@ -67,6 +67,7 @@ private:
     void OnStartTrack(Food* food);
     void OnStopTrack(Food* food);
     void OnPusherTriggered();
+    void OnAfterGenerationReset();
 
     float frameTime;
     PlayerPolicy policy_;

@@ -91,14 +91,15 @@ TEST_F(GameTest, every_level_keeps_its_items_apart_and_its_coefficient_exact) {
 }
 
 // The whole first loop, in list order at each level number's speed, played by a player who
-// pushes every healthy item and never junk: each level has to end on the top multiplier.
+// pushes every healthy item and never junk: each level has to end on the top multiplier. One
+// player plays them all, as in a real run, where the pools hand the same items to every level.
 TEST_F(GameTest, a_careful_player_wins_every_level_on_the_top_multiplier) {
     const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
     constexpr float kLevelTimeLimit = 120.0f;
+    Gulpo::ScriptedPlayer player(kFrame);
     for (std::size_t index = 0; index < settings->levels.size(); ++index) {
         const std::string path = settings->levels[index]->path();
         ASSERT_EQ(LevelsManager::GetLevelIndex(), static_cast<int>(index));
-        Gulpo::ScriptedPlayer player(kFrame);
         WeighJournal journal;
         Tap();  // starts the level
         for (float t = 0.0f; journal.weighed == 0 && t < kLevelTimeLimit; t += kFrame) {

@@ -1,0 +1,249 @@
+// Runs the built `gulpo --headless` on a fresh data folder and reads what it prints, its exit
+// code and the analytics file it leaves.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/engine/platform/TempDir.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+fs::path SourceDir() {
+    const char* dir = std::getenv("GULPO_SOURCE_DIR");
+    return dir ? dir : GULPO_SOURCE_FALLBACK;
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::vector<std::string> lines;  // standard output
+    std::string errors;              // standard error
+};
+
+// One printed level line, read back into its figures.
+struct LevelLine {
+    int level, healthy, healthyOnLevel, junk, junkOnLevel, passed, coins, multiplier, levelCoins,
+        balance;
+    double time;
+};
+
+const std::regex kLevelLine(
+    R"(level (\d+): healthy (\d+)/(\d+) junk (\d+)/(\d+) passed (\d+) coins (\d+) x(\d+) => (\d+) )"
+    R"(balance (\d+) time (\d+\.\d)s)");
+
+bool ParseLevelLine(const std::string& line, LevelLine& out) {
+    std::smatch m;
+    if (!std::regex_match(line, m, kLevelLine)) {
+        return false;
+    }
+    auto n = [&](int i) { return std::stoi(m[i].str()); };
+    out = {n(1), n(2), n(3), n(4), n(5), n(6), n(7), n(8), n(9), n(10), std::stod(m[11].str())};
+    return true;
+}
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+struct HeadlessGameTest : testing::Test {
+    // `gulpo` with `args`, from the source folder so that the shipped assets are found.
+    Outcome Gulpo(const std::string& args) const {
+        const fs::path errors = temp / "stderr.txt";
+        const std::string command = "cd " + Quote(SourceDir().string()) + " && " +
+                                    Quote(GULPO_BINARY) + " " + args + " 2>" +
+                                    Quote(errors.string());
+        Outcome run;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) {
+            ADD_FAILURE() << "cannot start " << command;
+            return run;
+        }
+        char buffer[512];
+        std::string out;
+        while (fgets(buffer, sizeof buffer, pipe)) {
+            out += buffer;
+        }
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            run.lines.push_back(line);
+        }
+        run.errors = temp.Read("stderr.txt");
+        return run;
+    }
+    Outcome Play(const std::string& args) const {
+        return Gulpo("--headless --data-dir " + Quote(data.string()) + " " + args);
+    }
+
+    // The level lines of a run: every line but the summary must be one.
+    static std::vector<LevelLine> Levels(const Outcome& run) {
+        std::vector<LevelLine> levels;
+        for (std::size_t i = 0; i + 1 < run.lines.size(); ++i) {
+            LevelLine level{};
+            EXPECT_TRUE(ParseLevelLine(run.lines[i], level)) << run.lines[i];
+            levels.push_back(level);
+        }
+        return levels;
+    }
+
+    std::vector<Json> Analytics() const {
+        std::vector<Json> events;
+        std::ifstream in(data / "analytics.ndjson");
+        for (std::string line; std::getline(in, line);) {
+            events.push_back(Json::parse(line));
+        }
+        return events;
+    }
+
+    TempDir temp;
+    fs::path data = temp / "data";
+};
+
+TEST_F(HeadlessGameTest, a_perfect_player_wins_twenty_levels_on_x10_and_the_next_run_goes_on) {
+    Outcome run = Play("--levels 20 --policy perfect");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(run.lines.size(), 21u);
+    std::vector<LevelLine> levels = Levels(run);
+    int sum = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const LevelLine& l = levels[i];
+        SCOPED_TRACE(run.lines[i]);
+        EXPECT_EQ(l.level, static_cast<int>(i) + 1);
+        EXPECT_EQ(l.healthy, l.healthyOnLevel);
+        EXPECT_EQ(l.junk, 0);
+        EXPECT_EQ(l.passed, l.junkOnLevel);
+        EXPECT_EQ(l.multiplier, 10);
+        EXPECT_EQ(l.levelCoins, l.coins * 10);
+        sum += l.levelCoins;
+        EXPECT_EQ(l.balance, sum);
+        EXPECT_GT(l.time, 0.0);
+    }
+    EXPECT_EQ(run.lines.back().rfind("total: 20 levels", 0), 0u) << run.lines.back();
+    EXPECT_NE(run.lines.back().find(" balance " + std::to_string(sum) + " "), std::string::npos)
+        << run.lines.back();
+
+    Outcome next = Play("--levels 1 --policy perfect");
+    ASSERT_EQ(next.exitCode, 0) << next.errors;
+    ASSERT_EQ(Levels(next).size(), 1u);
+    EXPECT_EQ(Levels(next)[0].level, 21);
+    EXPECT_EQ(Levels(next)[0].balance, sum + Levels(next)[0].levelCoins);
+
+    std::vector<Json> events = Analytics();
+    ASSERT_EQ(events.size(), 42u) << "a start and a finish per level";
+    const Json& start = events[40];
+    EXPECT_EQ(start["event"], "level_start");
+    EXPECT_EQ(start["parameters"]["level_number"], 1);
+    EXPECT_EQ(start["parameters"]["level_loop"], 2);
+    EXPECT_EQ(start["parameters"]["level_count"], 21);
+    EXPECT_EQ(events[41]["event"], "level_finish");
+    EXPECT_EQ(events[41]["parameters"]["result"], "win");
+}
+
+TEST_F(HeadlessGameTest, a_player_who_never_taps_lets_everything_pass_and_earns_nothing) {
+    Outcome run = Play("--levels 3 --policy none");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    for (const LevelLine& l : Levels(run)) {
+        EXPECT_EQ(l.healthy + l.junk, 0);
+        EXPECT_EQ(l.passed, l.healthyOnLevel + l.junkOnLevel);
+        EXPECT_EQ(l.multiplier, 1);
+        EXPECT_EQ(l.levelCoins, 0);
+        EXPECT_EQ(l.balance, 0);
+    }
+    EXPECT_EQ(Levels(run).size(), 3u);
+}
+
+// The random player is seeded and the game's own randomness too: a seed replays exactly.
+TEST_F(HeadlessGameTest, the_same_seed_replays_the_same_run) {
+    Outcome first = Gulpo("--headless --levels 2 --policy random --seed 5 --data-dir " +
+                      Quote((temp / "a").string()));
+    Outcome second = Gulpo("--headless --levels 2 --policy random --seed 5 --data-dir " +
+                       Quote((temp / "b").string()));
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_EQ(first.lines, second.lines);
+    std::vector<LevelLine> levels = Levels(first);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_GT(levels[0].healthy + levels[0].junk, 0) << "the random player never hit anything";
+}
+
+TEST_F(HeadlessGameTest, a_greedy_player_feeds_junk_too_and_still_reaches_the_weigher) {
+    Outcome run = Play("--levels 2 --policy greedy");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    int junk = 0;
+    for (const LevelLine& l : Levels(run)) {
+        EXPECT_EQ(l.healthy + l.junk + l.passed, l.healthyOnLevel + l.junkOnLevel);
+        junk += l.junk;
+    }
+    EXPECT_GT(junk, 0);
+}
+
+TEST_F(HeadlessGameTest, a_coarser_frame_step_plays_the_same_levels) {
+    Outcome run = Play("--levels 1 --policy perfect --dt 0.02");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(Levels(run).size(), 1u);
+    EXPECT_EQ(Levels(run)[0].multiplier, 10);
+}
+
+TEST_F(HeadlessGameTest, a_bad_command_line_prints_the_usage_and_touches_nothing) {
+    const char* cases[] = {
+        "--levels 0",
+        "--levels two",
+        "--levels",
+        "--dt 0",
+        "--dt -0.01",
+        "--dt 5",
+        "--dt nan",
+        "--policy lazy",
+        "--seed -3",
+        "--frames -1",
+        "--frames 5 --levels 2",
+        "--bogus",
+        "--screenshot a.png",
+    };
+    for (const char* args : cases) {
+        SCOPED_TRACE(args);
+        Outcome run = Play(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.lines.empty());
+        EXPECT_NE(run.errors.find("usage: gulpo"), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(data));
+    }
+}
+
+TEST_F(HeadlessGameTest, a_bad_asset_stops_the_run_before_the_store_is_opened) {
+    fs::copy(SourceDir() / "assets", temp / "assets", fs::copy_options::recursive);
+    temp.Write("assets/levels/level01.json", R"({"class": "Level", "foodSpawnSettings": 3})");
+    Outcome run = Play("--levels 1 --assets " + Quote((temp / "assets").string()));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("level01.json"), std::string::npos) << run.errors;
+    EXPECT_FALSE(fs::exists(data));
+}
+
+// A designer's draft whose second item waits longer than any level may last.
+TEST_F(HeadlessGameTest, a_level_that_never_ends_is_reported_and_fails_the_run) {
+    fs::copy(SourceDir() / "assets", temp / "assets", fs::copy_options::recursive);
+    temp.Write("assets/levels/level01.json", R"({"class": "Level", "foodSpawnSettings": [
+        {"delay": 1.0, "foodIndex": 0}, {"delay": 5000.0, "foodIndex": 0}]})");
+    Outcome run = Play("--levels 2 --dt 0.05 --assets " + Quote((temp / "assets").string()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.lines.empty());
+    EXPECT_NE(run.errors.find("level 1: never ended"), std::string::npos) << run.errors;
+}
+
+}  // namespace
