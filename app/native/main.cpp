@@ -10,6 +10,7 @@
 #include "app/native/HeadlessGame.h"
 #include "app/native/Options.h"
 #include "app/native/Startup.h"
+#include "app/native/WindowGame.h"
 
 int main(int argc, char** argv) {
     std::optional<Options> options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -18,8 +19,7 @@ int main(int argc, char** argv) {
         return options ? Startup::kDone : Startup::kBadInput;
     }
     try {
-        // Without a window host every mode runs headless.
-        return RunHeadless(*options);
+        return options->headless ? RunHeadless(*options) : RunWindowed(*options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "gulpo: %s\n", error.what());
         return Startup::kFailed;

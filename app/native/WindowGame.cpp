@@ -1,0 +1,131 @@
+#include "app/native/WindowGame.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/native/EngineSettings.h"
+#include "app/native/Measurements.h"
+#include "app/native/Startup.h"
+#include "app/native/WindowHost.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Analytics.h"
+#include "game/scene/GameScene.h"
+
+namespace {
+
+using Gulpo::Host::ScriptedResult;
+using Gulpo::Host::WindowHost;
+
+// Writes what analytics still holds at the end of the run, however it ends.
+struct AnalyticsFlushAtExit {
+    ~AnalyticsFlushAtExit() { Engine::Analytics::SendBufferedEvents(); }
+};
+
+Gulpo::Host::WindowSettings Settings(const Options& options) {
+    Gulpo::Host::WindowSettings settings;
+    for (const EngineSettings* engine : Engine::Resources::LoadAll<EngineSettings>()) {
+        settings.title = engine->title;
+    }
+    if (options.size) {
+        settings.width = options.size->width;
+        settings.height = options.size->height;
+    }
+    settings.exactPixels = options.screenshot.has_value();
+    return settings;
+}
+
+std::string ErrorName(unsigned error) {
+    switch (error) {
+        case 0:
+            return "none";
+        case 0x0500:
+            return "GL_INVALID_ENUM";
+        case 0x0501:
+            return "GL_INVALID_VALUE";
+        case 0x0502:
+            return "GL_INVALID_OPERATION";
+        case 0x0505:
+            return "GL_OUT_OF_MEMORY";
+        case 0x0506:
+            return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        default:
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%04x", error);
+            return hex;
+    }
+}
+
+void PrintRun(const std::filesystem::path& file, const ScriptedResult& run) {
+    std::printf("gulpo: screenshot %s (%dx%d) after %d frames\n", file.string().c_str(),
+                run.lastFrame.width, run.lastFrame.height, run.framesDrawn);
+    std::printf("gulpo: last frame %d draw calls, %d triangles; GL error: %s",
+                run.lastStats.drawCalls, run.lastStats.triangles,
+                ErrorName(run.firstError).c_str());
+    if (run.errorFrame >= 0) {
+        std::printf(" (first on frame %d)", run.errorFrame);
+    }
+    std::printf("\ngulpo: first frame on screen %.3f s after the process started\n",
+                run.firstFrameSeconds);
+    std::printf(
+        "gulpo: per frame, median of %d: game logic %.3f ms CPU, render submission %.3f ms CPU, "
+        "%.0f draw calls, %.0f triangles\n",
+        run.framesDrawn, run.logicMilliseconds, run.renderMilliseconds, run.drawCalls,
+        run.triangles);
+    std::printf("gulpo: peak resident memory %.1f MB\n", Gulpo::Host::PeakResidentMegabytes());
+}
+
+int TakeScreenshot(WindowHost& host, Engine::World& world, const Options& options) {
+    ScriptedResult run =
+        host.RunScripted(world, {options.frames.value_or(Options::kDefaultFrames), options.taps});
+    std::string error;
+    if (!Gulpo::Host::WritePng(*options.screenshot, run.lastFrame, &error)) {
+        std::fprintf(stderr, "gulpo: %s\n", error.c_str());
+        return Startup::kFailed;
+    }
+    PrintRun(*options.screenshot, run);
+    return Startup::kDone;
+}
+
+}  // namespace
+
+int RunWindowed(const Options& options) {
+    if (options.levels) {
+        std::fputs("gulpo: --levels plays without a window; add --headless\n", stderr);
+        return Startup::kBadInput;
+    }
+    if (!options.taps.empty() && !options.screenshot) {
+        std::fputs("gulpo: --taps scripts a --screenshot run; give both\n", stderr);
+        return Startup::kBadInput;
+    }
+    Engine::World world;
+    if (!Startup::LoadAssets(options)) {
+        return Startup::kBadInput;
+    }
+    Startup::PrintAssets(options.assets);
+    Engine::Random::InitState(options.seed);
+    WindowHost host;
+    std::string error;
+    switch (host.Open(Settings(options), &error)) {
+        case WindowHost::OpenStatus::NoDisplay:
+            std::fprintf(stderr,
+                         "gulpo: %s; play without one with --headless, or run under xvfb-run -a\n",
+                         error.c_str());
+            return Startup::kBadInput;
+        case WindowHost::OpenStatus::Failed:
+            std::fprintf(stderr, "gulpo: %s\n", error.c_str());
+            return Startup::kFailed;
+        case WindowHost::OpenStatus::Opened:
+            break;
+    }
+    std::filesystem::path store = Startup::OpenPlatform(options);
+    AnalyticsFlushAtExit flush;
+    Gulpo::StartGame();
+    if (options.screenshot) {
+        return TakeScreenshot(host, world, options);
+    }
+    host.RunInteractive(world, options.frames);
+    std::printf("gulpo: played %d frames (%.1f s); store %s\n", Engine::Time::frameCount(),
+                Engine::Time::unscaledTime(), store.string().c_str());
+    return Startup::kDone;
+}

@@ -1,0 +1,261 @@
+#include "app/native/WindowHost.h"
+
+// The GL entry points come from GlApi.h (GLEW), never from GLFW.
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/native/FramePacer.h"
+#include "app/native/Measurements.h"
+#include "app/native/TapScript.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/gl/GameRenderer.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/ui/Input.h"
+
+namespace Gulpo::Host {
+
+namespace {
+
+constexpr float kScriptedFrameTime = 1.0f / 60.0f;
+// Small enough for any desktop, large enough that the canvas still fits a button.
+constexpr int kMinimumWidth = 180;
+constexpr int kMinimumHeight = 320;
+// What a desktop display's pixel density is taken to be at a content scale of 1.
+constexpr float kDesktopDpi = 96.0f;
+
+std::string lastGlfwError;
+
+void KeepGlfwError(int /*code*/, const char* description) {
+    lastGlfwError = description ? description : "unknown GLFW error";
+}
+
+bool HasDisplay() {
+#ifdef __linux__
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+void HintContext(const WindowSettings& settings) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_SAMPLES, 4);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, settings.exactPixels ? GLFW_FALSE : GLFW_TRUE);
+    glfwWindowHint(GLFW_COCOA_RETINA_FRAMEBUFFER, settings.exactPixels ? GLFW_FALSE : GLFW_TRUE);
+}
+
+}  // namespace
+
+WindowHost::WindowHost() = default;
+
+WindowHost::~WindowHost() {
+    // GL objects go while their context is still current.
+    renderer_.reset();
+    if (window_) {
+        glfwDestroyWindow(window_);
+    }
+    if (glfwReady_) {
+        glfwTerminate();
+    }
+}
+
+WindowHost::OpenStatus WindowHost::Open(const WindowSettings& settings, std::string* error) {
+    glfwSetErrorCallback(&KeepGlfwError);
+    if (!HasDisplay() || !(glfwReady_ = glfwInit())) {
+        *error = "no display to open a window on";
+        return OpenStatus::NoDisplay;
+    }
+    HintContext(settings);
+    window_ =
+        glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr);
+    if (!window_) {
+        *error = "cannot open an OpenGL 3.3 window: " + lastGlfwError;
+        return OpenStatus::Failed;
+    }
+    glfwMakeContextCurrent(window_);
+    if (!Engine::Gl::LoadFunctions(error)) {
+        return OpenStatus::Failed;
+    }
+    renderer_ = std::make_unique<Engine::Gl::GameRenderer>();
+    if (!renderer_->Init(error)) {
+        return OpenStatus::Failed;
+    }
+    glfwSetWindowSizeLimits(window_, kMinimumWidth, kMinimumHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    InstallCallbacks();
+    ReadSizes();
+    return OpenStatus::Opened;
+}
+
+WindowHost& WindowHost::From(GLFWwindow* window) {
+    return *static_cast<WindowHost*>(glfwGetWindowUserPointer(window));
+}
+
+void WindowHost::InstallCallbacks() {
+    glfwSetWindowUserPointer(window_, this);
+    glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) { From(w).ReadSizes(); });
+    glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int, int) { From(w).ReadSizes(); });
+    glfwSetWindowContentScaleCallback(window_,
+                                      [](GLFWwindow* w, float, float) { From(w).ReadSizes(); });
+    glfwSetCursorPosCallback(
+        window_, [](GLFWwindow* w, double x, double y) { From(w).pointer_.CursorMoved(x, y); });
+    glfwSetCursorEnterCallback(window_, [](GLFWwindow* w, int entered) {
+        From(w).pointer_.CursorEntered(entered == GLFW_TRUE);
+    });
+    glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
+        if (button == GLFW_MOUSE_BUTTON_LEFT) {
+            From(w).pointer_.LeftButton(action == GLFW_PRESS);
+        }
+    });
+    glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
+        if (key == GLFW_KEY_SPACE && action != GLFW_REPEAT) {
+            From(w).pointer_.Space(action == GLFW_PRESS);
+        }
+    });
+    glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
+        WindowHost& host = From(w);
+        if (!focused) {
+            host.pointer_.FocusLost();
+        }
+        if (host.world_) {
+            host.world_->SendApplicationFocus(focused == GLFW_TRUE);
+        }
+    });
+    glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
+        WindowHost& host = From(w);
+        host.minimised_ = iconified == GLFW_TRUE;
+        if (host.world_) {
+            host.world_->SendApplicationPause(host.minimised_);
+        }
+    });
+}
+
+// Asked of the window only when it reports a change: on X11 every query is a round trip.
+void WindowHost::ReadSizes() {
+    glfwGetWindowSize(window_, &windowWidth_, &windowHeight_);
+    glfwGetFramebufferSize(window_, &framebufferWidth_, &framebufferHeight_);
+    float scaleY = 1.0f;
+    glfwGetWindowContentScale(window_, &contentScale_, &scaleY);
+    pointer_.SetSizes(windowWidth_, windowHeight_, framebufferWidth_, framebufferHeight_);
+}
+
+void WindowHost::ApplySizes() {
+    float dpi = kDesktopDpi * contentScale_;
+    if (Engine::Screen::width() != framebufferWidth_ ||
+        Engine::Screen::height() != framebufferHeight_ || Engine::Screen::dpi() != dpi) {
+        Engine::Screen::SetResolution(framebufferWidth_, framebufferHeight_, dpi);
+    }
+}
+
+bool WindowHost::WaitWhileMinimised() {
+    bool waited = false;
+    while (minimised_ && !glfwWindowShouldClose(window_)) {
+        glfwWaitEvents();
+        waited = true;
+    }
+    return waited;
+}
+
+void WindowHost::DrawFrame(Engine::World& world) {
+    renderer_->Render(world, framebufferWidth_, framebufferHeight_);
+}
+
+void WindowHost::RunInteractive(Engine::World& world, std::optional<int> frameLimit) {
+    world_ = &world;
+    glfwSwapInterval(1);
+    FramePacer pacer;
+    double last = glfwGetTime();
+    for (int frame = 0; !glfwWindowShouldClose(window_) && (!frameLimit || frame < *frameLimit);
+         ++frame) {
+        glfwPollEvents();
+        if (WaitWhileMinimised()) {
+            // The game was paused meanwhile; the time away is not a frame of it.
+            last = glfwGetTime();
+        }
+        const int rate = Engine::Application::targetFrameRate();
+        for (double wait; (wait = pacer.Remaining(glfwGetTime(), rate)) > 0.0;) {
+            glfwWaitEventsTimeout(wait);
+        }
+        const double now = glfwGetTime();
+        pacer.FrameStarted(now, rate);
+        ApplySizes();
+        world.Step(static_cast<float>(now - last));
+        last = now;
+        if (framebufferWidth_ > 0 && framebufferHeight_ > 0) {
+            DrawFrame(world);
+            glfwSwapBuffers(window_);
+        }
+    }
+    world_ = nullptr;
+}
+
+ScriptedResult WindowHost::RunScripted(Engine::World& world, const ScriptedRun& run) {
+    world_ = &world;
+    // As fast as the machine goes: the clock of the run is the fixed step, not the display.
+    glfwSwapInterval(0);
+    const TapScript taps(run.taps);
+    const int frames = std::max(run.frames, 1);
+    std::vector<double> logic, render, drawCalls, triangles;
+    for (std::vector<double>* samples : {&logic, &render, &drawCalls, &triangles}) {
+        samples->reserve(frames);
+    }
+    ScriptedResult result;
+    for (int frame = 0; frame < frames; ++frame) {
+        glfwPollEvents();
+        ApplySizes();
+        const Engine::Vector2 centre{framebufferWidth_ * 0.5f, framebufferHeight_ * 0.5f};
+        if (taps.UpAt(frame)) {
+            Engine::Input::PointerUp(centre);
+        }
+        if (taps.DownAt(frame)) {
+            Engine::Input::PointerDown(centre);
+        }
+        const double start = ThreadCpuSeconds();
+        if (run.frames > 0) {
+            world.Step(kScriptedFrameTime);
+        }
+        const double stepped = ThreadCpuSeconds();
+        DrawFrame(world);
+        const double drawn = ThreadCpuSeconds();
+        logic.push_back((stepped - start) * 1e3);
+        render.push_back((drawn - stepped) * 1e3);
+        result.lastStats = renderer_->lastFrame();
+        drawCalls.push_back(result.lastStats.drawCalls);
+        triangles.push_back(result.lastStats.triangles);
+        if (GLenum error = Engine::Gl::TakeError(); error != GL_NO_ERROR && result.errorFrame < 0) {
+            result.firstError = error;
+            result.errorFrame = frame;
+        }
+        if (frame == frames - 1) {
+            result.lastFrame = ReadFramebuffer(framebufferWidth_, framebufferHeight_);
+        }
+        glfwSwapBuffers(window_);
+        if (frame == 0) {
+            glFinish();
+            result.firstFrameSeconds = SecondsSinceProcessStart();
+        }
+    }
+    result.framesDrawn = frames;
+    result.logicMilliseconds = Median(std::move(logic));
+    result.renderMilliseconds = Median(std::move(render));
+    result.drawCalls = Median(std::move(drawCalls));
+    result.triangles = Median(std::move(triangles));
+    world_ = nullptr;
+    return result;
+}
+
+}  // namespace Gulpo::Host

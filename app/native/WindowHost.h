@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/native/PointerRelay.h"
+#include "app/native/Screenshot.h"
+#include "engine/render/gl/FrameStats.h"
+
+struct GLFWwindow;
+
+namespace Engine {
+class World;
+}
+namespace Engine::Gl {
+class GameRenderer;
+}
+
+namespace Gulpo::Host {
+
+struct WindowSettings {
+    // In the display's units: scaled up on a high-DPI display, so the game keeps its size.
+    int width = 540;
+    int height = 960;
+    std::string title = "Gulpo";
+    // Scripted runs want exactly width x height framebuffer pixels on any display.
+    bool exactPixels = false;
+};
+
+// A run of frames at a fixed 1/60 s with taps on the given frames, for screenshots and the
+// window test. With 0 frames the scene is drawn once as it loaded.
+struct ScriptedRun {
+    int frames = 120;
+    std::vector<int> taps;
+};
+
+struct ScriptedResult {
+    Image lastFrame;
+    Engine::Gl::FrameStats lastStats;
+    int framesDrawn = 0;
+    // The first GL error of the run and the frame it appeared on (counted from 0).
+    unsigned firstError = 0;
+    int errorFrame = -1;
+    // Wall time from the process's start until the first frame was on screen.
+    double firstFrameSeconds = -1.0;
+    // Medians over the frames drawn, in CPU milliseconds of the main thread.
+    double logicMilliseconds = 0.0;
+    double renderMilliseconds = 0.0;
+    double drawCalls = 0.0;
+    double triangles = 0.0;
+};
+
+// The game in a GLFW window with an OpenGL 3.3 core context. The host keeps Engine::Screen at
+// the framebuffer's size, relays the mouse and the space bar as the engine's pointer, and sends
+// focus and minimise to the world as the application's focus and pause, so the game's tweens
+// stop while nobody watches.
+class WindowHost {
+public:
+    enum class OpenStatus { Opened, NoDisplay, Failed };
+
+    WindowHost();
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Opens the window, loads OpenGL and readies the renderer; says why in `error` otherwise.
+    // NoDisplay when there is no display to open a window on at all.
+    OpenStatus Open(const WindowSettings& settings, std::string* error);
+
+    // The player's loop, on the real clock, paced at Application::targetFrameRate with vsync,
+    // until the window closes or `frameLimit` frames have run.
+    void RunInteractive(Engine::World& world, std::optional<int> frameLimit);
+    // A repeatable run; the last frame is read back before it is shown.
+    ScriptedResult RunScripted(Engine::World& world, const ScriptedRun& run);
+
+    int framebufferWidth() const { return framebufferWidth_; }
+    int framebufferHeight() const { return framebufferHeight_; }
+
+private:
+    static WindowHost& From(GLFWwindow* window);
+    void InstallCallbacks();
+    void ReadSizes();
+    void ApplySizes();
+    // Blocks on the window's events while it is minimised; true when it was.
+    bool WaitWhileMinimised();
+    void DrawFrame(Engine::World& world);
+
+    GLFWwindow* window_ = nullptr;
+    bool glfwReady_ = false;
+    std::unique_ptr<Engine::Gl::GameRenderer> renderer_;
+    PointerRelay pointer_;
+    Engine::World* world_ = nullptr;
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
+    int framebufferWidth_ = 0;
+    int framebufferHeight_ = 0;
+    float contentScale_ = 1.0f;
+    bool minimised_ = false;
+};
+
+}  // namespace Gulpo::Host

@@ -1,0 +1,101 @@
+// The window host as a person or a script starts it: the real gulpo executable.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::filesystem::path SourceDir() {
+    const char* dir = std::getenv("GULPO_SOURCE_DIR");
+    return dir ? dir : GULPO_SOURCE_FALLBACK;
+}
+
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// A folder of the test's own, emptied first.
+std::filesystem::path Folder(const std::string& name) {
+    std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Runs gulpo with `args`, its output caught in files of `folder`; `withDisplay` false hides
+// every display from it.
+Outcome RunGulpo(const std::filesystem::path& folder, std::vector<std::string> args,
+                 bool withDisplay = true) {
+    args.insert(args.begin(), {GULPO_EXECUTABLE, "--assets", (SourceDir() / "assets").string(),
+                               "--data-dir", (folder / "data").string()});
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const std::string out = (folder / "stdout").string(), err = (folder / "stderr").string();
+    pid_t child = fork();
+    if (child == 0) {
+        if (!withDisplay) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        }
+        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+}
+
+}  // namespace
+
+TEST(WindowCommandTest, a_screenshot_run_saves_a_png_of_the_asked_size_and_reports_the_frame) {
+    std::filesystem::path folder = Folder("gulpo_screenshot_run");
+    const std::filesystem::path png = folder / "shot.png";
+    Outcome run = RunGulpo(folder, {"--screenshot", png.string(), "--frames", "40", "--taps", "30",
+                                    "--size", "270x480"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int width = 0, height = 0, channels = 0;
+    ASSERT_TRUE(stbi_info(png.string().c_str(), &width, &height, &channels)) << run.out;
+    EXPECT_EQ(width, 270);
+    EXPECT_EQ(height, 480);
+    for (const char* line : {"after 40 frames", "GL error: none", "draw calls", "render submission",
+                             "peak resident memory"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << " in:\n" << run.out;
+    }
+}
+
+TEST(WindowCommandTest, without_a_display_it_says_how_to_run_and_exits_2_leaving_no_data) {
+    std::filesystem::path folder = Folder("gulpo_no_display");
+    Outcome run = RunGulpo(folder, {}, false);
+
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("xvfb-run"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "data"));
+}
