@@ -13,6 +13,7 @@
 #include "framework/ui/CoinImage.h"
 #include "game/presentation/InfoText.h"
 #include "game/ui/Coins.h"
+#include "game/ui/Finger.h"
 #include "game/ui/Game.h"
 #include "game/ui/Lose.h"
 #include "game/ui/Progress.h"
@@ -22,7 +23,6 @@
 #include "game/ui/Start.h"
 #include "game/ui/StartFinger.h"
 #include "game/ui/Success.h"
-#include "game/ui/SwipeLeftRightFinger.h"
 #include "game/ui/TapToStart.h"
 #include "game/ui/TextWithImage.h"
 
@@ -175,6 +175,13 @@ void BuildCoins(GameObject* canvas) {
     coins->extendSize = 140.0f;
 }
 
+// The hand's fingertip sits this far above the middle of its picture (the sprite's index finger
+// points straight up).
+constexpr Vector2 kFingertip{-10.0f, 80.0f};
+
+// A hand under the level caption, its fingertip on the play area, tapping in a loop (the pulse of
+// its picture) for as long as the start screen shows; the player's first press also plays the
+// hand's own tap. The caption below blinks the instruction.
 void BuildStartHints(GameObject* screen) {
     GameObject* caption = Ui("TapToStart", screen, {900, 120}, {0, 320}, {0.5f, 0.0f});
     Label(caption, "TAP TO FEED", 72);
@@ -182,13 +189,23 @@ void BuildStartHints(GameObject* screen) {
     blink->fadeOutSettings = {0.6f, Engine::Ease::InOutSine};
     blink->fadeInSettings = {0.6f, Engine::Ease::InOutSine};
 
-    GameObject* swing = Ui("SwipeFinger", screen, {1, 1}, {0, 520}, {0.5f, 0.0f});
-    auto* swipe = swing->AddComponent<UI::SwipeLeftRightFinger>();
-    swipe->leftX = -220.0f;
-    swipe->rightX = 220.0f;
-    GameObject* finger = Ui("Finger", swing, {180, 180});
-    Picture(finger, Engine::Sprites::Finger(180));
-    finger->AddComponent<StartFinger>();
+    // Where the fingertip touches: the middle of the screen's upper half, clear of the caption.
+    constexpr Vector2 kTouch{0.0f, 260.0f};
+    GameObject* press = Ui("FingerPress", screen, {1, 1}, kTouch - kFingertip);
+    // At rest the hand hovers a little below and to the right, as a real hand lifts away.
+    GameObject* rest = Ui("FingerRest", screen, {1, 1}, kTouch - kFingertip + Vector2{60, -70});
+    GameObject* hand = Ui("Finger", screen, {180, 180}, kTouch - kFingertip);
+    auto* finger = hand->AddComponent<Finger>();
+    finger->startPosition = rest->transform();
+    finger->pressPosition = press->transform();
+    finger->moveToPositionTime = 0.15f;
+    finger->moveToPositionEase = Engine::Ease::OutSine;
+    finger->scale = 0.8f;
+    finger->rotation = 12.0f;
+    finger->time = 0.1f;
+    GameObject* picture = Ui("Picture", hand, {180, 180});
+    Picture(picture, Engine::Sprites::Finger(180));
+    picture->AddComponent<StartFinger>();
 }
 
 // The fold-out at the top left: the gear unfolds a panel with the haptics toggle.

@@ -23,14 +23,20 @@ void Finger::OnDestroy() {
     Events::PointerUp -= {this, &Finger::OnPointerUp};
 }
 
+// Upright too: a screen that hides in the middle of a press leaves the hand tilted.
 void Finger::OnEnable() {
     SetScale(1.0f);
+    SetLocalRotationZ(0.0f);
     SetPosition(startPosition->position());
 }
 
 // A hidden finger appears at the pointer, but its enable puts it back at its resting place:
 // only a finger that was already showing starts the tap from under the pointer.
 void Finger::OnPointerDown() {
+    // A hand on a screen that is not showing has no one to show the tap to.
+    if (!showOnlyOnPress && !isActiveAndEnabled()) {
+        return;
+    }
     if (showOnlyOnPress) {
         Engine::Vector2 pointer = Engine::Input::mousePosition();
         SetPosition(Engine::Vector3(pointer.x, pointer.y, 0.0f));

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/UI.h"
+#include "game/ui/Finger.h"
+#include "game/ui/Start.h"
+#include "game/ui/StartFinger.h"
+#include "tests/game/scene/GameFixture.h"
+
+using namespace Gulpo;
+using SceneTests::GameTest;
+using Tessel::Events;
+
+namespace {
+
+struct Box {
+    float left, bottom, right, top;
+};
+
+Box BoxOf(const Engine::Component& component) {
+    Engine::Vector3 corners[4];
+    static_cast<const Engine::RectTransform*>(component.transform())->GetWorldCorners(corners);
+    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+}
+
+float DistanceToPress(const Finger& finger) {
+    return Engine::Vector3::Distance(finger.transform()->position(),
+                                     finger.pressPosition->position());
+}
+
+// The local z tilt in (-180, 180].
+float Tilt(const Finger& finger) {
+    return std::remainder(finger.transform()->localEulerAngles().z, 360.0f);
+}
+
+constexpr float kSettleTime = 1.0f;
+
+}  // namespace
+
+TEST_F(GameTest, the_start_screen_shows_a_tapping_hand_under_the_level_caption) {
+    Run(kSettleTime);
+    auto* finger = Find<Finger>();
+    ASSERT_TRUE(finger->gameObject()->activeInHierarchy());
+    const Box caption = BoxOf(*Find<UI::Start>()->levelText);
+    const Box hand = BoxOf(*finger);
+    EXPECT_LT(hand.top, caption.bottom) << "the hand hides the caption";
+    EXPECT_GT(hand.left, caption.left);
+    EXPECT_LT(hand.right, caption.right);
+    EXPECT_GT(hand.bottom, Engine::Screen::height() * 0.5f) << "the hand covers the character";
+    EXPECT_EQ(finger->transform()->position(), finger->startPosition->position());
+
+    // Its picture taps in a loop for as long as the screen shows.
+    const Engine::Transform* picture = finger->GetComponentInChildren<StartFinger>()->transform();
+    float smallest = 1.0f;
+    float largest = 0.0f;
+    for (float t = 0.0f; t < 1.0f; t += kFrame) {
+        Step();
+        smallest = std::min(smallest, picture->localScale().x);
+        largest = std::max(largest, picture->localScale().x);
+    }
+    EXPECT_LT(smallest, 0.75f);
+    EXPECT_GT(largest, 0.95f);
+}
+
+TEST_F(GameTest, the_hand_taps_with_the_first_press_and_comes_back_upright_on_the_next_start) {
+    Run(kSettleTime);
+    auto* finger = Find<Finger>();
+    const float atRest = DistanceToPress(*finger);
+    Engine::Input::PointerDown(kCentre);
+    Run(0.15f);
+    EXPECT_LT(DistanceToPress(*finger), atRest * 0.5f) << "the first press plays the hand's tap";
+    Engine::Input::PointerUp(kCentre);
+    Run(kSettleTime);
+    ASSERT_FALSE(finger->gameObject()->activeInHierarchy()) << "the start screen went away";
+
+    // Presses in play leave the hidden hand where it is.
+    const Engine::Vector3 hidden = finger->transform()->position();
+    Tap();
+    Run(0.3f);
+    EXPECT_EQ(finger->transform()->position(), hidden);
+
+    Events::ResetAvailable.Call();
+    Events::RequestReset.Call();
+    RunWhileCovered();
+    Run(kSettleTime);
+    ASSERT_TRUE(finger->gameObject()->activeInHierarchy());
+    EXPECT_EQ(finger->transform()->position(), finger->startPosition->position());
+    EXPECT_NEAR(finger->transform()->localScale().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(Tilt(*finger), 0.0f, 1e-3f);
+}
