@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -41,7 +42,9 @@
 #include "game/rules/Weigher.h"
 #include "game/scene/CanvasLayout.h"
 #include "game/scene/Meshes.h"
+#include "game/scene/Palette.h"
 #include "game/scene/Templates.h"
+#include "game/scene/Textures.h"
 
 namespace Gulpo {
 
@@ -81,9 +84,15 @@ constexpr struct {
 constexpr float kTurnTime = 0.8f;
 constexpr float kVomitLeanTime = 0.5f;
 
+// The models carry their colours per vertex; the props share one white material.
 std::shared_ptr<Material> Flat(const char* name, Color color) {
     auto material = std::make_shared<Material>(name);
     material->SetColor(color);
+    return material;
+}
+
+const std::shared_ptr<Material>& Props() {
+    static const std::shared_ptr<Material> material = Flat("Props", Color::white());
     return material;
 }
 
@@ -110,18 +119,6 @@ Engine::SkinnedMeshRenderer* AddSkinned(GameObject* object, std::shared_ptr<Engi
     return renderer;
 }
 
-// Stripes across the belt, so that its scrolling shows.
-std::shared_ptr<const Engine::Texture> BeltTexture() {
-    auto texture = std::make_shared<Engine::Texture>("Belt", 4, 16);
-    for (int y = 0; y < texture->height(); ++y) {
-        Color shade = (y / 4) % 2 ? Color::FromHex(0x2B2F36) : Color::FromHex(0x4A505A);
-        for (int x = 0; x < texture->width(); ++x) {
-            texture->SetPixel(x, y, shade);
-        }
-    }
-    return texture;
-}
-
 // "isVomiting" leans the character forward and back while it is set; "turn" hops it from its
 // seat onto the weigher, where it stands facing the camera. Keys are in the character's parent
 // space, which is the world.
@@ -139,9 +136,10 @@ std::shared_ptr<const Engine::AnimatorController> CharacterController() {
                        {{0.0f, kSeat},
                         {kTurnTime * 0.5f, (kSeat + onWeigher) * 0.5f + Vector3{0, 0.5f, 0}},
                         {kTurnTime, onWeigher}});
+        // It lands turned round, facing the camera that has swung behind the seat.
         turn->SetCurve(
             "", AnimatedProperty::LocalEulerAngles,
-            {{0.0f, {0, 180, 0}}, {kTurnTime * 0.5f, {0, 90, 0}}, {kTurnTime, {0, 180, 0}}});
+            {{0.0f, {0, 180, 0}}, {kTurnTime * 0.5f, {0, 90, 0}}, {kTurnTime, {0, 0, 0}}});
 
         auto built = std::make_shared<Engine::AnimatorController>();
         built->AddParameter("isVomiting", Engine::AnimatorControllerParameterType::Bool);
@@ -191,18 +189,21 @@ void BuildManagers() {
 }
 
 void BuildStage() {
+    constexpr Engine::Vector2 kFloorSize{14, 12};
     GameObject* floor = GameObject::Create("Floor");
-    AddModel(Child(floor, "Model", {0, -0.05f, 0}),
-             Meshes::Box({14, 0.1f, 10}, Color::FromHex(0xE9DCC9)), Flat("Floor", Color::white()));
+    AddModel(Child(floor, "Model"), Meshes::Floor(kFloorSize), Props());
     auto* ground = floor->AddComponent<Engine::BoxCollider>();
     ground->SetCenter({0, -0.05f, 0});
-    ground->SetSize({14, 0.1f, 10});
+    ground->SetSize({kFloorSize.x, 0.1f, kFloorSize.y});
 
-    GameObject* chair = GameObject::Create("Chair");
-    chair->transform()->SetPosition({kSeat.x, 0, kSeat.z});
-    AddModel(Child(chair, "Seat", {0, kSeat.y * 0.5f, 0}),
-             Meshes::Box({1.0f, kSeat.y, 0.9f}, Color::FromHex(0xB5651D)),
-             Flat("Chair", Color::white()));
+    // High over the camera's left shoulder, so the faces towards it are lit.
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler({50, 30, 0}));
+    sun->AddComponent<Engine::Light>()->intensity = 1.0f;
+
+    GameObject* stool = GameObject::Create("Stool");
+    stool->transform()->SetPosition({kSeat.x, 0, kSeat.z});
+    AddModel(Child(stool, "Model"), Meshes::Stool(kSeat.y), Props());
 }
 
 void BuildConveyor() {
@@ -210,9 +211,11 @@ void BuildConveyor() {
     object->transform()->SetPosition(kBeltPosition);
     GameObject* belt = Child(object, "Belt");
     auto beltMaterial = Flat("Belt", Color::white());
-    beltMaterial->SetTexture(Material::kMainTex, BeltTexture());
+    beltMaterial->SetTexture(Material::kMainTex, Textures::Belt());
     Engine::MeshRenderer* beltRenderer =
         AddModel(belt, Meshes::Belt(kBeltLength, kBeltWidth, 0.1f), beltMaterial);
+    AddModel(Child(object, "Frame"), Meshes::BeltFrame(kBeltLength, kBeltWidth, kBeltPosition.y),
+             Props());
     auto* beltCollider = belt->AddComponent<Engine::BoxCollider>();
     beltCollider->SetCenter({0, -0.05f, 0});
     beltCollider->SetSize({kBeltLength, 0.1f, kBeltWidth});
@@ -235,11 +238,8 @@ void BuildConveyor() {
 
 CharacterEyes* BuildEye(GameObject* head, const char* name, float x, Engine::Transform* target) {
     GameObject* eye = Child(head, name, {x, 0.1f, 0.33f});
-    AddModel(eye, Meshes::Ellipsoid({0.09f, 0.1f, 0.06f}, Color::white()),
-             Flat("Eye", Color::white()));
-    AddModel(Child(eye, "Pupil", {0, 0, 0.05f}),
-             Meshes::Ellipsoid({0.04f, 0.045f, 0.02f}, Color::black()),
-             Flat("Pupil", Color::white()));
+    AddModel(eye, Meshes::Eye(), Props());
+    AddModel(Child(eye, "Pupil", {0, 0, 0.055f}), Meshes::Pupil(), Props());
     auto* eyes = eye->AddComponent<CharacterEyes>();
     eyes->eye = eye->transform();
     eyes->defaultLookAtTarget = target;
@@ -269,11 +269,11 @@ void BuildCharacter() {
     Engine::SkinnedMeshRenderer* headRenderer = AddSkinned(head, Meshes::CharacterHead(), material);
     auto* headCollider = head->AddComponent<Engine::SphereCollider>();
     headCollider->SetRadius(0.4f);
-    GameObject* mouth = Child(head, "Mouth", {0, -0.14f, 0.37f});
+    GameObject* mouth = Child(head, "Mouth", Meshes::kHeadMouthPosition);
     Engine::SkinnedMeshRenderer* mouthRenderer =
         AddSkinned(mouth, Meshes::CharacterMouth(), material);
-    BuildEye(head, "EyeLeft", -0.15f, eyesTarget->transform());
-    BuildEye(head, "EyeRight", 0.15f, eyesTarget->transform());
+    BuildEye(head, "EyeLeft", -0.16f, eyesTarget->transform());
+    BuildEye(head, "EyeRight", 0.16f, eyesTarget->transform());
 
     auto* animator = root->AddComponent<Engine::Animator>();
     animator->SetController(CharacterController());
@@ -293,25 +293,17 @@ void BuildCharacter() {
 // Turned to face the camera, so the arm's stroke (-90 degrees about its local X) lays it
 // across the belt towards the character.
 void BuildPusher() {
+    constexpr float kPivotHeight = 0.05f;
     GameObject* root = GameObject::Create("Pusher");
     root->transform()->SetPositionAndRotation(kPusherPosition, Quaternion::Euler({0, 180, 0}));
-    AddModel(Child(root, "Stand", {0, -0.4f, 0}),
-             Meshes::Box({0.5f, 0.8f, 0.4f}, Color::FromHex(0x9AA5B1)),
-             Flat("Pusher", Color::white()));
+    AddModel(Child(root, "Stand", {0, -kPusherPosition.y, 0}),
+             Meshes::PusherStand(kPusherPosition.y + kPivotHeight), Props());
 
-    GameObject* arm = Child(root, "Arm", {0, 0.05f, 0});
-    AddModel(Child(arm, "Rod", {0, 0.5f, 0}),
-             Meshes::Box({0.12f, 1.0f, 0.12f}, Color::FromHex(0xE0E4E8)),
-             Flat("Arm", Color::white()));
-    AddModel(Child(arm, "Paddle", {0, 1.0f, 0}),
-             Meshes::Box({0.8f, 0.12f, 0.3f}, Color::FromHex(0xF25C54)),
-             Flat("Paddle", Color::white()));
+    GameObject* arm = Child(root, "Arm", {0, kPivotHeight, 0});
+    AddModel(Child(arm, "Model"), Meshes::PusherArm(1.0f), Props());
 
-    GameObject* gear = Child(root, "Gear", {0.32f, 0.0f, 0});
-    GameObject* wheel = Child(gear, "Wheel");
-    wheel->transform()->SetLocalRotation(Quaternion::Euler({0, 0, 90}));
-    AddModel(wheel, Meshes::Cylinder(0.25f, 0.08f, Color::FromHex(0xF2B134)),
-             Flat("Gear", Color::white()));
+    GameObject* gear = Child(root, "Gear", {0.3f, kPivotHeight - 0.3f, 0});
+    AddModel(Child(gear, "Wheel"), Meshes::PusherGear(0.22f), Props());
 
     auto* animation = root->AddComponent<PusherAnimation>();
     animation->pusherModel = arm->AddComponent<Tessel::Core::Base>();
@@ -319,23 +311,26 @@ void BuildPusher() {
     root->AddComponent<Pusher>()->pusherAnimation = animation;
 }
 
-// The scale grows from its foot; the arrow climbs it from 0 to kArrowTop (multiplier 10).
+// The scale stands on the seat's side of the platform, facing the camera once it has swung
+// behind the seat; the arrow climbs beside it from 0 to kArrowTop (multiplier 10).
 void BuildWeigher() {
+    constexpr float kPlatformSize = 1.3f;
+    constexpr float kScaleX = -0.95f;
+    constexpr float kScaleWidth = 0.34f;
     GameObject* root = GameObject::Create("Weigher");
     root->transform()->SetPosition(kWeigherPosition);
-    AddModel(Child(root, "Platform", {0, kWeigherPlatformHeight * 0.5f, 0}),
-             Meshes::Box({1.1f, kWeigherPlatformHeight, 1.1f}, Color::FromHex(0xD9D9D9)),
-             Flat("Weigher", Color::white()));
+    AddModel(Child(root, "Platform"),
+             Meshes::WeigherPlatform(kPlatformSize, kWeigherPlatformHeight), Props());
+    AddModel(Child(root, "Post", {kScaleX, 0, 0}),
+             Meshes::Box({0.12f, kWeigherPlatformHeight * 2.0f, 0.12f}, Palette::kSteel), Props());
 
-    GameObject* scale = Child(root, "Coefficient", {0.75f, kWeigherPlatformHeight, 0.3f});
-    AddModel(Child(scale, "Board", {0, kArrowTop * 0.5f, 0}),
-             Meshes::Box({0.3f, kArrowTop, 0.05f}, Color::FromHex(0x5FBF60)),
-             Flat("Scale", Color::white()));
+    GameObject* scale = Child(root, "Coefficient", {kScaleX, kWeigherPlatformHeight, 0});
+    AddModel(Child(scale, "Board"), Meshes::WeigherScale(kArrowTop, kScaleWidth), Props());
     // The weigher sets the arrow's local Y, so it hangs from a rail at the scale's foot.
-    GameObject* rail = Child(root, "ArrowRail", {0.75f, kWeigherPlatformHeight, 0.2f});
+    GameObject* rail = Child(root, "ArrowRail",
+                             {kScaleX + kScaleWidth * 0.5f + 0.06f, kWeigherPlatformHeight, 0.08f});
     GameObject* arrow = Child(rail, "Arrow");
-    AddModel(Child(arrow, "Pointer"), Meshes::Box({0.45f, 0.06f, 0.05f}, Color::FromHex(0xD7263D)),
-             Flat("Arrow", Color::white()));
+    AddModel(Child(arrow, "Pointer"), Meshes::WeigherArrow(), Props());
 
     auto* weigher = root->AddComponent<Weigher>();
     weigher->arrow = arrow->AddComponent<Tessel::Core::Base>();
@@ -354,7 +349,7 @@ void BuildCamera() {
     pivot->time = kPivotSwingTime;
     pivot->ease = Engine::Ease::InOutSine;
     GameObject* cameraObject = Child(pivotObject, "MainCamera");
-    cameraObject->AddComponent<Engine::Camera>();
+    cameraObject->AddComponent<Engine::Camera>()->backgroundColor = Palette::kSky;
     auto* camera = cameraObject->AddComponent<MainCamera>();
     const auto poses = Engine::Resources::LoadAll<MainCameraSettings>();
     if (poses.empty()) {

@@ -7,9 +7,11 @@
 
 namespace Gulpo::Meshes {
 
-// Placeholder geometry, generated in code until the final models arrive. Every mesh carries
-// positions, normals, vertex colours and texture coordinates; the shapes of one kind are made
-// once and shared, so pools that grow between levels do not generate them again.
+// The scene's models, all generated in code. Every mesh carries positions, unit normals,
+// vertex colours (the colour a model shows; its material stays white) and texture coordinates.
+// Front faces wind clockwise seen from outside, as in the engine's left-handed space: for a
+// triangle (a, b, c), Cross(b - a, c - a) points the way the surface faces. Models of one kind
+// are made once and shared, so pools that grow between levels do not generate them again.
 
 std::shared_ptr<Engine::Mesh> Box(Engine::Vector3 size, Engine::Color color);
 // An ellipsoid with the given radii, centred on the origin.
@@ -19,8 +21,9 @@ std::shared_ptr<Engine::Mesh> Cylinder(float radius, float height, Engine::Color
 // Flat in the XZ plane, centred on the origin.
 std::shared_ptr<Engine::Mesh> Torus(float radius, float tubeRadius, Engine::Color color);
 
-// The character: the body sits on its local origin and grows with its fat shape; the head,
-// centred on its origin, and the mouth carry the shapes at the indices Character drives.
+// The character, its front towards +Z. The body sits on its local origin and grows with its
+// fat shape; the head, centred on its origin, and the mouth carry the shapes at the indices
+// Character drives. The mouth model belongs at kHeadMouthPosition in the head.
 enum HeadShape {
     kHeadMouthClose,
     kHeadFatty,
@@ -31,16 +34,47 @@ enum HeadShape {
 };
 enum MouthShape { kMouthClose, kMouthVomiting };
 enum BodyShape { kBodyFatty };
+inline constexpr Engine::Vector3 kHeadMouthPosition{0.0f, -0.14f, 0.37f};
 const std::shared_ptr<Engine::Mesh>& CharacterBody();
 const std::shared_ptr<Engine::Mesh>& CharacterHead();
 const std::shared_ptr<Engine::Mesh>& CharacterMouth();
+// An eye looking down its +Z, and its pupil with a glint, which sits on the eye's front.
+const std::shared_ptr<Engine::Mesh>& Eye();
+const std::shared_ptr<Engine::Mesh>& Pupil();
+// A round wooden stool, its seat's top at `height` above the origin.
+std::shared_ptr<Engine::Mesh> Stool(float height);
 
-// A belt running along X, its top face at y = 0; texture v runs along the belt, one repeat
-// per `length` units, so scrolling v makes the surface travel with the food.
+// The floor around the origin, its top at y = 0, in soft tiles.
+std::shared_ptr<Engine::Mesh> Floor(Engine::Vector2 size);
+
+// The moving surface of a belt running along X, its top at y = 0; texture v runs along the
+// belt, one repeat per `length` units, so scrolling v makes the surface travel with the food.
 std::shared_ptr<Engine::Mesh> Belt(float length, float width, float thickness);
+// The frame under and beside that surface: side rails, a roller at each end and rollers
+// showing between, and legs down to the floor `height` below the belt's top.
+std::shared_ptr<Engine::Mesh> BeltFrame(float length, float width, float height);
+
+// The pusher's base, standing on its origin up to `pivotHeight`, where the arm turns.
+std::shared_ptr<Engine::Mesh> PusherStand(float pivotHeight);
+// The arm rising from its pivot at the origin along +Y, `length` long, the paddle at its end
+// spread along X.
+std::shared_ptr<Engine::Mesh> PusherArm(float length);
+// A toothed wheel turning about X, centred on its origin.
+std::shared_ptr<Engine::Mesh> PusherGear(float radius);
+
+// The weigher's platform, its top at `height`.
+std::shared_ptr<Engine::Mesh> WeigherPlatform(float size, float height);
+// The scale of multipliers 1 to 10 rising from its foot at the origin to `height`, its marks
+// facing +Z; the mark of multiplier m sits at height m / 10 * `height`.
+std::shared_ptr<Engine::Mesh> WeigherScale(float height, float width);
+// The pointer, its tip on the origin pointing along -X.
+std::shared_ptr<Engine::Mesh> WeigherArrow();
 
 // The model of one food kind by its type id, about 0.4 units across and centred on the origin.
+// Its side towards -X faces the camera while it rides the belt (the item's forward is the
+// direction of travel).
 const std::shared_ptr<Engine::Mesh>& Food(int foodTypeId);
+// The colour a player names the food by.
 Engine::Color FoodColor(int foodTypeId);
 
 }  // namespace Gulpo::Meshes

@@ -1,6 +1,5 @@
 #include "game/scene/Templates.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "game/rules/Coin.h"
 #include "game/rules/Food.h"
 #include "game/scene/Meshes.h"
+#include "game/scene/Palette.h"
 
 namespace Gulpo {
 
@@ -25,13 +25,9 @@ namespace {
 constexpr float kFoodMass = 0.2f;
 constexpr float kFoodRadius = 0.18f;
 
-std::shared_ptr<Engine::Material> FoodMaterial(int id) {
-    static std::map<int, std::shared_ptr<Engine::Material>> made;
-    std::shared_ptr<Engine::Material>& material = made[id];
-    if (!material) {
-        material = std::make_shared<Engine::Material>("Food" + std::to_string(id));
-        material->SetColor(Meshes::FoodColor(id));
-    }
+// Every model carries its colours per vertex, so all share one white material.
+const std::shared_ptr<Engine::Material>& ModelMaterial() {
+    static const auto material = std::make_shared<Engine::Material>("Models");
     return material;
 }
 
@@ -53,7 +49,7 @@ GameObject* BuildFood(int id) {
     // Flung food is fast next to its size.
     body->SetCollisionDetectionMode(Engine::CollisionDetectionMode::ContinuousSpeculative);
     object->AddComponent<Engine::SphereCollider>()->SetRadius(kFoodRadius);
-    AddModel(object, Meshes::Food(id), FoodMaterial(id));
+    AddModel(object, Meshes::Food(id), ModelMaterial());
     // Ids below 100 are the healthy kinds; the food manager tallies a level by the same split.
     object->AddComponent<T>()->isHealhty = id < 100;
     return object;
@@ -70,13 +66,8 @@ GameObject* BuildCoin() {
     auto* collider = object->AddComponent<Engine::BoxCollider>();
     collider->SetSize({0.4f, 0.1f, 0.4f});
     collider->SetTrigger(true);
-    static const auto material = [] {
-        auto gold = std::make_shared<Engine::Material>("Coin");
-        gold->SetColor(Engine::Color::FromHex(0xF5C542));
-        return gold;
-    }();
-    static const auto mesh = Meshes::Cylinder(0.2f, 0.06f, Engine::Color::FromHex(0xF5C542));
-    AddModel(object, mesh, material);
+    static const auto mesh = Meshes::Cylinder(0.2f, 0.06f, Palette::kCoin);
+    AddModel(object, mesh, ModelMaterial());
     object->AddComponent<Coin>();
     return object;
 }

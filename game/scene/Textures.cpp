@@ -1,0 +1,33 @@
+#include "game/scene/Textures.h"
+
+#include "game/scene/Palette.h"
+
+namespace Gulpo::Textures {
+
+namespace {
+
+constexpr int kWidth = 8;
+// Twenty cleats along the belt, eight texels each.
+constexpr int kCleats = 20;
+constexpr int kCleatTexels = 8;
+
+}  // namespace
+
+std::shared_ptr<const Engine::Texture> Belt() {
+    static const std::shared_ptr<const Engine::Texture> texture = [] {
+        auto made = std::make_shared<Engine::Texture>("Belt", kWidth, kCleats * kCleatTexels);
+        for (int y = 0; y < made->height(); ++y) {
+            const bool cleat = y % kCleatTexels < 2;
+            for (int x = 0; x < kWidth; ++x) {
+                const bool edge = x == 0 || x == kWidth - 1;
+                made->SetPixel(
+                    x, y,
+                    edge ? Palette::kRoller : (cleat ? Palette::kBeltStripe : Palette::kBelt));
+            }
+        }
+        return made;
+    }();
+    return texture;
+}
+
+}  // namespace Gulpo::Textures
