@@ -162,10 +162,11 @@ public:
             }
         }
         std::printf(
-            "total: %d levels healthy %d/%d junk %d/%d passed %d coins %d balance %d "
+            "total: %d level%s healthy %d/%d junk %d/%d passed %d coins %d balance %d "
             "time %.1fs\n",
-            levels, total.healthyEaten, total.healthyOnLevel, total.junkEaten, total.junkOnLevel,
-            total.passed, coins, journal.result().balance, total.finishTime);
+            levels, levels == 1 ? "" : "s", total.healthyEaten, total.healthyOnLevel,
+            total.junkEaten, total.junkOnLevel, total.passed, coins, journal.result().balance,
+            total.finishTime);
         return Startup::kDone;
     }
 
