@@ -3,6 +3,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -159,6 +160,40 @@ void Font::GlyphBox(char32_t codepoint, float fontSize, float (&box)[4]) const {
     for (int i = 0; i < 4; ++i) {
         box[i] = static_cast<float>(metrics.box[i]) * scale;
     }
+}
+
+bool Font::GlyphDistanceField(char32_t codepoint, float fontSize, int spread,
+                              GlyphField& field) const {
+    field.width = field.height = field.left = field.bottom = 0;
+    field.values.clear();
+    if (spread < 1 || fontSize <= 0.0f) {
+        return false;
+    }
+    constexpr unsigned char kOnEdge = 128;
+    const float step = static_cast<float>(kOnEdge) / static_cast<float>(spread);
+    int width = 0;
+    int height = 0;
+    int xoff = 0;
+    int yoff = 0;
+    unsigned char* values =
+        stbtt_GetCodepointSDF(&data_->info, ScaleForSize(fontSize), static_cast<int>(codepoint),
+                              spread, kOnEdge, step, &width, &height, &xoff, &yoff);
+    if (!values) {
+        return false;
+    }
+    // stb_truetype's rows run top-down from a y-down offset; flip both to y up.
+    field.width = width;
+    field.height = height;
+    field.left = xoff;
+    field.bottom = -(yoff + height);
+    field.values.resize(static_cast<std::size_t>(width) * height);
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* source = values + static_cast<std::size_t>(height - 1 - row) * width;
+        std::copy(source, source + width,
+                  field.values.begin() + static_cast<std::size_t>(row) * width);
+    }
+    stbtt_FreeSDF(values, nullptr);
+    return true;
 }
 
 }  // namespace Engine

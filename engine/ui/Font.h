@@ -1,11 +1,25 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Engine {
+
+// One glyph as a signed distance field, which a renderer scales to any text size and outlines
+// in its shader. One byte per pixel, row 0 at the bottom: 128 on the outline, one step of
+// 128 / spread per pixel inwards (up) and outwards (down), so the field fades to 0 at `spread`
+// pixels outside the outline, where its border lies.
+struct GlyphField {
+    int width = 0;
+    int height = 0;
+    // The field's bottom-left corner from the pen on the baseline, in pixels, y up.
+    int left = 0;
+    int bottom = 0;
+    std::vector<std::uint8_t> values;
+};
 
 // A TrueType font read from disk, measured with stb_truetype. Files are found in this order:
 // the directory in the GULPO_FONT_DIR environment variable, the copy the build puts beside the
@@ -33,6 +47,10 @@ public:
     float LineHeight(float fontSize) const;
     // The glyph's box around its origin on the baseline, y up: x0, y0, x1, y1.
     void GlyphBox(char32_t codepoint, float fontSize, float (&box)[4]) const;
+    // The glyph's distance field at `fontSize` pixels per em, reaching `spread` pixels past the
+    // outline. False, with `field` emptied, for a glyph without ink (a space).
+    bool GlyphDistanceField(char32_t codepoint, float fontSize, int spread,
+                            GlyphField& field) const;
 
     ~Font();
 

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/Font.h"
+
+namespace Engine {
+class Sprite;
+}
+
+namespace Engine::Gl {
+
+// A rectangle of the atlas in texels, row 0 at the bottom (texture coordinate v = 0).
+struct AtlasRegion {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Where a glyph's distance field lies in the atlas and how it sits around the glyph's box.
+// Offsets and size are in ems, so one field serves every font size: the quad drawn for a glyph
+// box `rect` at `fontSize` is (rect.x + offsetX * fontSize, rect.y + offsetY * fontSize,
+// width * fontSize, height * fontSize).
+struct AtlasGlyph {
+    AtlasRegion region;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// One RGBA8 texture holding every sprite and glyph the UI draws, so that a whole canvas draws
+// from one texture. Pictures are packed into shelves the first time they are asked for and
+// stay for the life of the atlas; when it is full it doubles (up to maxSize a side), keeping
+// every texel where it was, so regions handed out before stay valid.
+//
+// Sprite texels are stored premultiplied by alpha: filtering at a sprite's soft edge then blends
+// towards transparency instead of towards the black of the empty texels around it. Glyph
+// texels hold the distance field in alpha (see GlyphField).
+class UiAtlas {
+public:
+    // Field size and reach: a field made at 48 pixels per em reaching 6 pixels out keeps
+    // capitals crisp up to twice that size and leaves room for an outline of an eighth of an em.
+    static constexpr float kGlyphFieldSize = 48.0f;
+    static constexpr int kGlyphSpread = 6;
+
+    explicit UiAtlas(int initialSize = 1024, int maxSize = 4096);
+
+    // The sprite's region, packed on first sight; none when it cannot fit even at maxSize.
+    // A sprite is known by its address for as long as it lives: a new sprite made at the
+    // address of a destroyed one is packed afresh.
+    const AtlasRegion* Sprite(const std::shared_ptr<const Engine::Sprite>& sprite);
+    // The glyph's field, made and packed on first sight; none for a glyph without ink or one
+    // that cannot fit.
+    const AtlasGlyph* Glyph(const Font* font, char32_t codepoint);
+    // A block of opaque white for flat rectangles: sample its centre.
+    const AtlasRegion& white() const { return white_; }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // RGBA8, width() * height() texels, row 0 at the bottom.
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+    // Rows [begin, end) changed since the last call, and whether the size changed (then the
+    // whole texture is new); false when nothing changed. Clears the record.
+    bool TakeChanges(int& beginRow, int& endRow, bool& resized);
+
+private:
+    struct Shelf {
+        int y = 0;
+        int height = 0;
+        int used = 0;
+    };
+    struct SpriteSlot {
+        std::weak_ptr<const Engine::Sprite> sprite;
+        AtlasRegion region;
+        bool placed = false;
+    };
+    struct GlyphKey {
+        const Font* font;
+        char32_t codepoint;
+        bool operator==(const GlyphKey&) const = default;
+    };
+    struct GlyphKeyHash {
+        std::size_t operator()(const GlyphKey& key) const;
+    };
+    struct GlyphSlot {
+        AtlasGlyph glyph;
+        bool placed = false;
+    };
+
+    bool Place(int width, int height, AtlasRegion& region);
+    bool PlaceOnShelf(int width, int height, AtlasRegion& region);
+    bool Grow();
+    void MarkRows(int begin, int end);
+    std::uint8_t* Texel(int x, int y) { return &pixels_[(std::size_t(y) * width_ + x) * 4]; }
+    void CopySprite(const Engine::Sprite& sprite, const AtlasRegion& region);
+    void CopyField(const GlyphField& field, const AtlasRegion& region);
+    GlyphSlot MakeGlyph(const Font* font, char32_t codepoint);
+
+    int width_;
+    int height_;
+    int maxSize_;
+    std::vector<std::uint8_t> pixels_;
+    std::vector<Shelf> shelves_;
+    int shelvesTop_ = 0;
+    AtlasRegion white_;
+    std::unordered_map<const Engine::Sprite*, SpriteSlot> sprites_;
+    std::unordered_map<GlyphKey, GlyphSlot, GlyphKeyHash> glyphs_;
+    GlyphField scratchField_;
+    int changedBegin_ = 0;
+    int changedEnd_ = 0;
+    bool resized_ = true;
+};
+
+}  // namespace Engine::Gl

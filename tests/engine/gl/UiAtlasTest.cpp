@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/gl/UiAtlas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Sprite.h"
+
+using namespace Engine;
+using Engine::Gl::AtlasGlyph;
+using Engine::Gl::AtlasRegion;
+using Engine::Gl::UiAtlas;
+
+namespace {
+
+// A sprite of one colour, half transparent, so premultiplication shows.
+std::shared_ptr<const Sprite> Swatch(int width, int height, Color color) {
+    Texture2D texture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            texture.SetPixel(x, y, color);
+        }
+    }
+    return std::make_shared<const Sprite>("Swatch", std::move(texture));
+}
+
+const std::uint8_t* TexelAt(const UiAtlas& atlas, int x, int y) {
+    return &atlas.pixels()[(static_cast<std::size_t>(y) * atlas.width() + x) * 4];
+}
+
+// Whether every texel of `region` holds the sprite's colour, premultiplied.
+bool Holds(const UiAtlas& atlas, const AtlasRegion& region, const Sprite& sprite) {
+    for (int y = 0; y < region.height; ++y) {
+        for (int x = 0; x < region.width; ++x) {
+            Color c = sprite.texture().GetPixel(x, y);
+            const std::uint8_t* t = TexelAt(atlas, region.x + x, region.y + y);
+            auto near = [](std::uint8_t got, float want) { return std::abs(got - want) <= 1.0f; };
+            if (!near(t[0], c.r * c.a * 255) || !near(t[1], c.g * c.a * 255) ||
+                !near(t[2], c.b * c.a * 255) || !near(t[3], c.a * 255)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Overlap(const AtlasRegion& a, const AtlasRegion& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+}  // namespace
+
+TEST(UiAtlasTest, sprites_are_packed_apart_and_survive_the_atlas_growing) {
+    UiAtlas atlas(64, 1024);
+    std::vector<std::shared_ptr<const Sprite>> sprites;
+    std::vector<AtlasRegion> regions;
+    for (int i = 0; i < 40; ++i) {
+        sprites.push_back(Swatch(10 + (i * 7) % 50, 6 + (i * 13) % 40,
+                                 {i / 40.0f, 1.0f - i / 40.0f, 0.5f, 0.25f + (i % 4) * 0.25f}));
+        const AtlasRegion* region = atlas.Sprite(sprites.back());
+        ASSERT_NE(region, nullptr);
+        regions.push_back(*region);
+    }
+    EXPECT_GT(atlas.width() * atlas.height(), 64 * 64);  // it had to grow
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        SCOPED_TRACE(i);
+        const AtlasRegion& r = regions[i];
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.width, atlas.width());
+        EXPECT_LE(r.y + r.height, atlas.height());
+        EXPECT_FALSE(Overlap(r, atlas.white()));
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(Overlap(r, regions[j])) << "with " << j;
+        }
+        EXPECT_TRUE(Holds(atlas, r, *sprites[i]));
+    }
+    const std::uint8_t* white = TexelAt(atlas, atlas.white().x + 1, atlas.white().y + 1);
+    EXPECT_EQ(white[0] + white[1] + white[2] + white[3], 4 * 255);
+}
+
+TEST(UiAtlasTest, a_sprite_seen_again_reuses_its_region_and_changes_nothing) {
+    UiAtlas atlas(256, 256);
+    auto coin = Sprites::Coin(40);
+    const AtlasRegion first = *atlas.Sprite(coin);
+    int begin = 0;
+    int end = 0;
+    bool resized = false;
+    ASSERT_TRUE(atlas.TakeChanges(begin, end, resized));
+    EXPECT_TRUE(resized);  // the first upload is the whole texture
+
+    const AtlasRegion* again = atlas.Sprite(coin);
+    EXPECT_EQ(again->x, first.x);
+    EXPECT_EQ(again->y, first.y);
+    EXPECT_FALSE(atlas.TakeChanges(begin, end, resized));
+
+    auto ring = Sprites::Ring(30, 4.0f);
+    const AtlasRegion* added = atlas.Sprite(ring);
+    ASSERT_TRUE(atlas.TakeChanges(begin, end, resized));
+    EXPECT_FALSE(resized);
+    EXPECT_LE(begin, added->y);
+    EXPECT_GE(end, added->y + added->height);
+}
+
+TEST(UiAtlasTest, a_sprite_made_after_another_died_gets_its_own_pixels) {
+    UiAtlas atlas(256, 256);
+    auto red = Swatch(16, 16, {1, 0, 0, 1});
+    atlas.Sprite(red);
+    red.reset();
+    // Likely at the freed address: the atlas must not take it for the red one.
+    auto blue = Swatch(16, 16, {0, 0, 1, 1});
+    const AtlasRegion* region = atlas.Sprite(blue);
+    ASSERT_NE(region, nullptr);
+    EXPECT_TRUE(Holds(atlas, *region, *blue));
+}
+
+TEST(UiAtlasTest, a_sprite_larger_than_the_largest_atlas_is_refused) {
+    UiAtlas atlas(64, 128);
+    EXPECT_EQ(atlas.Sprite(Swatch(200, 10, Color::white())), nullptr);
+    EXPECT_NE(atlas.Sprite(Swatch(100, 10, Color::white())), nullptr);
+}
+
+TEST(UiAtlasTest, glyph_fields_stand_upright_and_are_kept_per_font_and_character) {
+    const Font* bold = Font::Bold();
+    const Font* regular = Font::Regular();
+    ASSERT_NE(bold, nullptr);
+    ASSERT_NE(regular, nullptr);
+    UiAtlas atlas(256, 2048);
+    const AtlasGlyph* l = atlas.Glyph(bold, U'L');
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(atlas.Glyph(bold, U'L'), l);
+    const AtlasGlyph* regularL = atlas.Glyph(regular, U'L');
+    ASSERT_NE(regularL, nullptr);
+    EXPECT_NE(regularL, l);
+    EXPECT_EQ(atlas.Glyph(bold, U' '), nullptr);  // no ink, nothing to draw
+
+    // Reads the field at a point of the glyph's box, in ems from its bottom-left corner.
+    float box[4];
+    bold->GlyphBox(U'L', 1.0f, box);
+    auto fieldAt = [&](float x, float y) {
+        const float size = UiAtlas::kGlyphFieldSize;
+        int tx = l->region.x + static_cast<int>((x - l->offsetX) * size);
+        int ty = l->region.y + static_cast<int>((y - l->offsetY) * size);
+        return TexelAt(atlas, tx, ty)[3];
+    };
+    const float right = box[2] - box[0] - 0.04f;
+    const float top = box[3] - box[1] - 0.04f;
+    EXPECT_GT(fieldAt(right, 0.04f), 128);  // the foot of the L, bottom right
+    EXPECT_LT(fieldAt(right, top), 128);    // nothing at the top right
+    EXPECT_GT(fieldAt(0.04f, top), 128);    // the stem reaches the top left
+    // The field reaches past the box by its spread on every side.
+    const float spread = UiAtlas::kGlyphSpread / UiAtlas::kGlyphFieldSize;
+    EXPECT_NEAR(l->offsetX, -spread, 1.5f / UiAtlas::kGlyphFieldSize);
+    EXPECT_NEAR(l->offsetY, -spread, 1.5f / UiAtlas::kGlyphFieldSize);
+    EXPECT_NEAR(l->width, box[2] - box[0] + 2 * spread, 2.5f / UiAtlas::kGlyphFieldSize);
+}
