@@ -185,8 +185,6 @@ void UiRenderer::Render(World& world, int framebufferWidth, int framebufferHeigh
     const UiVertex* vertices = batch_.vertices().data();
     for (int first = 0; first < quads; first += kQuadsPerDraw) {
         const int count = std::min(kQuadsPerDraw, quads - first);
-        // A fresh store each time, so the driver need not wait for the previous draw.
-        glBufferData(GL_ARRAY_BUFFER, kVertexBytes, nullptr, GL_DYNAMIC_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0,
                         static_cast<GLsizeiptr>(sizeof(UiVertex) * 4 * std::size_t(count)),
                         vertices + std::size_t(first) * 4);
