@@ -175,13 +175,15 @@ void BuildCoins(GameObject* canvas) {
     coins->extendSize = 140.0f;
 }
 
-// The hand's fingertip sits this far above the middle of its picture (the sprite's index finger
-// points straight up).
-constexpr Vector2 kFingertip{-10.0f, 80.0f};
+// The hand's picture, and its fingertip's place from the picture's middle (the sprite's index
+// finger points straight up).
+constexpr int kHandSize = 220;
+constexpr Vector2 kFingertip{-0.06f * kHandSize, 0.45f * kHandSize};
 
 // A hand under the level caption, its fingertip on the play area, tapping in a loop (the pulse of
 // its picture) for as long as the start screen shows; the player's first press also plays the
-// hand's own tap. The caption below blinks the instruction.
+// hand's own tap. A soft shadow keeps the white hand readable on the light floor. The caption
+// below blinks the instruction.
 void BuildStartHints(GameObject* screen) {
     GameObject* caption = Ui("TapToStart", screen, {900, 120}, {0, 320}, {0.5f, 0.0f});
     Label(caption, "TAP TO FEED", 72);
@@ -189,12 +191,14 @@ void BuildStartHints(GameObject* screen) {
     blink->fadeOutSettings = {0.6f, Engine::Ease::InOutSine};
     blink->fadeInSettings = {0.6f, Engine::Ease::InOutSine};
 
-    // Where the fingertip touches: the middle of the screen's upper half, clear of the caption.
-    constexpr Vector2 kTouch{0.0f, 260.0f};
-    GameObject* press = Ui("FingerPress", screen, {1, 1}, kTouch - kFingertip);
+    // Where the fingertip touches: beside the character's shoulder, clear of the caption above
+    // and of the character itself.
+    constexpr Vector2 kTouch{230.0f, 160.0f};
+    constexpr Vector2 kHand = kTouch - kFingertip;
+    GameObject* press = Ui("FingerPress", screen, {1, 1}, kHand);
     // At rest the hand hovers a little below and to the right, as a real hand lifts away.
-    GameObject* rest = Ui("FingerRest", screen, {1, 1}, kTouch - kFingertip + Vector2{60, -70});
-    GameObject* hand = Ui("Finger", screen, {180, 180}, kTouch - kFingertip);
+    GameObject* rest = Ui("FingerRest", screen, {1, 1}, kHand + Vector2{60, -70});
+    GameObject* hand = Ui("Finger", screen, {kHandSize, kHandSize}, kHand);
     auto* finger = hand->AddComponent<Finger>();
     finger->startPosition = rest->transform();
     finger->pressPosition = press->transform();
@@ -203,9 +207,11 @@ void BuildStartHints(GameObject* screen) {
     finger->scale = 0.8f;
     finger->rotation = 12.0f;
     finger->time = 0.1f;
-    GameObject* picture = Ui("Picture", hand, {180, 180});
-    Picture(picture, Engine::Sprites::Finger(180));
+    GameObject* picture = Ui("Picture", hand, {kHandSize, kHandSize});
     picture->AddComponent<StartFinger>();
+    Picture(Ui("Shadow", picture, {kHandSize, kHandSize}, {10, -10}),
+            Engine::Sprites::Finger(kHandSize), {0, 0, 0, 0.3f});
+    Picture(Ui("Hand", picture, {kHandSize, kHandSize}), Engine::Sprites::Finger(kHandSize));
 }
 
 // The fold-out at the top left: the gear unfolds a panel with the haptics toggle.

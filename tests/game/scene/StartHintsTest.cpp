@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/UI.h"
+#include "framework/core/StateMachineCamera.h"
+#include "game/character/Character.h"
+#include "game/character/PlayerManager.h"
 #include "game/ui/Finger.h"
 #include "game/ui/Start.h"
 #include "game/ui/StartFinger.h"
@@ -23,6 +29,37 @@ Box BoxOf(const Engine::Component& component) {
     Engine::Vector3 corners[4];
     static_cast<const Engine::RectTransform*>(component.transform())->GetWorldCorners(corners);
     return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+void Grow(Box& box, const Engine::Mesh& mesh, const Engine::Transform& at) {
+    const Engine::Vector3 lo = mesh.bounds().min();
+    const Engine::Vector3 hi = mesh.bounds().max();
+    for (int corner = 0; corner < 8; ++corner) {
+        const Engine::Vector3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
+                                    corner & 4 ? hi.z : lo.z};
+        const Engine::Vector3 screen =
+            Tessel::Core::StateMachineCamera::Camera()->WorldToScreenPoint(
+                at.TransformPoint(local));
+        box = {std::min(box.left, screen.x), std::min(box.bottom, screen.y),
+               std::max(box.right, screen.x), std::max(box.top, screen.y)};
+    }
+}
+
+// Where the character is drawn on the screen: its meshes' boxes, seen through the camera.
+Box ScreenBoxOf(const Character& character) {
+    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (auto* filter : character.gameObject()->GetComponentsInChildren<Engine::MeshFilter>()) {
+        Grow(box, *filter->sharedMesh(), *filter->transform());
+    }
+    for (auto* skin :
+         character.gameObject()->GetComponentsInChildren<Engine::SkinnedMeshRenderer>()) {
+        Grow(box, *skin->sharedMesh(), *skin->transform());
+    }
+    return box;
 }
 
 float DistanceToPress(const Finger& finger) {
@@ -48,7 +85,12 @@ TEST_F(GameTest, the_start_screen_shows_a_tapping_hand_under_the_level_caption) 
     EXPECT_LT(hand.top, caption.bottom) << "the hand hides the caption";
     EXPECT_GT(hand.left, caption.left);
     EXPECT_LT(hand.right, caption.right);
-    EXPECT_GT(hand.bottom, Engine::Screen::height() * 0.5f) << "the hand covers the character";
+    const Box character = ScreenBoxOf(*PlayerManager::GetPlayer());
+    EXPECT_FALSE(Overlap(hand, character))
+        << "the hand covers the character: hand x " << hand.left << ".." << hand.right
+        << ", character x " << character.left << ".." << character.right;
+    EXPECT_GT(hand.left, 0.0f);
+    EXPECT_LT(hand.right, static_cast<float>(Engine::Screen::width()));
     EXPECT_EQ(finger->transform()->position(), finger->startPosition->position());
 
     // Its picture taps in a loop for as long as the screen shows.
