@@ -24,8 +24,8 @@ constexpr float kPi = 3.14159265358979f;
 
 constexpr Vector3 kHeadRadii{0.42f, 0.40f, 0.40f};
 // Half the lip opening, as angles about the mouth's axis on the unit sphere.
-constexpr float kLipHalfWidth = 0.30f;
-constexpr float kLipHalfHeight = 0.16f;
+constexpr float kLipHalfWidth = 0.36f;
+constexpr float kLipHalfHeight = 0.2f;
 constexpr int kHeadColumns = 36;
 
 struct MouthFrame {
@@ -171,7 +171,7 @@ Vector3 HeadShapeDelta(HeadShape shape, const HeadRow& row, float phi) {
             return LipShape(Lips::Happy, row, phi, 0.3f) + cheeks * 0.035f +
                    Vector3::up() * (0.03f * cheeks.magnitude());
         case kHeadVomiting:
-            return LipShape(Lips::Vomiting, row, phi, 0.3f) + cheeks * 0.07f;
+            return LipShape(Lips::Vomiting, row, phi, 0.16f) + cheeks * 0.045f;
         case kHeadVomitingFattyFix:
             return LipShape(Lips::VomitingFattyFix, row, phi, 0.3f);
     }
@@ -198,7 +198,48 @@ void AddEars(MeshBuilder& b) {
     }
 }
 
-std::vector<Vector3> HeadDeltas(HeadShape shape, int earVertices) {
+// A sickly green mask over the middle of the face, hidden just under the skin until the
+// vomiting shape lifts it out; it fades to the skin's colour at its edges.
+constexpr int kSickRows = 8;
+constexpr int kSickColumns = 16;
+constexpr float kSickInside = 0.88f;
+constexpr float kSickOutside = 1.05f;
+
+Vector3 SickDirection(float u, float v) {
+    const float around = (75.0f - 150.0f * u) * kPi / 180.0f;
+    const float elevation = (62.0f - 58.0f * v) * kPi / 180.0f;
+    return {std::sin(around) * std::cos(elevation), std::sin(elevation),
+            std::cos(around) * std::cos(elevation)};
+}
+
+void AddSickMask(MeshBuilder& b) {
+    b.Grid(kSickRows, kSickColumns, [](float u, float v, Vertex& vertex) {
+        const Vector3 unit = SickDirection(u, v);
+        vertex.position = Vector3::Scale(unit, kHeadRadii) * kSickInside;
+        vertex.normal = {unit.x / kHeadRadii.x, unit.y / kHeadRadii.y, unit.z / kHeadRadii.z};
+        const float middle = 1.0f - std::abs(2.0f * u - 1.0f);
+        vertex.color =
+            Mix(Palette::kSkin, Palette::kSick, Smooth01(v * 3.0f) * Smooth01(middle * 3.0f));
+    });
+}
+
+// The mask moves with the skin it lies under.
+Vector3 SickMaskDelta(HeadShape shape, Vector3 rest) {
+    const Vector3 skin = rest / kSickInside;
+    switch (shape) {
+        case kHeadFatty:
+            return FatSwell(skin);
+        case kHeadHappy:
+            return CheekPuff(skin, 0.035f) +
+                   Vector3::up() * (0.03f * CheekPuff(skin, 1.0f).magnitude());
+        case kHeadVomiting:
+            return skin * (kSickOutside - kSickInside) + CheekPuff(skin, 0.045f);
+        default:
+            return Vector3::zero();
+    }
+}
+
+std::vector<Vector3> HeadDeltas(HeadShape shape, const Mesh& head, int maskStart) {
     std::vector<Vector3> deltas;
     for (const HeadRow& row : HeadRows()) {
         for (int j = 0; j <= kHeadColumns; ++j) {
@@ -206,7 +247,11 @@ std::vector<Vector3> HeadDeltas(HeadShape shape, int earVertices) {
             deltas.push_back(HeadShapeDelta(shape, row, phi));
         }
     }
-    deltas.resize(deltas.size() + static_cast<std::size_t>(earVertices));
+    // The ears ride along with the skull.
+    deltas.resize(static_cast<std::size_t>(maskStart));
+    for (std::size_t i = static_cast<std::size_t>(maskStart); i < head.vertices().size(); ++i) {
+        deltas.push_back(SickMaskDelta(shape, head.vertices()[i]));
+    }
     return deltas;
 }
 
@@ -223,6 +268,8 @@ std::shared_ptr<Mesh> BuildHead() {
     });
     const int skin = b.vertexCount();
     AddEars(b);
+    const int mask = b.vertexCount();
+    AddSickMask(b);
     std::vector<Vector3> positions;
     for (const Vertex& v : b.vertices()) {
         positions.push_back(v.position);
@@ -235,8 +282,7 @@ std::shared_ptr<Mesh> BuildHead() {
     const char* names[] = {"MouthClose", "Fatty",    "FattyMouthFix",
                            "Happy",      "Vomiting", "VomitingFattyFix"};
     for (int shape = kHeadMouthClose; shape <= kHeadVomitingFattyFix; ++shape) {
-        std::vector<Vector3> deltas =
-            HeadDeltas(static_cast<HeadShape>(shape), b.vertexCount() - skin);
+        std::vector<Vector3> deltas = HeadDeltas(static_cast<HeadShape>(shape), *head, mask);
         std::vector<Vector3> normalDeltas = ShapeNormalDeltas(*head, deltas);
         head->AddBlendShape(names[shape], std::move(deltas), std::move(normalDeltas));
     }
@@ -255,19 +301,20 @@ Vector3 InMouth(Vector3 offset) {
 
 Vector3 GushPath(float t) {
     const MouthFrame& m = Mouth();
-    return InMouth({0.0f, -0.01f, 0.04f}) + m.out * (0.5f * t) + Vector3::down() * (0.3f * t * t);
+    return InMouth({0.0f, -0.01f, 0.04f}) + m.out * (0.42f * t) + Vector3::down() * (0.4f * t * t);
 }
 
 std::shared_ptr<Mesh> BuildMouth() {
     MeshBuilder b;
-    AddEllipsoid(b, InMouth({0.0f, -0.035f, 0.07f}), {0.07f, 0.03f, 0.055f}, Palette::kTongue, 8,
+    AddEllipsoid(b, InMouth({0.0f, -0.045f, 0.07f}), {0.085f, 0.035f, 0.06f}, Palette::kTongue, 8,
                  14);
     const int teeth = b.vertexCount();
-    AddEllipsoid(b, InMouth({0.0f, 0.042f, 0.035f}), {0.06f, 0.016f, 0.02f}, Palette::kTeeth, 6,
+    AddEllipsoid(b, InMouth({0.0f, 0.058f, 0.035f}), {0.075f, 0.02f, 0.02f}, Palette::kTeeth, 6,
                  12);
     const int gush = b.vertexCount();
-    AddTube(b, 10, 12, Palette::kVomit, GushPath,
-            [](float t) { return t < 0.95f ? 0.045f + 0.06f * t : 0.0f; });
+    AddTube(b, 12, 14, Palette::kVomit, GushPath, [](float t) {
+        return t < 0.95f ? (0.065f + 0.07f * t) * (1.0f + 0.15f * std::sin(t * 21.0f)) : 0.0f;
+    });
     b.Paint(gush, [](Vertex& v) {
         const float fleck = 0.5f + 0.5f * std::sin(v.position.x * 90.0f + v.position.y * 60.0f);
         v.color = Mix(Palette::kVomit, Palette::kVomitFleck, fleck * 0.6f);
@@ -318,7 +365,7 @@ Vector3 BodySwell(Vector3 p) {
 
 std::vector<Engine::Vector2> EggProfile() {
     std::vector<Engine::Vector2> profile;
-    constexpr int kSteps = 16;
+    constexpr int kSteps = 24;
     for (int i = 0; i <= kSteps; ++i) {
         const float t = static_cast<float>(i) / kSteps;
         const float y = kBodyHeight * 0.5f * (1.0f + std::cos(kPi * t));
@@ -330,9 +377,9 @@ std::vector<Engine::Vector2> EggProfile() {
 }
 
 Color BellyColor(Vector3 p) {
-    const float dx = p.x / 0.3f;
-    const float dy = (p.y - 0.45f) / 0.34f;
-    const float belly = p.z > 0.0f ? Smooth01((1.0f - std::sqrt(dx * dx + dy * dy)) * 4.0f) : 0.0f;
+    const float dx = p.x / 0.32f;
+    const float dy = (p.y - 0.45f) / 0.36f;
+    const float belly = p.z > 0.0f ? Smooth01((1.0f - std::sqrt(dx * dx + dy * dy)) * 2.2f) : 0.0f;
     return Mix(Palette::kSkin, Palette::kBelly, belly);
 }
 
@@ -351,7 +398,7 @@ constexpr Limb kLimbs[] = {
 
 std::shared_ptr<Mesh> BuildBody() {
     MeshBuilder b;
-    AddLathe(b, Vector3::zero(), EggProfile(), Palette::kSkin, 28);
+    AddLathe(b, Vector3::zero(), EggProfile(), Palette::kSkin, 40);
     b.Stretch(0, {1.0f, 1.0f, kBodyDepth});
     b.Paint(0, [](Vertex& v) { v.color = BellyColor(v.position); });
     const int trunk = b.vertexCount();

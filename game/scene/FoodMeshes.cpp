@@ -178,19 +178,22 @@ void BuildPear(MeshBuilder& b, Color c) {
 }
 
 void BuildCucumber(MeshBuilder& b, Color c) {
-    auto path = [](float t) { return Vector3{-0.21f + 0.42f * t, 0.0f, 0.0f}; };
+    // Gently bent, blunt at both ends, striped and warty.
+    auto path = [](float t) { return Vector3{-0.2f + 0.4f * t, 0.035f * std::sin(t * kPi), 0.0f}; };
     auto radius = [](float t) {
-        const float end = std::min(t, 1.0f - t) / 0.12f;
-        return 0.075f *
-               std::sqrt(std::max(0.0f, std::min(1.0f, end)) * (2.0f - std::min(1.0f, end)));
+        const float end = std::min(1.0f, std::min(t, 1.0f - t) / 0.1f);
+        return 0.072f * std::sqrt(end * (2.0f - end)) * (0.9f + 0.1f * std::sin(t * kPi));
     };
-    AddTube(b, 14, 16, c, path, radius);
+    AddTube(b, 16, 16, c, path, radius);
     b.Paint(0, [](Vertex& v) {
-        const float stripe = 0.5f + 0.5f * std::cos(std::atan2(v.normal.z, v.normal.y) * 5.0f);
-        const float bump = std::sin(v.position.x * 110.0f) > 0.9f ? 0.4f : 0.0f;
-        v.color = Mix(v.color, Color::FromHex(0x6CC04A), 0.35f * stripe + bump * 0.5f);
+        const float around = std::atan2(v.normal.z, v.normal.y);
+        const float stripe = Smooth01(std::cos(around * 4.0f) * 2.0f);
+        const float wart =
+            std::sin(v.position.x * 90.0f) * std::cos(around * 7.0f) > 0.75f ? 1.0f : 0.0f;
+        const float end = Smooth01((std::abs(v.position.x) - 0.17f) * 30.0f);
+        v.color = Mix(v.color, Color::FromHex(0x7ED957), 0.45f * stripe + 0.35f * wart);
+        v.color = Mix(v.color, Color::FromHex(0xC8E07A), 0.6f * end);
     });
-    Shine(b, 0, 0.15f);
 }
 
 void BuildStrawberry(MeshBuilder& b, Color c) {

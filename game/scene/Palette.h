@@ -24,6 +24,7 @@ inline constexpr Color kTongue = Color::FromHex(0xFF6F91);
 inline constexpr Color kTeeth = Color::FromHex(0xFFFDF5);
 inline constexpr Color kVomit = Color::FromHex(0x9BCB2E);
 inline constexpr Color kVomitFleck = Color::FromHex(0xD7D23A);
+inline constexpr Color kSick = Color::FromHex(0x8FCB5A);
 inline constexpr Color kEyeWhite = Color::FromHex(0xFFFFFF);
 inline constexpr Color kPupil = Color::FromHex(0x1E1A2E);
 inline constexpr Color kWood = Color::FromHex(0xE0A25E);
@@ -43,7 +44,7 @@ inline constexpr Color kWeigherTop = Color::FromHex(0xFF8FB1);
 inline constexpr Color kScaleLow = Color::FromHex(0xFF6B6B);
 inline constexpr Color kScaleMid = Color::FromHex(0xFFD93D);
 inline constexpr Color kScaleHigh = Color::FromHex(0x4CD97B);
-inline constexpr Color kDigit = Color::FromHex(0xFFFFFF);
+inline constexpr Color kDigit = Color::FromHex(0x2B2340);
 inline constexpr Color kArrow = Color::FromHex(0xE8344E);
 inline constexpr Color kCoin = Color::FromHex(0xFFC83D);
 
