@@ -19,7 +19,10 @@ using Gulpo::Host::WindowHost;
 
 // Writes what analytics still holds at the end of the run, however it ends.
 struct AnalyticsFlushAtExit {
-    ~AnalyticsFlushAtExit() { Engine::Analytics::SendBufferedEvents(); }
+    ~AnalyticsFlushAtExit() {
+        Engine::Analytics::SendBufferedEvents();
+        Engine::Analytics::Flush();
+    }
 };
 
 Gulpo::Host::WindowSettings Settings(const Options& options) {

@@ -172,9 +172,9 @@ TEST_F(HeadlessGameTest, a_player_who_never_taps_lets_everything_pass_and_earns_
 // The random player is seeded and the game's own randomness too: a seed replays exactly.
 TEST_F(HeadlessGameTest, the_same_seed_replays_the_same_run) {
     Outcome first = Gulpo("--headless --levels 2 --policy random --seed 5 --data-dir " +
-                      Quote((temp / "a").string()));
+                          Quote((temp / "a").string()));
     Outcome second = Gulpo("--headless --levels 2 --policy random --seed 5 --data-dir " +
-                       Quote((temp / "b").string()));
+                           Quote((temp / "b").string()));
     ASSERT_EQ(first.exitCode, 0) << first.errors;
     EXPECT_EQ(first.lines, second.lines);
     std::vector<LevelLine> levels = Levels(first);
