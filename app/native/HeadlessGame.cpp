@@ -221,7 +221,10 @@ private:
         }
         for (int frame = 0; !journal.result().weighed; ++frame) {
             if (frame == FramesFor(kLevelTimeLimit)) {
-                return Fail("never ended; stopped after 600 s of play");
+                char what[64];
+                std::snprintf(what, sizeof what, "never ended; stopped after %.0f s of play",
+                              kLevelTimeLimit);
+                return Fail(what);
             }
             player.PlayFrame(PlayArea());
             Step();
