@@ -33,10 +33,6 @@ void Finger::OnEnable() {
 // A hidden finger appears at the pointer, but its enable puts it back at its resting place:
 // only a finger that was already showing starts the tap from under the pointer.
 void Finger::OnPointerDown() {
-    // A hand on a screen that is not showing has no one to show the tap to.
-    if (!showOnlyOnPress && !isActiveAndEnabled()) {
-        return;
-    }
     if (showOnlyOnPress) {
         Engine::Vector2 pointer = Engine::Input::mousePosition();
         SetPosition(Engine::Vector3(pointer.x, pointer.y, 0.0f));

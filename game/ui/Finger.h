@@ -11,8 +11,7 @@ namespace Gulpo {
 
 // A hand that acts out a tap each time the player presses: it travels to the press position,
 // presses down and tilts, releases and straightens, and travels back. A new press restarts the
-// tap from wherever the hand is. A hand that is not showing ignores presses, unless it is one
-// that appears on the first press (showOnlyOnPress).
+// tap from wherever the hand is.
 //
 // startPosition and pressPosition must differ and scale must differ from 1: the durations are
 // shares of the full travel and of the full press.

@@ -117,12 +117,9 @@ TEST_F(GameTest, the_hand_taps_with_the_first_press_and_comes_back_upright_on_th
     Run(kSettleTime);
     ASSERT_FALSE(finger->gameObject()->activeInHierarchy()) << "the start screen went away";
 
-    // Presses in play leave the hidden hand where it is.
-    const Engine::Vector3 hidden = finger->transform()->position();
+    // A press in play, then the next start screen.
     Tap();
-    Run(0.3f);
-    EXPECT_EQ(finger->transform()->position(), hidden);
-
+    Run(kSettleTime);
     Events::ResetAvailable.Call();
     Events::RequestReset.Call();
     RunWhileCovered();
