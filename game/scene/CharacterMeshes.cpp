@@ -192,8 +192,8 @@ Color HeadColor(const HeadRow& row, Vector3 p) {
 // Two round ears high on the sides; they ride along with the skull and no shape moves them.
 void AddEars(MeshBuilder& b) {
     for (const float side : {-1.0f, 1.0f}) {
-        AddEllipsoid(b, {side * 0.3f, 0.3f, -0.02f}, {0.1f, 0.11f, 0.07f}, Palette::kSkin, 8, 12);
-        AddEllipsoid(b, {side * 0.33f, 0.32f, 0.03f}, {0.055f, 0.06f, 0.03f}, Palette::kBlush, 6,
+        AddEllipsoid(b, {side * 0.3f, 0.3f, -0.02f}, {0.1f, 0.11f, 0.07f}, Palette::kSkin, 6, 10);
+        AddEllipsoid(b, {side * 0.33f, 0.32f, 0.03f}, {0.055f, 0.06f, 0.03f}, Palette::kBlush, 4,
                      10);
     }
 }
@@ -365,7 +365,7 @@ Vector3 BodySwell(Vector3 p) {
 
 std::vector<Engine::Vector2> EggProfile() {
     std::vector<Engine::Vector2> profile;
-    constexpr int kSteps = 24;
+    constexpr int kSteps = 20;
     for (int i = 0; i <= kSteps; ++i) {
         const float t = static_cast<float>(i) / kSteps;
         const float y = kBodyHeight * 0.5f * (1.0f + std::cos(kPi * t));
@@ -398,14 +398,14 @@ constexpr Limb kLimbs[] = {
 
 std::shared_ptr<Mesh> BuildBody() {
     MeshBuilder b;
-    AddLathe(b, Vector3::zero(), EggProfile(), Palette::kSkin, 40);
+    AddLathe(b, Vector3::zero(), EggProfile(), Palette::kSkin, 32);
     b.Stretch(0, {1.0f, 1.0f, kBodyDepth});
     b.Paint(0, [](Vertex& v) { v.color = BellyColor(v.position); });
     const int trunk = b.vertexCount();
     std::vector<int> limbStarts;
     for (const Limb& limb : kLimbs) {
         limbStarts.push_back(b.vertexCount());
-        AddEllipsoid(b, limb.centre, limb.radii, Palette::kSkinShade, 8, 12);
+        AddEllipsoid(b, limb.centre, limb.radii, Palette::kSkinShade, 6, 10);
     }
     limbStarts.push_back(b.vertexCount());
     auto body = b.Finish("CharacterBody");

@@ -46,7 +46,7 @@ constexpr Color kWhite = Color::FromHex(0xFFFDF5);
 // A leaf: a flat ellipsoid along X, turned by `angles` and put at `at`.
 void AddLeaf(MeshBuilder& b, Vector3 at, Vector3 angles, Vector3 radii, Color color) {
     const int first = b.vertexCount();
-    AddEllipsoid(b, Vector3::zero(), radii, color, 6, 10);
+    AddEllipsoid(b, Vector3::zero(), radii, color, 4, 8);
     b.Place(first, Quaternion::Euler(angles), at);
 }
 
@@ -138,7 +138,7 @@ void BuildBroccoli(MeshBuilder& b, Color c) {
                                {0.06f, 0.1f, -0.02f}};
     const int first = b.vertexCount();
     for (const Vector3& at : florets) {
-        AddEllipsoid(b, at, {0.08f, 0.07f, 0.08f}, c, 6, 10);
+        AddEllipsoid(b, at, {0.08f, 0.07f, 0.08f}, c, 5, 8);
     }
     b.Paint(first, [](Vertex& v) {
         const float bud = 0.5f + 0.5f * std::sin(v.position.x * 160.0f + v.position.y * 140.0f);
@@ -215,7 +215,7 @@ void BuildStrawberry(MeshBuilder& b, Color c) {
             const float r = 0.15f - 0.035f * static_cast<float>(row * row) * 0.8f;
             const float a = (static_cast<float>(i) + 0.5f * static_cast<float>(row)) * kPi / 3.0f;
             const Vector3 at{std::cos(a) * r, y, std::sin(a) * r};
-            AddEllipsoid(b, at, {0.012f, 0.016f, 0.012f}, Color::FromHex(0xFFE066), 3, 4);
+            AddEllipsoid(b, at, {0.012f, 0.016f, 0.012f}, Color::FromHex(0xFFE066), 2, 4);
         }
     }
     for (int i = 0; i < 5; ++i) {
@@ -238,7 +238,7 @@ void BuildGrapes(MeshBuilder& b, Color c) {
         const int first = b.vertexCount();
         const float shade = static_cast<float>(i % 3) * 0.12f;
         AddEllipsoid(b, berries[i], {0.068f, 0.072f, 0.068f},
-                     Mix(c, Color::FromHex(0x5B2C83), shade), 6, 9);
+                     Mix(c, Color::FromHex(0x5B2C83), shade), 5, 8);
         Shine(b, first, 0.35f);
     }
     AddRod(b, {0.0f, 0.12f, 0.0f}, {0.0f, 0.0f, 10.0f}, 0.014f, 0.08f, kStem);
@@ -355,8 +355,8 @@ void BuildBurger(MeshBuilder& b, Color c) {
         const float r = 0.04f + 0.012f * static_cast<float>(i);
         const float y =
             -0.01f + 0.14f * std::sqrt(std::max(0.0f, 1.0f - (r / 0.19f) * (r / 0.19f)));
-        AddLeaf(b, {std::cos(a) * r, y, std::sin(a) * r}, {0.0f, a * 57.3f, 0.0f},
-                {0.018f, 0.008f, 0.01f}, kWhite);
+        AddEllipsoid(b, {std::cos(a) * r, y, std::sin(a) * r}, {0.016f, 0.008f, 0.01f}, kWhite, 3,
+                     4);
     }
 }
 

@@ -104,15 +104,15 @@ std::shared_ptr<Mesh> Torus(float radius, float tubeRadius, Color color) {
 
 const std::shared_ptr<Mesh>& Eye() {
     static const std::shared_ptr<Mesh> mesh = Made("Eye", [](MeshBuilder& b) {
-        AddEllipsoid(b, Vector3::zero(), {0.11f, 0.125f, 0.07f}, Palette::kEyeWhite, 12, 18);
+        AddEllipsoid(b, Vector3::zero(), {0.11f, 0.125f, 0.07f}, Palette::kEyeWhite, 10, 14);
     });
     return mesh;
 }
 
 const std::shared_ptr<Mesh>& Pupil() {
     static const std::shared_ptr<Mesh> mesh = Made("Pupil", [](MeshBuilder& b) {
-        AddEllipsoid(b, Vector3::zero(), {0.06f, 0.07f, 0.03f}, Palette::kPupil, 10, 16);
-        AddEllipsoid(b, {0.022f, 0.03f, 0.022f}, {0.02f, 0.02f, 0.012f}, Palette::kEyeWhite, 6, 8);
+        AddEllipsoid(b, Vector3::zero(), {0.06f, 0.07f, 0.03f}, Palette::kPupil, 8, 12);
+        AddEllipsoid(b, {0.022f, 0.03f, 0.022f}, {0.02f, 0.02f, 0.012f}, Palette::kEyeWhite, 4, 6);
     });
     return mesh;
 }
@@ -185,7 +185,7 @@ std::shared_ptr<Mesh> BeltFrame(float length, float width, float height) {
         for (int i = 0; i < kRollers; ++i) {
             const float x = -length * 0.5f + length * static_cast<float>(i) / (kRollers - 1);
             const int roller = b.vertexCount();
-            AddCylinder(b, {0.0f, -width * 0.5f, 0.0f}, kRoller, width, Palette::kRoller, 12);
+            AddCylinder(b, {0.0f, -width * 0.5f, 0.0f}, kRoller, width, Palette::kRoller, 8);
             b.Place(roller, Quaternion::Euler(90.0f, 0.0f, 0.0f), {x, -0.1f - kRoller, 0.0f});
         }
         for (const float x : {-length * 0.4f, -length * 0.13f, length * 0.13f, length * 0.4f}) {
