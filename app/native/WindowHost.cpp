@@ -54,7 +54,9 @@ void HintContext(const WindowSettings& settings) {
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    glfwWindowHint(GLFW_SAMPLES, 4);
+    // No multisampling: on a software renderer it adds a quarter of a second to the start and
+    // 30 MB of memory; the art keeps its edges soft on its own.
+    glfwWindowHint(GLFW_SAMPLES, 0);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, settings.exactPixels ? GLFW_FALSE : GLFW_TRUE);
     glfwWindowHint(GLFW_COCOA_RETINA_FRAMEBUFFER, settings.exactPixels ? GLFW_FALSE : GLFW_TRUE);
 }

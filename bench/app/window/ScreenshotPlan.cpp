@@ -1,0 +1,126 @@
+// Plans the README's screenshots: plays the first level headless, as `gulpo --screenshot` will
+// replay it frame for frame (same seed, same 1/60 s steps, taps at the middle of a 540 x 960
+// screen), with a careful player, and prints the gulpo arguments of three moments: the start
+// screen with its blinking hint fully lit, the level in play as the pusher swings at the second
+// healthy item (the first already eaten), and the success screen with its figures up.
+//
+// usage: gulpo_screenshot_plan ASSETS_DIR
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/native/EngineSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
+#include "framework/core/Events.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/ScriptedPlayer.h"
+#include "game/ui/Splash.h"
+#include "game/ui/Start.h"
+#include "game/ui/Success.h"
+#include "game/ui/TapToStart.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr Engine::Vector2 kCentre{270.0f, 480.0f};
+// Long enough for a screen's entrance to settle.
+constexpr int kSettleFrames = 60;
+// The in-play shot: the pusher a few frames into its swing at the stroke after the first meal.
+constexpr int kPlayStroke = 2;
+constexpr int kSwingFrames = 4;
+// Long enough for the success screen's tallies, coins and next button to pop up.
+constexpr int kSuccessSettleFrames = 150;
+// The first level lasts well under this.
+constexpr int kFrameLimit = 60 * 120;
+
+template <typename T>
+bool Shown(const Engine::World& world) {
+    for (Engine::GameObject* root : world.roots()) {
+        if (T* found = root->GetComponentInChildren<T>(true)) {
+            return found->gameObject()->activeSelf();
+        }
+    }
+    return false;
+}
+
+// Whether every blinking hint on screen is at (nearly) full strength.
+bool HintsLit(const Engine::World& world) {
+    for (Engine::GameObject* root : world.roots()) {
+        for (Gulpo::TapToStart* hint : root->GetComponentsInChildren<Gulpo::TapToStart>()) {
+            const auto* graphic = hint->GetComponent<Engine::Graphic>();
+            if (graphic && graphic->color().a < 0.97f) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::string List(const std::vector<int>& frames, int before) {
+    std::string list;
+    for (int frame : frames) {
+        if (frame < before) {
+            list += (list.empty() ? "" : ",") + std::to_string(frame);
+        }
+    }
+    return list;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: gulpo_screenshot_plan ASSETS_DIR\n", stderr);
+        return 2;
+    }
+    Engine::World world;
+    Engine::Screen::SetResolution(static_cast<int>(kCentre.x * 2), static_cast<int>(kCentre.y * 2));
+    Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
+    Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
+    // The seed gulpo uses unless told otherwise.
+    Engine::Random::InitState(1);
+    Gulpo::BootGame(argv[1]);
+
+    Gulpo::ScriptedPlayer player(kFrame);
+    std::vector<int> taps;
+    int startShown = -1, startShot = -1, successShown = -1;
+    for (int frame = 0; frame < kFrameLimit; ++frame) {
+        if (!taps.empty() && taps.back() == frame - 1) {
+            Engine::Input::PointerUp(kCentre);
+        }
+        if (startShown < 0 && Shown<Gulpo::UI::Start>(world) && !Shown<Gulpo::UI::Splash>(world)) {
+            startShown = frame;
+        }
+        if (startShot < 0 && startShown >= 0 && frame >= startShown + kSettleFrames &&
+            HintsLit(world)) {
+            startShot = frame;
+        }
+        if ((frame == startShot) || (startShot >= 0 && frame > startShot && player.WantsToTap())) {
+            Engine::Input::PointerDown(kCentre);
+            taps.push_back(frame);
+        }
+        world.Step(kFrame);
+        if (successShown < 0 && Shown<Gulpo::UI::Success>(world)) {
+            successShown = frame + 1;
+        }
+        if (successShown >= 0 && frame + 1 == successShown + kSuccessSettleFrames) {
+            break;
+        }
+    }
+    if (startShot < 0 || taps.size() <= kPlayStroke || successShown < 0) {
+        std::fputs("gulpo_screenshot_plan: the first level did not reach its success screen\n",
+                   stderr);
+        return 1;
+    }
+    const int playShot = taps[kPlayStroke] + kSwingFrames;
+    const int successShot = successShown + kSuccessSettleFrames;
+    std::printf("start --frames %d\n", startShot);
+    std::printf("play --frames %d --taps %s\n", playShot, List(taps, playShot).c_str());
+    std::printf("success --frames %d --taps %s\n", successShot, List(taps, successShot).c_str());
+    return 0;
+}
