@@ -215,9 +215,9 @@ std::shared_ptr<Mesh> PusherArm(float length) {
         AddEllipsoid(b, Vector3::zero(), {0.1f, 0.1f, 0.1f}, Palette::kPusherPaddle, 8, 12);
         // A rounded paddle, wide across the belt.
         const int paddle = b.vertexCount();
-        AddCylinder(b, {0.0f, -0.33f, 0.0f}, 0.11f, 0.66f, Palette::kPusherPaddle, 16);
+        AddCylinder(b, {0.0f, -0.28f, 0.0f}, 0.09f, 0.56f, Palette::kPusherPaddle, 16);
         b.Place(paddle, Quaternion::Euler(0.0f, 0.0f, 90.0f), {0.0f, length, 0.0f});
-        AddBox(b, {0.0f, length - 0.02f, -0.06f}, {0.6f, 0.16f, 0.06f}, Palette::kTeeth);
+        AddBox(b, {0.0f, length - 0.02f, -0.05f}, {0.5f, 0.13f, 0.05f}, Palette::kTeeth);
     });
 }
 
