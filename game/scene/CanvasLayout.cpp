@@ -93,6 +93,7 @@ Engine::Image* Picture(GameObject* object, std::shared_ptr<const Engine::Sprite>
 
 Engine::Text* Label(GameObject* object, const char* text, int size, Color color = Color::white()) {
     auto* label = Decor<Engine::Text>(object);
+    label->SetFont(Engine::Font::Bold());
     label->SetFontSize(size);
     label->SetAlignment(Engine::TextAnchor::MiddleCenter);
     label->SetColor(color);
