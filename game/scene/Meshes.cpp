@@ -87,19 +87,9 @@ std::shared_ptr<Mesh> Box(Vector3 size, Color color) {
     return Made("Box", [&](MeshBuilder& b) { AddBox(b, Vector3::zero(), size, color); });
 }
 
-std::shared_ptr<Mesh> Ellipsoid(Vector3 radii, Color color) {
-    return Made("Ellipsoid",
-                [&](MeshBuilder& b) { AddEllipsoid(b, Vector3::zero(), radii, color); });
-}
-
 std::shared_ptr<Mesh> Cylinder(float radius, float height, Color color) {
     return Made("Cylinder",
                 [&](MeshBuilder& b) { AddCylinder(b, Vector3::zero(), radius, height, color); });
-}
-
-std::shared_ptr<Mesh> Torus(float radius, float tubeRadius, Color color) {
-    return Made("Torus",
-                [&](MeshBuilder& b) { AddTorus(b, Vector3::zero(), radius, tubeRadius, color); });
 }
 
 const std::shared_ptr<Mesh>& Eye() {

@@ -14,12 +14,8 @@ namespace Gulpo::Meshes {
 // are made once and shared, so pools that grow between levels do not generate them again.
 
 std::shared_ptr<Engine::Mesh> Box(Engine::Vector3 size, Engine::Color color);
-// An ellipsoid with the given radii, centred on the origin.
-std::shared_ptr<Engine::Mesh> Ellipsoid(Engine::Vector3 radii, Engine::Color color);
 // Upright along Y, its base on the origin.
 std::shared_ptr<Engine::Mesh> Cylinder(float radius, float height, Engine::Color color);
-// Flat in the XZ plane, centred on the origin.
-std::shared_ptr<Engine::Mesh> Torus(float radius, float tubeRadius, Engine::Color color);
 
 // The character, its front towards +Z. The body sits on its local origin and grows with its
 // fat shape; the head, centred on its origin, and the mouth carry the shapes at the indices
