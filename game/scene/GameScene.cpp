@@ -302,7 +302,7 @@ void BuildPusher() {
     GameObject* arm = Child(root, "Arm", {0, kPivotHeight, 0});
     AddModel(Child(arm, "Model"), Meshes::PusherArm(0.8f), Props());
 
-    GameObject* gear = Child(root, "Gear", {0.3f, kPivotHeight - 0.3f, 0});
+    GameObject* gear = Child(root, "Gear", {0.27f, kPivotHeight - 0.3f, 0});
     AddModel(Child(gear, "Wheel"), Meshes::PusherGear(0.22f), Props());
 
     auto* animation = root->AddComponent<PusherAnimation>();

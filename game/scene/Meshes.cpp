@@ -213,7 +213,7 @@ std::shared_ptr<Mesh> PusherArm(float length) {
 
 std::shared_ptr<Mesh> PusherGear(float radius) {
     return Made("PusherGear", [radius](MeshBuilder& b) {
-        AddGear(b, radius, 0.08f, 10, Palette::kGear, Palette::kSteel);
+        AddGear(b, radius, 0.14f, 12, Palette::kGear, Palette::kSteel);
     });
 }
 
