@@ -1,8 +1,8 @@
 // Plans the README's screenshots: plays the first level headless, as `gulpo --screenshot` will
 // replay it frame for frame (same seed, same 1/60 s steps, taps at the middle of a 540 x 960
 // screen), with a careful player, and prints the gulpo arguments of three moments: the start
-// screen with its blinking hint fully lit, the level in play as the pusher swings at the second
-// healthy item (the first already eaten), and the success screen with its figures up.
+// screen with its blinking hint fully lit, the level in play with the second healthy item
+// riding in (the first already eaten), and the success screen with its figures up.
 //
 // usage: gulpo_screenshot_plan ASSETS_DIR
 #include <cstdio>
@@ -30,9 +30,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr Engine::Vector2 kCentre{270.0f, 480.0f};
 // Long enough for a screen's entrance to settle.
 constexpr int kSettleFrames = 60;
-// The in-play shot: the pusher a few frames into its swing at the stroke after the first meal.
+// The in-play shot: the item of the stroke after the first meal riding in, shortly before the
+// press (once the press lands the paddle hides it).
 constexpr int kPlayStroke = 2;
-constexpr int kSwingFrames = 4;
+constexpr int kLeadFrames = 20;
 // Long enough for the success screen's tallies, coins and next button to pop up.
 constexpr int kSuccessSettleFrames = 150;
 // The first level lasts well under this.
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    const int playShot = taps[kPlayStroke] + kSwingFrames;
+    const int playShot = taps[kPlayStroke] - kLeadFrames;
     const int successShot = successShown + kSuccessSettleFrames;
     std::printf("start --frames %d\n", startShot);
     std::printf("play --frames %d --taps %s\n", playShot, List(taps, playShot).c_str());
