@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/scene/Meshes.h"
@@ -191,6 +193,87 @@ TEST(MeshesTest, the_face_reads_its_shapes_closed_lips_meet_vomiting_gapes_and_f
     }
     EXPECT_GT(Spread(fat, &Vector3::x), Spread(body.vertices(), &Vector3::x) * 1.25f);
     EXPECT_GT(Spread(fat, &Vector3::z), Spread(body.vertices(), &Vector3::z) * 1.25f);
+}
+
+// The head with its shapes at the given weights (0..100), as the skinned renderer blends it.
+std::vector<Vector3> Blended(const Mesh& mesh, const std::vector<std::pair<int, float>>& weights) {
+    std::vector<Vector3> points = mesh.vertices();
+    for (const auto& [shape, weight] : weights) {
+        const auto& deltas = mesh.GetBlendShape(shape).deltaVertices;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            points[i] += deltas[i] * (weight / 100.0f);
+        }
+    }
+    return points;
+}
+
+// Whether the ray from the head's centre out through vertex `v` meets a triangle beyond it that
+// does not touch it: then skin covers the vertex.
+bool Covered(const Mesh& mesh, const std::vector<Vector3>& points, int v) {
+    const Vector3 target = points[static_cast<std::size_t>(v)];
+    const Vector3 dir = target.normalized();
+    const auto& tris = mesh.triangles();
+    for (std::size_t t = 0; t < tris.size(); t += 3) {
+        if (tris[t] == v || tris[t + 1] == v || tris[t + 2] == v) {
+            continue;
+        }
+        const Vector3 a = points[static_cast<std::size_t>(tris[t])];
+        const Vector3 e1 = points[static_cast<std::size_t>(tris[t + 1])] - a;
+        const Vector3 e2 = points[static_cast<std::size_t>(tris[t + 2])] - a;
+        const Vector3 p = Vector3::Cross(dir, e2);
+        const float det = Vector3::Dot(e1, p);
+        if (std::abs(det) < 1e-9f) {
+            continue;
+        }
+        const Vector3 s = a * -1.0f;
+        const float u = Vector3::Dot(s, p) / det;
+        const Vector3 q = Vector3::Cross(s, e1);
+        const float w = Vector3::Dot(dir, q) / det;
+        const float along = Vector3::Dot(e2, q) / det;
+        // A little slack on the edges, so that a ray through a shared edge meets a side.
+        constexpr float kEdge = 1e-4f;
+        if (u >= -kEdge && w >= -kEdge && u + w <= 1.0f + kEdge &&
+            along > target.magnitude() + 1e-4f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(MeshesTest, the_green_face_stays_under_the_skin_until_the_character_vomits) {
+    const Mesh& head = *Meshes::CharacterHead();
+    const float skinGreen = Gulpo::Palette::kSkin.g;
+    std::vector<int> green;
+    for (int i = 0; i < head.vertexCount(); ++i) {
+        if (head.colors()[static_cast<std::size_t>(i)].g > skinGreen + 0.05f) {
+            green.push_back(i);
+        }
+    }
+    ASSERT_FALSE(green.empty());
+    const struct {
+        const char* face;
+        std::vector<std::pair<int, float>> weights;
+        bool shows;
+    } cases[] = {
+        {"open", {}, false},
+        {"closed", {{Meshes::kHeadMouthClose, 100}}, false},
+        {"closed smile", {{Meshes::kHeadMouthClose, 100}, {Meshes::kHeadHappy, 100}}, false},
+        {"fat grin", {{Meshes::kHeadFatty, 100}, {Meshes::kHeadHappy, 100}}, false},
+        {"vomiting", {{Meshes::kHeadVomiting, 100}}, true},
+        {"vomiting fat", {{Meshes::kHeadVomiting, 100}, {Meshes::kHeadFatty, 60}}, true},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Vector3> points = Blended(head, c.weights);
+        int shown = 0;
+        for (int v : green) {
+            shown += Covered(head, points, v) ? 0 : 1;
+        }
+        if (c.shows) {
+            EXPECT_GT(shown, static_cast<int>(green.size()) * 3 / 4) << c.face;
+        } else {
+            EXPECT_EQ(shown, 0) << c.face;
+        }
+    }
 }
 
 TEST(MeshesTest, belt_texture_runs_one_repeat_along_the_belt_top) {
