@@ -76,8 +76,9 @@ void SceneManager::LoadScene(std::string_view name) {
     }
     Scene loaded = r.active;
     auto listeners = r.listeners;
-    for (auto& [id, listener] : listeners) {
-        detail::Guard([&] { listener(loaded); });
+    // Not a structured binding: clang 14 (the browser build's compiler) cannot capture one.
+    for (auto& entry : listeners) {
+        detail::Guard([&] { entry.second(loaded); });
     }
 }
 

@@ -242,9 +242,11 @@ void Runtime::Attach() {
                                                         {FramePhase::LateUpdate, UpdateType::Late}};
     // After the physics step in a fixed step, and after the other systems of the other phases.
     constexpr int kAfterPhysics = 10;
-    for (auto [phase, type] : passes) {
+    // Not a structured binding: clang 14 (the browser build's compiler) cannot capture one.
+    for (const auto& pass : passes) {
+        UpdateType type = pass.second;
         world->AddSystem(
-            phase,
+            pass.first,
             [this, world, attachment, type] {
                 if (attachment_ == attachment) {
                     RunFramePass(world->clock(), type);

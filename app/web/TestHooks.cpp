@@ -1,0 +1,135 @@
+// What the browser tests read and switch through the page (Module._gulpo_*). Read-only views of
+// the game plus the two test settings; nothing here runs unless the page calls it.
+#include <emscripten/emscripten.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "app/web/WebHost.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/rules/CoinsManager.h"
+#include "game/rules/FoodManager.h"
+#include "game/rules/GameManager.h"
+#include "game/rules/LevelsManager.h"
+
+namespace {
+
+// The answer of the last call; valid until the next one.
+std::string& Answer() {
+    static std::string answer;
+    return answer;
+}
+
+template <typename Visit>
+void ForEachActive(Engine::Transform* transform, Visit& visit) {
+    Engine::GameObject* object = transform->gameObject();
+    if (!object->activeInHierarchy()) {
+        return;
+    }
+    visit(object);
+    for (int i = 0; i < transform->childCount(); ++i) {
+        ForEachActive(transform->GetChild(i), visit);
+    }
+}
+
+template <typename Visit>
+void ForEachActive(Visit visit) {
+    for (Engine::GameObject* root : WebHost::Current()->world().roots()) {
+        ForEachActive(root->transform(), visit);
+    }
+}
+
+// The texts a player can read now: on an active object, enabled, not faded out.
+nlohmann::json VisibleTexts() {
+    nlohmann::json texts = nlohmann::json::array();
+    ForEachActive([&](Engine::GameObject* object) {
+        const Engine::Text* text = object->GetComponent<Engine::Text>();
+        if (text && text->enabled() && text->color().a > 0.01f && !text->text().empty()) {
+            texts.push_back(text->text());
+        }
+    });
+    return texts;
+}
+
+// "Success/NextButton": an active object named NextButton with an ancestor named Success.
+bool Matches(Engine::GameObject* object, std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    if (object->name() != path.substr(slash == std::string_view::npos ? 0 : slash + 1)) {
+        return false;
+    }
+    if (slash == std::string_view::npos) {
+        return true;
+    }
+    for (Engine::Transform* up = object->transform()->parent(); up; up = up->parent()) {
+        if (Matches(up->gameObject(), path.substr(0, slash))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
+    WebHost& host = *WebHost::Current();
+    nlohmann::json state = {
+        {"frames", host.framesDrawn()},
+        {"gameFrames", Engine::Time::frameCount()},
+        {"paused", host.pageHidden()},
+        {"width", host.framebufferWidth()},
+        {"height", host.framebufferHeight()},
+        {"stepMs", host.stepMilliseconds()},
+        {"renderMs", host.renderMilliseconds()},
+        {"drawCalls", host.lastFrame().drawCalls},
+        {"triangles", host.lastFrame().triangles},
+        {"level", Gulpo::LevelsManager::GetLevel()},
+        {"coins", Gulpo::CoinsManager::GetCoinsCount()},
+        {"started", Gulpo::GameManager::IsGameStarted()},
+        {"succeeded", Gulpo::GameManager::IsGameSucceed()},
+        {"eatenHealthy", Gulpo::FoodManager::GetEatenHealhtyFoodCount()},
+        {"eatenJunk", Gulpo::FoodManager::GetEatenJunkFoodCount()},
+        {"passed", Gulpo::FoodManager::GetPassedFoodCount()},
+        {"foodOnLevel", Gulpo::FoodManager::GetAllFoodCount()},
+        {"texts", VisibleTexts()},
+    };
+    Answer() = state.dump();
+    return Answer().c_str();
+}
+
+// The centre and size of the active UI element at `path`, as drawn now (scaled), in CSS pixels
+// from the page's top-left corner: {"x":..,"y":..,"width":..,"height":..}; null when no such
+// element is shown.
+EMSCRIPTEN_KEEPALIVE const char* gulpo_element(const char* path) {
+    WebHost& host = *WebHost::Current();
+    nlohmann::json found = nullptr;
+    ForEachActive([&](Engine::GameObject* object) {
+        auto* rect = dynamic_cast<Engine::RectTransform*>(object->transform());
+        if (found.is_null() && rect && Matches(object, path)) {
+            Engine::Vector3 corners[4];
+            rect->GetWorldCorners(corners);
+            float x = (corners[0].x + corners[2].x) * 0.5f;
+            float y = (corners[0].y + corners[2].y) * 0.5f;
+            float scale = host.cssScale();
+            found = {{"x", x / scale},
+                     {"y", (static_cast<float>(host.framebufferHeight()) - y) / scale},
+                     {"width", (corners[2].x - corners[0].x) / scale},
+                     {"height", (corners[2].y - corners[0].y) / scale}};
+        }
+    });
+    Answer() = found.dump();
+    return Answer().c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void gulpo_set_test_mode(int fixedSteps, int autoplay) {
+    WebHost& host = *WebHost::Current();
+    host.SetFixedSteps(fixedSteps);
+    host.SetAutoplay(autoplay != 0);
+}
+}

@@ -1,0 +1,29 @@
+# Settings of the browser build (scripts/web), read by the top-level CMakeLists under emscripten.
+
+# The engine catches exceptions that escape hooks and callbacks, so catching stays on
+# everywhere; Debian's emscripten ships the JavaScript-based variant of the C++ runtime for it.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0)
+
+# The browser build compiles against emscripten's own C and C++ libraries, so the host's
+# /usr/include must never reach the compiler. The header-only libraries the engine uses are
+# linked one by one into a folder of their own and offered under their usual target names.
+set(GULPO_HOST_INCLUDE /usr/include CACHE PATH "Where the host's header-only libraries live")
+set(gulpo_web_include ${CMAKE_BINARY_DIR}/host-include)
+file(MAKE_DIRECTORY ${gulpo_web_include})
+foreach(library nlohmann glm stb)
+  if(NOT EXISTS ${GULPO_HOST_INCLUDE}/${library})
+    message(FATAL_ERROR "${GULPO_HOST_INCLUDE}/${library} is missing; run scripts/deps")
+  endif()
+  file(CREATE_LINK ${GULPO_HOST_INCLUDE}/${library} ${gulpo_web_include}/${library} SYMBOLIC)
+endforeach()
+
+add_library(gulpo_host_headers INTERFACE)
+target_include_directories(gulpo_host_headers SYSTEM INTERFACE ${gulpo_web_include})
+add_library(nlohmann_json::nlohmann_json ALIAS gulpo_host_headers)
+add_library(glm::glm ALIAS gulpo_host_headers)
+
+# Small over fast: the page must download quickly on a phone.
+set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+add_link_options($<$<CONFIG:MinSizeRel>:-Oz>)

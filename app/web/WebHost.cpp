@@ -1,0 +1,362 @@
+#include "app/web/WebHost.h"
+
+#include <GLFW/glfw3.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/native/EngineSettings.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/web/WebAnalytics.h"
+#include "engine/platform/web/WebHaptics.h"
+#include "engine/platform/web/WebPrefs.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/ui/Input.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/ScriptedPlayer.h"
+
+extern "C" {
+// Called by the page's lifecycle listeners below.
+EMSCRIPTEN_KEEPALIVE void gulpo_page_hidden(int hidden) {
+    if (WebHost* host = WebHost::Current()) {
+        host->SetPageHidden(hidden != 0);
+    }
+}
+}
+
+// A hidden tab, a page put in the back-forward cache and a frozen page all stop the game in
+// the same way; each way back reads the visibility afresh.
+// clang-format off
+EM_JS(void, gulpo_watch_page, (), {
+    var report = function(hidden) { _gulpo_page_hidden(hidden ? 1 : 0); };
+    var visibility = function() { report(document.visibilityState === "hidden"); };
+    document.addEventListener("visibilitychange", visibility);
+    document.addEventListener("freeze", function() { report(true); });
+    document.addEventListener("resume", visibility);
+    window.addEventListener("pagehide", function() { report(true); });
+    window.addEventListener("pageshow", visibility);
+});
+// clang-format on
+
+// The page swaps its loading screen for the game once there is a picture to show.
+// clang-format off
+EM_JS(void, gulpo_first_frame_drawn, (), {
+    if (typeof Module.onFirstFrame === "function") {
+        Module.onFirstFrame();
+    }
+});
+// clang-format on
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kAssets = "/assets";
+// Where scripts/web packs the font subsets.
+constexpr const char* kFonts = "/fonts";
+constexpr float kFrameTime = 1.0f / 60.0f;
+// A phone's CSS pixel is about 1/160 inch.
+constexpr float kDotsPerCssPixel = 160.0f;
+
+WebHost* g_host = nullptr;
+// The touch that is the pointer; later fingers are ignored until it lifts.
+int g_touch = -1;
+
+const EmscriptenTouchPoint* FindTouch(const EmscriptenTouchEvent* event, bool changedOnly, int id) {
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if ((!changedOnly || touch.isChanged) && (id < 0 || touch.identifier == id)) {
+            return &touch;
+        }
+    }
+    return nullptr;
+}
+
+// Every touch is taken (returning true cancels it), so the page neither scrolls nor zooms and
+// the browser sends no mouse events made up from the touch.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
+    auto* host = static_cast<WebHost*>(data);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+        if (g_touch < 0) {
+            if (const EmscriptenTouchPoint* touch = FindTouch(event, true, -1)) {
+                g_touch = touch->identifier;
+                host->PointerDown(static_cast<float>(touch->clientX),
+                                  static_cast<float>(touch->clientY));
+            }
+        }
+        return EM_TRUE;
+    }
+    const EmscriptenTouchPoint* touch = g_touch < 0 ? nullptr : FindTouch(event, true, g_touch);
+    if (!touch) {
+        return EM_TRUE;
+    }
+    float x = static_cast<float>(touch->clientX);
+    float y = static_cast<float>(touch->clientY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        host->PointerMove(x, y);
+    } else {
+        host->PointerUp(x, y);
+        g_touch = -1;
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
+    auto* host = static_cast<WebHost*>(data);
+    float x = static_cast<float>(event->clientX);
+    float y = static_cast<float>(event->clientY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && event->button == 0) {
+        host->PointerDown(x, y);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && event->button == 0) {
+        host->PointerUp(x, y);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        host->PointerMove(x, y);
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
+    if (std::string_view(event->code) != "Space") {
+        return EM_FALSE;
+    }
+    if (!event->repeat) {
+        static_cast<WebHost*>(data)->KeyTap(type == EMSCRIPTEN_EVENT_KEYDOWN);
+    }
+    return EM_TRUE;
+}
+
+void RunFrame(void* host) {
+    static_cast<WebHost*>(host)->Frame();
+}
+
+void UseBrowserServices() {
+    Engine::Prefs::UseBackend(std::make_unique<Engine::WebPrefs>());
+    Engine::Haptics::UseBackend(std::make_unique<Engine::WebHaptics>());
+    Engine::Analytics::UseBackend(
+        std::make_unique<Engine::WebAnalytics>(Engine::WebAnalytics::PageEndpoint()));
+}
+
+bool LoadAssets(std::string* error) {
+    Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
+    Gulpo::RegisterAllAssetClasses();
+    try {
+        Engine::Resources::LoadFolder(kAssets);
+    } catch (const Engine::AssetError& failure) {
+        *error = std::string("The game's files are damaged: ") + failure.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+WebHost::WebHost() = default;
+
+WebHost::~WebHost() {
+    g_host = g_host == this ? nullptr : g_host;
+}
+
+WebHost* WebHost::Current() {
+    return g_host;
+}
+
+bool WebHost::Start(std::string* error) {
+    g_host = this;
+    setenv("GULPO_FONT_DIR", kFonts, 1);
+    UseBrowserServices();
+    world_ = std::make_unique<Engine::World>();
+    if (!LoadAssets(error) || !OpenCanvas(error)) {
+        return false;
+    }
+    FollowCanvasSize();
+    Gulpo::StartGame();
+    InstallCallbacks();
+    emscripten_set_main_loop_arg(RunFrame, this, 0, false);
+    return true;
+}
+
+bool WebHost::OpenCanvas(std::string* error) {
+    if (!glfwInit()) {
+        *error = "This browser cannot open a drawing surface.";
+        return false;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_ALPHA_BITS, 0);
+    window_ = glfwCreateWindow(1, 1, "Gulpo", nullptr, nullptr);
+    if (!window_) {
+        *error = "This browser has no WebGL 2, which the game needs.";
+        return false;
+    }
+    glfwMakeContextCurrent(window_);
+    std::string reason;
+    if (!Engine::Gl::LoadFunctions(&reason) || !renderer_.Init(&reason)) {
+        *error = "The game cannot draw in this browser: " + reason;
+        return false;
+    }
+    return true;
+}
+
+void WebHost::InstallCallbacks() {
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, OnTouch);
+    // Down on the canvas; move and up anywhere, so a press dragged off the canvas still ends.
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    gulpo_watch_page();
+}
+
+// The canvas's CSS size is set by the page (the whole viewport); its drawing buffer follows it
+// at the device's pixel ratio, so a rotation or a zoomed desktop window stays sharp.
+void WebHost::FollowCanvasSize() {
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    double ratio = emscripten_get_device_pixel_ratio();
+    int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    cssScale_ = cssWidth > 0.0 ? static_cast<float>(width / cssWidth) : 1.0f;
+    if (width == width_ && height == height_) {
+        return;
+    }
+    width_ = width;
+    height_ = height;
+    emscripten_set_canvas_element_size(kCanvas, width_, height_);
+    Engine::Screen::SetResolution(width_, height_, kDotsPerCssPixel * static_cast<float>(ratio));
+}
+
+float WebHost::NextDeltaTime() {
+    double now = emscripten_get_now();
+    double elapsed = lastFrameTime_ < 0.0 ? kFrameTime : (now - lastFrameTime_) / 1000.0;
+    lastFrameTime_ = now;
+    return static_cast<float>(elapsed);
+}
+
+void WebHost::Frame() {
+    FollowCanvasSize();
+    double start = emscripten_get_now();
+    float deltaTime = NextDeltaTime();
+    for (int step = 0; step < std::max(1, fixedSteps_); ++step) {
+        if (player_) {
+            player_->PlayFrame(ScreenCentre());
+        }
+        world_->Step(fixedSteps_ > 0 ? kFrameTime : deltaTime);
+    }
+    double stepped = emscripten_get_now();
+    if (releaseWaits_) {
+        Engine::Input::PointerUp(lastPointer_);
+        releaseWaits_ = false;
+    }
+    renderer_.Render(*world_, width_, height_);
+    stepMilliseconds_ += stepped - start;
+    renderMilliseconds_ += emscripten_get_now() - stepped;
+    // Between this frame and the next: what the frame reported leaves the page now.
+    Engine::Analytics::Flush();
+    if (++framesDrawn_ == 1) {
+        gulpo_first_frame_drawn();
+    }
+}
+
+void WebHost::SetPageHidden(bool hidden) {
+    if (hidden == hidden_) {
+        return;
+    }
+    hidden_ = hidden;
+    world_->SendApplicationFocus(!hidden);
+    world_->SendApplicationPause(hidden);
+    // The time spent away is not game time.
+    lastFrameTime_ = -1.0;
+    if (hidden) {
+        // A beacon still leaves while the page goes away.
+        Engine::Analytics::SendBufferedEvents();
+        Engine::Analytics::Flush();
+    }
+}
+
+Engine::Vector2 WebHost::ToScreen(float cssX, float cssY) const {
+    return {cssX * cssScale_, static_cast<float>(height_) - cssY * cssScale_};
+}
+
+Engine::Vector2 WebHost::ScreenCentre() const {
+    return {static_cast<float>(width_) * 0.5f, static_cast<float>(height_) * 0.5f};
+}
+
+void WebHost::Press(Engine::Vector2 position) {
+    if (releaseWaits_) {
+        Engine::Input::PointerUp(lastPointer_);
+        releaseWaits_ = false;
+    }
+    lastPointer_ = position;
+    pressFrame_ = framesDrawn_;
+    Engine::Input::PointerDown(position);
+}
+
+void WebHost::Release(Engine::Vector2 position) {
+    lastPointer_ = position;
+    if (pressFrame_ == framesDrawn_) {
+        releaseWaits_ = true;
+    } else {
+        Engine::Input::PointerUp(position);
+    }
+}
+
+void WebHost::PointerDown(float cssX, float cssY) {
+    hasPointed_ = true;
+    if (press_ == Presser::None) {
+        press_ = Presser::Pointer;
+        Press(ToScreen(cssX, cssY));
+    }
+}
+
+void WebHost::PointerMove(float cssX, float cssY) {
+    hasPointed_ = true;
+    lastPointer_ = ToScreen(cssX, cssY);
+    if (press_ == Presser::Pointer) {
+        Engine::Input::PointerMove(lastPointer_);
+    }
+}
+
+void WebHost::PointerUp(float cssX, float cssY) {
+    if (press_ == Presser::Pointer) {
+        press_ = Presser::None;
+        Release(ToScreen(cssX, cssY));
+    }
+}
+
+// Space taps where the pointer last was (the middle of the screen before it moved).
+void WebHost::KeyTap(bool down) {
+    if (!hasPointed_) {
+        lastPointer_ = ScreenCentre();
+    }
+    if (down && press_ == Presser::None) {
+        press_ = Presser::Key;
+        Press(lastPointer_);
+    } else if (!down && press_ == Presser::Key) {
+        press_ = Presser::None;
+        Release(lastPointer_);
+    }
+}
+
+void WebHost::SetAutoplay(bool autoplay) {
+    if (!autoplay) {
+        if (player_) {
+            player_->EndPress(ScreenCentre());
+        }
+        player_.reset();
+    } else if (!player_) {
+        player_ = std::make_unique<Gulpo::ScriptedPlayer>(kFrameTime, Gulpo::PlayerPolicy::Perfect);
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/gl/GameRenderer.h"
+
+struct GLFWwindow;
+
+namespace Gulpo {
+class ScriptedPlayer;
+}
+
+// The game in a browser tab: a WebGL 2 canvas that fills the page at the device's pixel ratio,
+// one pointer fed from the first touch, the mouse or the space bar, the page's visibility as
+// the application's focus and pause, and one frame per animation frame.
+class WebHost {
+public:
+    WebHost();
+    ~WebHost();
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    // The host the page's callbacks reach; set by Start.
+    static WebHost* Current();
+
+    // Services, assets, the WebGL 2 context, the renderer, then the game's scene. False with a
+    // sentence for the player in `error` when the page cannot run the game.
+    bool Start(std::string* error);
+    void Frame();
+
+    // Hidden tab, page frozen or left: the application is paused and loses focus; the reverse
+    // on return. Repeats of the same state are ignored.
+    void SetPageHidden(bool hidden);
+
+    // Where the page's pointer is, in CSS pixels from the canvas's top-left corner.
+    void PointerDown(float cssX, float cssY);
+    void PointerMove(float cssX, float cssY);
+    void PointerUp(float cssX, float cssY);
+    void KeyTap(bool down);
+
+    // Test settings: each drawn frame runs `steps` game frames of exactly 1/60 s, whatever the
+    // browser's pace (0: one frame of the time that really passed), and a perfect scripted
+    // player taps in the middle of the screen before each of them.
+    void SetFixedSteps(int steps) { fixedSteps_ = steps; }
+    void SetAutoplay(bool autoplay);
+
+    int framesDrawn() const { return framesDrawn_; }
+    bool pageHidden() const { return hidden_; }
+    // CPU time spent in the game's frames and in handing them to WebGL, summed over all frames.
+    double stepMilliseconds() const { return stepMilliseconds_; }
+    double renderMilliseconds() const { return renderMilliseconds_; }
+    int framebufferWidth() const { return width_; }
+    int framebufferHeight() const { return height_; }
+    float cssScale() const { return cssScale_; }
+    const Engine::Gl::FrameStats& lastFrame() const { return renderer_.lastFrame(); }
+    Engine::World& world() { return *world_; }
+
+private:
+    enum class Presser { None, Pointer, Key };
+
+    bool OpenCanvas(std::string* error);
+    void InstallCallbacks();
+    void FollowCanvasSize();
+    float NextDeltaTime();
+    Engine::Vector2 ToScreen(float cssX, float cssY) const;
+    Engine::Vector2 ScreenCentre() const;
+    void Press(Engine::Vector2 position);
+    void Release(Engine::Vector2 position);
+
+    std::unique_ptr<Engine::World> world_;
+    Engine::Gl::GameRenderer renderer_;
+    std::unique_ptr<Gulpo::ScriptedPlayer> player_;
+    GLFWwindow* window_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    float cssScale_ = 1.0f;
+    double lastFrameTime_ = -1.0;
+    int framesDrawn_ = 0;
+    double stepMilliseconds_ = 0.0;
+    double renderMilliseconds_ = 0.0;
+    bool hidden_ = false;
+    int fixedSteps_ = 0;
+    Presser press_ = Presser::None;
+    Engine::Vector2 lastPointer_;
+    bool hasPointed_ = false;
+    // A press and its release that fall between two frames would reach the game in the same
+    // frame, where the press is never seen: the release then waits for the frame after.
+    int pressFrame_ = -1;
+    bool releaseWaits_ = false;
+};

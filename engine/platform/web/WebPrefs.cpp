@@ -1,0 +1,90 @@
+#include "engine/platform/web/WebPrefs.h"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "engine/platform/web/StoredInt.h"
+
+// Storage may be missing or refuse access (private modes, blocked cookies): every call guards
+// against a throw. Keys arrive with their length, as a string_view is not terminated.
+
+// The stored text's length in bytes, copied into `buffer` when it fits; -1 when absent.
+// clang-format off
+EM_JS(int, gulpo_storage_get, (const char* key, int keyLength, char* buffer, int capacity), {
+    var text = null;
+    try {
+        text = window.localStorage.getItem("gulpo." + UTF8ToString(key, keyLength));
+    } catch (e) {
+        return -1;
+    }
+    if (text === null) {
+        return -1;
+    }
+    var length = lengthBytesUTF8(text);
+    if (length < capacity) {
+        stringToUTF8(text, buffer, capacity);
+    }
+    return length;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, gulpo_storage_set, (const char* key, int keyLength, int value), {
+    try {
+        window.localStorage.setItem("gulpo." + UTF8ToString(key, keyLength), String(value));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, gulpo_storage_remove, (const char* key, int keyLength), {
+    try {
+        window.localStorage.removeItem("gulpo." + UTF8ToString(key, keyLength));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+namespace Engine {
+
+namespace {
+
+// Longer than any int in decimal: such a text cannot be a value and is not copied.
+constexpr int kTextCapacity = 16;
+
+int Length(std::string_view key) {
+    return static_cast<int>(key.size());
+}
+
+}  // namespace
+
+std::optional<int> WebPrefs::Get(std::string_view key) {
+    char text[kTextCapacity];
+    int length = gulpo_storage_get(key.data(), Length(key), text, kTextCapacity);
+    if (length < 0 || length >= kTextCapacity) {
+        return std::nullopt;
+    }
+    return Web::ParseStoredInt(std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+void WebPrefs::Set(std::string_view key, int value) {
+    if (!gulpo_storage_set(key.data(), Length(key), value)) {
+        throw PrefsError("the browser refused to store " + std::string(kPrefix) + std::string(key) +
+                         " in localStorage");
+    }
+}
+
+void WebPrefs::Delete(std::string_view key) {
+    if (!gulpo_storage_remove(key.data(), Length(key))) {
+        throw PrefsError("the browser refused to remove " + std::string(kPrefix) +
+                         std::string(key) + " from localStorage");
+    }
+}
+
+}  // namespace Engine

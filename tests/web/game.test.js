@@ -1,0 +1,303 @@
+// The browser build played in headless Chromium on a phone-sized touch screen: the start screen,
+// taps that feed the character, a level won by the page's scripted perfect player, the next
+// level, progress kept over a reload, vibration, analytics, and the page's sizes and times.
+// Screenshots of each step go to GULPO_WEB_TEST_OUT (default build-web/test-output).
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { chromium } = require('playwright-core');
+const { serve } = require('./server');
+
+const root = path.resolve(__dirname, '../..');
+const siteDir = process.env.GULPO_WEB_SITE || path.join(root, 'build-web/site');
+const outDir = process.env.GULPO_WEB_TEST_OUT || path.join(root, 'build-web/test-output');
+const phone = { width: 390, height: 844 };
+// The game needs nothing from outside: no chance for Chromium to fetch anything either.
+const chromiumArgs = [
+  '--use-angle=swiftshader',
+  '--enable-unsafe-swiftshader',
+  '--ignore-gpu-blocklist',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-default-apps',
+  '--disable-domain-reliability',
+  '--disable-sync',
+  '--no-first-run',
+  '--no-default-browser-check',
+];
+
+let browser;
+let site;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(siteDir, 'index.html')), `no page in ${siteDir}; run scripts/web`);
+  fs.mkdirSync(outDir, { recursive: true });
+  site = await serve(siteDir);
+  browser = await chromium.launch({
+    executablePath: process.env.GULPO_CHROMIUM || '/usr/bin/chromium',
+    args: chromiumArgs,
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+async function openPhone(setup) {
+  const context = await browser.newContext({
+    viewport: phone,
+    deviceScaleFactor: 3,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const page = await context.newPage();
+  const seen = { requests: [], console: [], errors: [] };
+  page.on('request', (request) => seen.requests.push(request.url()));
+  page.on('console', (message) => seen.console.push(message.text()));
+  page.on('pageerror', (error) => seen.errors.push(error.message));
+  if (setup) await setup(page);
+  return { context, page, seen };
+}
+
+const state = (page) => page.evaluate(() => window.gulpo.state());
+
+async function load(page, url = site.origin + '/') {
+  await page.goto(url);
+  await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null, null, {
+    timeout: 30000,
+  });
+  return page.evaluate(() => window.gulpo.firstFrameMs);
+}
+
+async function waitFor(page, check, what, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const now = await state(page);
+    if (check(now)) return now;
+    if (Date.now() > end) assert.fail(`${what}; the game is at ${JSON.stringify(now)}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+const shows = (text) => (now) => now.texts.includes(text);
+
+// The start screen once the splash cover, which catches taps, has faded away.
+async function waitForStartScreen(page, level) {
+  const end = Date.now() + 30000;
+  for (;;) {
+    const now = await waitFor(page, shows(`LEVEL ${level}`), `the start screen shows LEVEL ${level}`);
+    if (now.texts.includes('TAP TO FEED') && !(await page.evaluate(() => window.gulpo.element('Splash')))) {
+      return now;
+    }
+    if (Date.now() > end) assert.fail(`the splash cover stays over the start screen: ${JSON.stringify(now)}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+async function shoot(page, name) {
+  await page.screenshot({ path: path.join(outDir, name) });
+}
+
+// Taps the element once it has come to rest at its full size (buttons pop in).
+async function tapElement(page, elementPath) {
+  const end = Date.now() + 15000;
+  let where = null;
+  for (let last = null; Date.now() < end; await page.waitForTimeout(100)) {
+    where = await page.evaluate((p) => window.gulpo.element(p), elementPath);
+    if (where && last && where.width > 0 && where.width === last.width) break;
+    last = where;
+  }
+  assert.ok(where && where.width > 0, `${elementPath} is not on screen: ${JSON.stringify(where)}`);
+  await page.touchscreen.tap(where.x, where.y);
+}
+
+function recordVibrations() {
+  window.__vibrations = [];
+  const vibrate = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
+  navigator.vibrate = (pattern) => {
+    window.__vibrations.push(Array.isArray(pattern) ? pattern : [pattern]);
+    return vibrate ? vibrate(pattern) : true;
+  };
+}
+
+function transferOf(served) {
+  const gzip = (file) => zlib.gzipSync(fs.readFileSync(path.join(siteDir, file)), { level: 9 }).length;
+  const files = [...new Set(served.map((entry) => entry.path))];
+  return {
+    files,
+    bytes: served.reduce((sum, entry) => sum + entry.bytes, 0),
+    gzip: files.reduce((sum, file) => sum + gzip(file), 0),
+  };
+}
+
+async function framesPerSecond(page, seconds) {
+  const before = await state(page);
+  const start = Date.now();
+  await page.waitForTimeout(seconds * 1000);
+  const after = await state(page);
+  const frames = after.frames - before.frames;
+  return {
+    fps: (frames * 1000) / (Date.now() - start),
+    stepMs: (after.stepMs - before.stepMs) / frames,
+    renderMs: (after.renderMs - before.renderMs) / frames,
+    drawCalls: after.drawCalls,
+  };
+}
+
+test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it over a reload', async () => {
+  const { context, page, seen } = await openPhone((p) => p.addInitScript(recordVibrations));
+  site.served.length = 0;
+  const firstFrameMs = await load(page);
+  const transfer = transferOf(site.served);
+
+  const start = await waitForStartScreen(page, 1);
+  assert.equal(start.started, false);
+  assert.equal(start.width, phone.width * 3, 'the canvas draws at the device pixel ratio');
+  await shoot(page, '1-start.png');
+
+  await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+  await waitFor(page, (now) => now.started, 'the first tap starts the level');
+  await shoot(page, '2-started.png');
+
+  // A player tapping along: the pusher fires and food reaches the character.
+  await waitFor(page, (now) => now.frames > 0, 'frames run');
+  let fed = await state(page);
+  for (let tap = 0; fed.eatenHealthy + fed.eatenJunk === 0 && !fed.succeeded && tap < 200; ++tap) {
+    await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+    await page.waitForTimeout(120);
+    fed = await state(page);
+  }
+  assert.ok(fed.eatenHealthy + fed.eatenJunk > 0, `no tap fed the character: ${JSON.stringify(fed)}`);
+  await shoot(page, '3-fed.png');
+  const play = await framesPerSecond(page, 2);
+
+  await page.evaluate(() => window.gulpo.setTestMode(4, true));
+  const won = await waitFor(page, (now) => now.succeeded, 'the scripted player wins level 1', 240000);
+  assert.equal(won.eatenHealthy + won.eatenJunk + won.passed, won.foodOnLevel);
+  await waitFor(page, shows('NEXT'), 'the success screen shows its next button');
+  await page.evaluate(() => window.gulpo.setTestMode(0, false));
+  await shoot(page, '4-success.png');
+  // A pulse for each healthy meal and another pattern for the win.
+  const vibrations = await page.evaluate(() => window.__vibrations);
+  assert.ok(vibrations.length > 0, 'navigator.vibrate was called');
+  const patterns = new Set(vibrations.map((pattern) => pattern.join(',')));
+  assert.ok(patterns.size >= 2, `one pattern for meals and wins alike: ${[...patterns]}`);
+
+  await tapElement(page, 'Success/NextButton');
+  const next = await waitFor(page, shows('LEVEL 2'), 'the next button leads to LEVEL 2');
+  assert.equal(next.level, 2);
+  await shoot(page, '5-level-2.png');
+
+  await page.reload();
+  await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null);
+  const reloaded = await waitFor(page, shows('LEVEL 2'), 'LEVEL 2 after the reload');
+  assert.equal(reloaded.level, next.level);
+  assert.equal(reloaded.coins, next.coins);
+  assert.ok(next.coins > 0, 'the won level paid coins');
+  await shoot(page, '6-reloaded.png');
+
+  assert.ok(seen.console.some((line) => line.includes('"event":"level_start"')), 'level_start in the console');
+  assert.ok(seen.console.some((line) => line.includes('"event":"level_finish"')), 'level_finish in the console');
+  const foreign = seen.requests.filter((url) => !url.startsWith(site.origin + '/'));
+  assert.deepEqual(foreign, [], 'every request goes to the page\'s own server');
+  assert.deepEqual(seen.errors, []);
+
+  console.log(`page transfer: ${transfer.bytes} bytes, ${transfer.gzip} bytes gzip (${transfer.files.join(', ')})`);
+  console.log(`navigation to first frame: ${firstFrameMs.toFixed(0)} ms`);
+  console.log(`play: ${play.fps.toFixed(1)} frames/s, game ${play.stepMs.toFixed(2)} ms + render ${play.renderMs.toFixed(2)} ms CPU per frame, ${play.drawCalls} draw calls`);
+  assert.ok(transfer.bytes < 2 * 1024 * 1024, `page transfer ${transfer.bytes} bytes`);
+  assert.ok(transfer.gzip < 800 * 1024, `page transfer ${transfer.gzip} bytes gzip`);
+  await context.close();
+});
+
+test('a browser without WebGL 2 is told so instead of getting a blank page', async () => {
+  const { context, page } = await openPhone((p) =>
+    p.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    }),
+  );
+  await page.goto(site.origin + '/');
+  await page.waitForSelector('#failure:not([hidden])');
+  const message = await page.textContent('#failure-text');
+  assert.match(message, /WebGL 2/);
+  assert.equal(await page.isVisible('#loading'), false);
+  await shoot(page, 'no-webgl2.png');
+  await context.close();
+});
+
+test('stored values that are not whole numbers read as their defaults', async () => {
+  const { context, page } = await openPhone();
+  await load(page);
+  await page.evaluate(() => {
+    localStorage.setItem('gulpo.level', '1');
+    localStorage.setItem('gulpo.coins', '12abc');
+  });
+  await page.reload();
+  await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null);
+  const now = await waitFor(page, shows('LEVEL 2'), 'one level won, read back from the store');
+  assert.equal(now.coins, 0);
+  await context.close();
+});
+
+test('analytics go to the endpoint the page names, as JSON beacons', async () => {
+  const { context, page } = await openPhone((p) =>
+    p.route(site.origin + '/', async (route) => {
+      const response = await route.fetch();
+      const html = (await response.text()).replace(
+        '<meta name="gulpo-analytics-endpoint" content="">',
+        '<meta name="gulpo-analytics-endpoint" content="/analytics">',
+      );
+      await route.fulfill({ response, body: html });
+    }),
+  );
+  site.posts.length = 0;
+  await load(page);
+  await waitForStartScreen(page, 1);
+  await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+  await waitFor(page, (now) => now.started, 'the first tap starts the level');
+  const end = Date.now() + 10000;
+  while (site.posts.length === 0 && Date.now() < end) await page.waitForTimeout(50);
+  assert.equal(site.posts.length, 1, 'one beacon for the level start');
+  assert.equal(site.posts[0].path, '/analytics');
+  const events = JSON.parse(site.posts[0].body);
+  assert.equal(events.length, 1);
+  assert.equal(events[0].event, 'level_start');
+  assert.equal(events[0].parameters.level_number, 1);
+  await context.close();
+});
+
+test('the canvas follows a rotation at the device pixel ratio', async () => {
+  const { context, page } = await openPhone();
+  await load(page);
+  await page.setViewportSize({ width: phone.height, height: phone.width });
+  const turned = await waitFor(page, (now) => now.width === phone.height * 3, 'the canvas turns');
+  assert.equal(turned.height, phone.width * 3);
+  await shoot(page, 'landscape.png');
+  await context.close();
+});
+
+test('a hidden or frozen page pauses the game and a shown one resumes it', async () => {
+  const { context, page } = await openPhone();
+  await load(page);
+  const setVisibility = (state) =>
+    page.evaluate((hidden) => {
+      Object.defineProperty(document, 'visibilityState', { value: hidden, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+  await setVisibility('hidden');
+  assert.equal((await state(page)).paused, true);
+  await setVisibility('visible');
+  assert.equal((await state(page)).paused, false);
+  await page.evaluate(() => document.dispatchEvent(new Event('freeze')));
+  assert.equal((await state(page)).paused, true);
+  await page.evaluate(() => document.dispatchEvent(new Event('resume')));
+  assert.equal((await state(page)).paused, false);
+  await context.close();
+});
