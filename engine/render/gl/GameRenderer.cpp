@@ -1,20 +1,7 @@
 #include "engine/render/gl/GameRenderer.h"
 
 #include "engine/render/gl/SceneRenderer.h"
-
-// Until the canvas renderer is built with this library the UI is not drawn; this guard goes
-// with its arrival (see CMakeLists.txt).
-#ifdef GULPO_HAS_UI_RENDERER
 #include "engine/render/gl/UiRenderer.h"
-#else
-namespace Engine::Gl {
-class UiRenderer {
-public:
-    bool Init(std::string*) { return true; }
-    void Render(World&, int, int, FrameStats&) {}
-};
-}  // namespace Engine::Gl
-#endif
 
 namespace Engine::Gl {
 

@@ -10,8 +10,9 @@ namespace Engine::Gl {
 
 namespace {
 
+// Rounds to the nearest like std::lround, without its call: this runs four times per vertex.
 std::uint8_t ToByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(channel) * 255.0f));
+    return static_cast<std::uint8_t>(Mathf::Clamp01(channel) * 255.0f + 0.5f);
 }
 
 bool Drawable(const MeshBatch::Item& item) {
@@ -77,32 +78,38 @@ void MeshBatch::Write(const Item& item, Bounds& bounds) {
     const bool hasColors = !mesh.colors().empty();
     const bool hasUv = !mesh.uv().empty();
     const Vector2 offset = WrapTextureOffset(item.uvOffset);
-    const auto first = static_cast<std::uint32_t>(vertices_.size());
+    const std::size_t first = vertices_.size();
+    vertices_.resize(first + positions.size());
+    MeshVertex* out = vertices_.data() + first;
 
     glm::vec3 lo(INFINITY);
     glm::vec3 hi(-INFINITY);
-    for (std::size_t i = 0; i < positions.size(); ++i) {
+    for (std::size_t i = 0; i < positions.size(); ++i, ++out) {
         const glm::vec3 p = glm::vec3(m * glm::vec4(positions[i].glm(), 1.0f));
         const glm::vec3 n =
             normalMatrix * (hasNormals ? (*item.normals)[i].glm() : glm::vec3(0, 1, 0));
-        const Color c = (hasColors ? mesh.colors()[i] : Color::white()) * item.tint;
+        const Color c = hasColors ? mesh.colors()[i] * item.tint : item.tint;
         const Vector2 uv = hasUv ? mesh.uv()[i] : Vector2::zero();
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
-        vertices_.push_back({{p.x, p.y, p.z},
-                             {n.x, n.y, n.z},
-                             {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
-                             {uv.x * item.uvScale.x + offset.x, uv.y * item.uvScale.y + offset.y}});
+        *out = {{p.x, p.y, p.z},
+                {n.x, n.y, n.z},
+                {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
+                {uv.x * item.uvScale.x + offset.x, uv.y * item.uvScale.y + offset.y}};
     }
     bounds = Bounds::FromMinMax(Vector3(lo.x, lo.y, lo.z), Vector3(hi.x, hi.y, hi.z));
 
     // A mirroring transform turns the triangles inside out; swapping two corners turns them back.
     const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
     const auto& triangles = mesh.triangles();
-    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        indices_.push_back(first + static_cast<std::uint32_t>(triangles[t]));
-        indices_.push_back(first + static_cast<std::uint32_t>(triangles[mirrored ? t + 2 : t + 1]));
-        indices_.push_back(first + static_cast<std::uint32_t>(triangles[mirrored ? t + 1 : t + 2]));
+    const std::size_t firstIndex = indices_.size();
+    indices_.resize(firstIndex + triangles.size() / 3 * 3);
+    std::uint32_t* index = indices_.data() + firstIndex;
+    const auto base = static_cast<std::uint32_t>(first);
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3, index += 3) {
+        index[0] = base + static_cast<std::uint32_t>(triangles[t]);
+        index[1] = base + static_cast<std::uint32_t>(triangles[mirrored ? t + 2 : t + 1]);
+        index[2] = base + static_cast<std::uint32_t>(triangles[mirrored ? t + 1 : t + 2]);
     }
 }
 

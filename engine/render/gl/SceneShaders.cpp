@@ -21,49 +21,45 @@ void main() {
 }
 )";
 
+// Lit per vertex: the models are smooth and the light soft, so nothing is lost between
+// vertices, and the fragments carry only the lit colour, the rim and the texture coordinate.
+// Half-Lambert wrap keeps the shaded side soft; the key light plus the ambient add up to about
+// one on a face turned to the light, so a lit face shows the art's colour as chosen.
 const std::string_view kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uCameraPosition;
+out vec4 vLit;
 out vec2 vUv;
 void main() {
-    vWorld = aPosition;
-    vNormal = aNormal;
-    vColor = aColor;
+    vec3 n = aNormal * inversesqrt(max(dot(aNormal, aNormal), 1e-12));
+    vec3 toEye = normalize(uCameraPosition - aPosition);
+    float wrap = dot(n, uToLight) * 0.5 + 0.5;
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 light = ambient + uLightColor * (wrap * wrap);
+    float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0);
+    vLit = vec4(aColor.rgb * light, rim);
     vUv = aUv;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-// Half-Lambert wrap keeps the shaded side soft; the key light plus the ambient add up to about
-// one on a face turned to the light, so a lit face shows the art's colour as chosen.
 const std::string_view kLitFragment = R"(
 uniform sampler2D uTexture;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
 uniform vec3 uRim;
-uniform vec3 uCameraPosition;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
+in vec4 vLit;
 in vec2 vUv;
 out vec4 fragColor;
 void main() {
-    vec3 n = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-12));
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    float wrap = dot(n, uToLight) * 0.5 + 0.5;
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    vec3 light = ambient + uLightColor * (wrap * wrap);
-    float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0);
-    vec3 base = vColor.rgb * texture(uTexture, vUv).rgb;
-    fragColor = vec4(min(base * light + uRim * rim, vec3(1.0)), 1.0);
+    vec3 base = vLit.rgb * texture(uTexture, vUv).rgb;
+    fragColor = vec4(min(base + uRim * vLit.a, vec3(1.0)), 1.0);
 }
 )";
 

@@ -26,13 +26,14 @@ void StreamBuffer::Init(std::size_t vertexSize, std::initializer_list<Attribute>
     glBindVertexArray(0);
 }
 
-// Orphaning the old storage (glBufferData with no data at the same size) lets the driver hand
-// out fresh memory instead of waiting for the GPU to finish with last frame's contents.
+// The store is reallocated only to grow; otherwise the new contents go into the existing
+// store. Orphaning it every frame instead (glBufferData with no data) makes Mesa's software
+// driver allocate and clear a fresh store each time, which costs more than it saves.
 void StreamBuffer::Fill(GLenum target, const void* data, std::size_t bytes, std::size_t& capacity) {
     if (bytes > capacity) {
         capacity = bytes + bytes / 2;
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     }
-    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     if (bytes > 0) {
         glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
     }

@@ -1,0 +1,219 @@
+// Drawing the game during a level, at the window's default 540 x 960, in a hidden window (run
+// under xvfb-run). A scripted player plays; each timed frame is the renderer's submission only:
+// the CPU time of the main thread inside GameRenderer::Render, with the game's step and the
+// wait for the GPU (glFinish) outside the timing. Draw calls, triangles and heap allocations
+// of the render call are reported per frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+
+#include "engine/render/gl/GlApi.h"
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "app/native/EngineSettings.h"
+#include "bench/common/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/gl/GameRenderer.h"
+#include "engine/render/gl/SceneFrame.h"
+#include "engine/ui/Input.h"
+#include "framework/core/AutoLoader.h"
+#include "framework/core/Events.h"
+#include "framework/core/PoolsManager.h"
+#include "framework/core/ScriptableManager.h"
+#include "framework/core/TweenManager.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/ScriptedPlayer.h"
+#include "game/ui/Splash.h"
+
+namespace {
+
+using Tessel::Events;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr Engine::Vector2 kCentre{kWidth * 0.5f, kHeight * 0.5f};
+// Two seconds into the first level: food on the belt.
+constexpr int kWarmUpFrames = 120;
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A hidden window with an OpenGL 3.3 core context, the host's kind.
+class HiddenWindow {
+public:
+    HiddenWindow() {
+        if (!glfwInit()) {
+            return;
+        }
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+        window_ = glfwCreateWindow(kWidth, kHeight, "bench", nullptr, nullptr);
+        if (window_) {
+            glfwMakeContextCurrent(window_);
+            ready_ = Engine::Gl::LoadFunctions(nullptr);
+        }
+    }
+    ~HiddenWindow() {
+        if (window_) {
+            glfwDestroyWindow(window_);
+        }
+        glfwTerminate();
+    }
+    bool ready() const { return ready_; }
+
+private:
+    GLFWwindow* window_ = nullptr;
+    bool ready_ = false;
+};
+
+class Game {
+public:
+    Game() {
+        Engine::Random::InitState(7);
+        Engine::Screen::SetResolution(kWidth, kHeight);
+        Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
+        Engine::Resources::Reset();
+        Engine::Templates::Reset();
+        Engine::SceneManager::Reset();
+        Tessel::Core::AutoLoader::RearmAll();
+        Tessel::Core::ScriptableManager::initializer().Rearm();
+        Tessel::Core::PoolsManager::initializer().Rearm();
+        Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
+        Gulpo::BootGame(GULPO_SOURCE_DIR "/assets");
+        Events::FinishWeight += {this, &Game::OnFinishWeight};
+        splash = FindSplash();
+        StartLevel();
+        for (int i = 0; i < kWarmUpFrames; ++i) {
+            Frame();
+        }
+    }
+    ~Game() {
+        Events::FinishWeight -= {this, &Game::OnFinishWeight};
+        Events::ApplicationResumed -= &Tessel::Core::TweenManager::OnApplicationResumed;
+        Events::ApplicationPaused -= &Tessel::Core::TweenManager::OnApplicationPaused;
+    }
+
+    // One frame of play, and the next level once this one is weighed.
+    void Frame() {
+        player.PlayFrame(kCentre);
+        world.Step(kFrame);
+        if (weighed) {
+            Events::ResetAvailable.Call();
+            Events::RequestReset.Call();
+            StartLevel();
+        }
+    }
+
+    Engine::World world;
+
+private:
+    Gulpo::UI::Splash* FindSplash() const {
+        for (Engine::GameObject* root : world.roots()) {
+            if (auto* found = root->GetComponentInChildren<Gulpo::UI::Splash>(true)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    void StartLevel() {
+        while (splash && splash->gameObject()->activeSelf()) {
+            world.Step(kFrame);
+        }
+        player.EndPress(kCentre);
+        weighed = false;
+        Engine::Input::PointerDown(kCentre);
+        world.Step(kFrame);
+        Engine::Input::PointerUp(kCentre);
+        world.Step(kFrame);
+    }
+    void OnFinishWeight() { weighed = true; }
+
+    Gulpo::ScriptedPlayer player{kFrame};
+    bool weighed = false;
+    Gulpo::UI::Splash* splash = nullptr;
+};
+
+void BM_RenderSubmissionDuringALevel(benchmark::State& state) {
+    HiddenWindow window;
+    if (!window.ready()) {
+        state.SkipWithError("no display for an OpenGL 3.3 context (run under xvfb-run)");
+        return;
+    }
+    Game game;
+    Engine::Gl::GameRenderer renderer;
+    std::string error;
+    if (!renderer.Init(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // The first frames make the GL objects and grow the buffers.
+    for (int i = 0; i < 3; ++i) {
+        renderer.Render(game.world, kWidth, kHeight);
+    }
+    std::uint64_t allocations = 0;
+    std::int64_t frames = 0;
+    std::int64_t drawCalls = 0;
+    std::int64_t triangles = 0;
+    int worstDrawCalls = 0;
+    for (auto _ : state) {
+        game.Frame();
+        const double start = ThreadCpuSeconds();
+        Bench::AllocationScope frame;
+        renderer.Render(game.world, kWidth, kHeight);
+        allocations += frame.count();
+        state.SetIterationTime(ThreadCpuSeconds() - start);
+        glFinish();
+        ++frames;
+        drawCalls += renderer.lastFrame().drawCalls;
+        triangles += renderer.lastFrame().triangles;
+        worstDrawCalls = std::max(worstDrawCalls, renderer.lastFrame().drawCalls);
+    }
+    const double n = static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
+    state.counters["draw_calls_worst"] = worstDrawCalls;
+    state.counters["triangles"] = static_cast<double>(triangles) / n;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["gl_error"] = static_cast<double>(Engine::Gl::TakeError());
+}
+BENCHMARK(BM_RenderSubmissionDuringALevel)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200);
+
+// The CPU half alone: gathering the scene, batching its meshes in world space, placing the
+// shadows and the particles. No GL.
+void BM_SceneGatherDuringALevel(benchmark::State& state) {
+    Game game;
+    Engine::Gl::SceneFrame frame;
+    frame.Gather(game.world, kWidth, kHeight);
+    std::uint64_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Frame();
+        state.ResumeTiming();
+        Bench::AllocationScope scope;
+        frame.Gather(game.world, kWidth, kHeight);
+        allocations += scope.count();
+        ++frames;
+    }
+    state.counters["vertices"] = static_cast<double>(frame.meshes().vertices().size());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+}
+BENCHMARK(BM_SceneGatherDuringALevel)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+}  // namespace
