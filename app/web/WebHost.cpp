@@ -186,11 +186,11 @@ bool WebHost::OpenCanvas(std::string* error) {
         *error = "This browser cannot open a drawing surface.";
         return false;
     }
+    // The page's loader has made the WebGL 2 context already (no alpha, no antialiasing, a depth
+    // buffer); the window takes it over.
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    glfwWindowHint(GLFW_ALPHA_BITS, 0);
     window_ = glfwCreateWindow(1, 1, "Gulpo", nullptr, nullptr);
     if (!window_) {
         *error = "This browser has no WebGL 2, which the game needs.";

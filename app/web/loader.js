@@ -15,11 +15,20 @@
     document.getElementById('failure').hidden = false;
   }
 
-  function hasWebGl2() {
+  // The game's own WebGL 2 context, made here so the check for WebGL 2 costs nothing extra: the
+  // game takes it over (GL_PREINITIALIZED_CONTEXT) with these attributes.
+  function createContext() {
     try {
-      return !!document.createElement('canvas').getContext('webgl2');
+      return document.getElementById('canvas').getContext('webgl2', {
+        alpha: false,
+        antialias: false,
+        depth: true,
+        stencil: false,
+        premultipliedAlpha: true,
+        preserveDrawingBuffer: false,
+      });
     } catch (e) {
-      return false;
+      return null;
     }
   }
 
@@ -124,12 +133,13 @@
     },
   };
 
-  function start(loaded) {
+  function start(context, loaded) {
     status.textContent = 'Starting…';
     progress.style.width = '100%';
     var wasm = loaded[0];
     window.Module = {
       canvas: document.getElementById('canvas'),
+      preinitializedWebGLContext: context,
       instantiateWasm: function (imports, done) {
         WebAssembly.instantiate(wasm, imports).then(function (instance) {
           done(instance, wasm);
@@ -157,12 +167,13 @@
   // The first WebGL context of a browser wakes its GPU side, which takes a while: the downloads
   // are under way before the check.
   setTimeout(function () {
-    if (!hasWebGl2()) {
+    var context = createContext();
+    if (!context) {
       fail('Gulpo needs WebGL 2, which this browser does not offer. ' +
            'Try a recent Chrome, Firefox or Safari, with hardware acceleration switched on.');
       return;
     }
-    downloads.then(start, function (error) {
+    downloads.then(function (loaded) { start(context, loaded); }, function (error) {
       fail('The game could not be loaded (' + error.message + '). Check the connection and reload.');
     });
   }, 0);

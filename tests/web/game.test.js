@@ -194,6 +194,7 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
 
   await page.reload();
   await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null);
+  const reloadFirstFrameMs = await page.evaluate(() => window.gulpo.firstFrameMs);
   const reloaded = await waitFor(page, shows('LEVEL 2'), 'LEVEL 2 after the reload');
   assert.equal(reloaded.level, next.level);
   assert.equal(reloaded.coins, next.coins);
@@ -207,7 +208,7 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
   assert.deepEqual(seen.errors, []);
 
   console.log(`page transfer: ${transfer.bytes} bytes, ${transfer.gzip} bytes gzip (${transfer.files.join(', ')})`);
-  console.log(`navigation to first frame: ${firstFrameMs.toFixed(0)} ms`);
+  console.log(`navigation to first frame: ${firstFrameMs.toFixed(0)} ms on the first visit (a browser just started), ${reloadFirstFrameMs.toFixed(0)} ms on the reload`);
   console.log(`play: ${play.fps.toFixed(1)} frames/s, game ${play.stepMs.toFixed(2)} ms + render ${play.renderMs.toFixed(2)} ms CPU per frame, ${play.drawCalls} draw calls`);
   assert.ok(transfer.bytes < 2 * 1024 * 1024, `page transfer ${transfer.bytes} bytes`);
   assert.ok(transfer.gzip < 800 * 1024, `page transfer ${transfer.gzip} bytes gzip`);
