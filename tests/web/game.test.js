@@ -302,3 +302,18 @@ test('a hidden or frozen page pauses the game and a shown one resumes it', async
   assert.equal((await state(page)).paused, false);
   await context.close();
 });
+
+test('a mouse click or the space bar is a tap too', async () => {
+  const ways = {
+    mouse: (page) => page.mouse.click(phone.width / 2, phone.height / 2),
+    space: (page) => page.keyboard.press('Space'),
+  };
+  for (const [way, tap] of Object.entries(ways)) {
+    const { context, page } = await openPhone();
+    await load(page);
+    await waitForStartScreen(page, 1);
+    await tap(page);
+    await waitFor(page, (now) => now.started, `a tap by ${way} starts the level`);
+    await context.close();
+  }
+});
