@@ -8,12 +8,16 @@
 
 #include <stb/stb_image.h>
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 #include "app/native/EngineSettings.h"
 #include "app/native/Screenshot.h"
 #include "app/native/WindowHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Prefs.h"
+#include "framework/core/Events.h"
 #include "game/rules/GameManager.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/Splash.h"
@@ -59,6 +63,21 @@ bool Shown(const Engine::World& world) {
     return false;
 }
 
+struct PauseJournal {
+    PauseJournal() {
+        Tessel::Events::ApplicationPaused += {this, &PauseJournal::OnPaused};
+        Tessel::Events::ApplicationResumed += {this, &PauseJournal::OnResumed};
+    }
+    ~PauseJournal() {
+        Tessel::Events::ApplicationPaused -= {this, &PauseJournal::OnPaused};
+        Tessel::Events::ApplicationResumed -= {this, &PauseJournal::OnResumed};
+    }
+    void OnPaused() { ++paused; }
+    void OnResumed() { ++resumed; }
+    int paused = 0;
+    int resumed = 0;
+};
+
 struct WindowTest : testing::Test {
     WindowTest() {
         Engine::Random::InitState(7);
@@ -75,7 +94,8 @@ struct WindowTest : testing::Test {
 
 }  // namespace
 
-TEST_F(WindowTest, a_level_started_by_a_tap_draws_a_full_frame_in_few_calls_without_gl_errors) {
+TEST_F(WindowTest,
+       a_tapped_level_draws_a_full_frame_in_few_calls_and_pauses_when_the_focus_leaves) {
     std::string error;
     ASSERT_EQ(
         host.Open({.width = 540, .height = 960, .title = "Gulpo", .exactPixels = true}, &error),
@@ -110,4 +130,14 @@ TEST_F(WindowTest, a_level_started_by_a_tap_draws_a_full_frame_in_few_calls_with
     ASSERT_TRUE(read) << stbi_failure_reason();
     ASSERT_EQ(width * height * 4, static_cast<int>(play.lastFrame.rgba.size()));
     EXPECT_TRUE(std::equal(play.lastFrame.rgba.begin(), play.lastFrame.rgba.end(), read.get()));
+
+    // Another window taking the focus pauses the game, as a phone's app switcher would.
+    PauseJournal journal;
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+    GLFWwindow* other = glfwCreateWindow(64, 64, "other", nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    host.RunScripted(world, {.frames = 3, .taps = {}});
+    glfwDestroyWindow(other);
+    EXPECT_EQ(journal.paused, 1);
+    EXPECT_EQ(journal.resumed, 0);
 }
