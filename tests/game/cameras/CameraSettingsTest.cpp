@@ -111,7 +111,7 @@ TEST_F(CameraSettingsTest, a_pose_it_cannot_use_is_refused_naming_the_file_and_f
 
 // The designers' poses for the game scene: the character sits at the origin, on the pivot's
 // axis, facing the camera; after the pivot's swing the weigher is on the camera's left, at
-// about (-2.6, 0, -0.3) in the pivot's frame.
+// about (-2.6, 0, -0.3) in the pivot's frame, and the character ends standing on it.
 TEST_F(CameraSettingsTest, the_designers_poses_keep_the_character_and_the_weigher_in_view) {
     Screen::SetResolution(1080, 1920);
     // The shipped file on its own: the other assets need classes this test does not register.
@@ -135,12 +135,13 @@ TEST_F(CameraSettingsTest, the_designers_poses_keep_the_character_and_the_weighe
     };
     const Vector3 head{0.0f, 1.4f, 0.0f};
     const Vector3 weigher{-2.6f, 0.5f, -0.3f};
+    const Vector3 headOnWeigher = weigher + head;
     // In play order, so that a pose without a field of view keeps the one before it.
     EXPECT_TRUE(inView(settings.stateStart, head));
     EXPECT_TRUE(inView(settings.stateGame, head));
     EXPECT_TRUE(inView(settings.stateSucceed, head));
     EXPECT_TRUE(inView(settings.stateSucceed, weigher));
-    EXPECT_TRUE(inView(settings.stateFinishWeight, head));
+    EXPECT_TRUE(inView(settings.stateFinishWeight, headOnWeigher));
     EXPECT_TRUE(inView(settings.stateFinishWeight, weigher));
     EXPECT_GT(settings.stateGame.duration, 0.0f);
     EXPECT_GE(settings.cameraDelayAfterWeight, 0.0f);
