@@ -100,11 +100,20 @@ WindowHost::OpenStatus WindowHost::Open(const WindowSettings& settings, std::str
     glfwSetWindowSizeLimits(window_, kMinimumWidth, kMinimumHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
     InstallCallbacks();
     ReadSizes();
+    // The scene about to load lays its canvas out for the window, not for the default screen.
+    ApplySizes();
     return OpenStatus::Opened;
 }
 
 WindowHost& WindowHost::From(GLFWwindow* window) {
     return *static_cast<WindowHost*>(glfwGetWindowUserPointer(window));
+}
+
+// A scripted run replays its frames exactly: the person at the desk, their mouse, their keys and
+// where they put the focus do not reach it.
+WindowHost* WindowHost::Playing(GLFWwindow* window) {
+    WindowHost& host = From(window);
+    return host.playing_ ? &host : nullptr;
 }
 
 void WindowHost::InstallCallbacks() {
@@ -113,35 +122,38 @@ void WindowHost::InstallCallbacks() {
     glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int, int) { From(w).ReadSizes(); });
     glfwSetWindowContentScaleCallback(window_,
                                       [](GLFWwindow* w, float, float) { From(w).ReadSizes(); });
-    glfwSetCursorPosCallback(
-        window_, [](GLFWwindow* w, double x, double y) { From(w).pointer_.CursorMoved(x, y); });
     glfwSetCursorEnterCallback(window_, [](GLFWwindow* w, int entered) {
         From(w).pointer_.CursorEntered(entered == GLFW_TRUE);
     });
+    glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
+        if (WindowHost* host = Playing(w)) {
+            host->pointer_.CursorMoved(x, y);
+        }
+    });
     glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
-        if (button == GLFW_MOUSE_BUTTON_LEFT) {
-            From(w).pointer_.LeftButton(action == GLFW_PRESS);
+        WindowHost* host = Playing(w);
+        if (host && button == GLFW_MOUSE_BUTTON_LEFT) {
+            host->pointer_.LeftButton(action == GLFW_PRESS);
         }
     });
     glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
-        if (key == GLFW_KEY_SPACE && action != GLFW_REPEAT) {
-            From(w).pointer_.Space(action == GLFW_PRESS);
+        WindowHost* host = Playing(w);
+        if (host && key == GLFW_KEY_SPACE && action != GLFW_REPEAT) {
+            host->pointer_.Space(action == GLFW_PRESS);
         }
     });
     glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
-        WindowHost& host = From(w);
-        if (!focused) {
-            host.pointer_.FocusLost();
-        }
-        if (host.world_) {
-            host.world_->SendApplicationFocus(focused == GLFW_TRUE);
+        if (WindowHost* host = Playing(w)) {
+            if (!focused) {
+                host->pointer_.FocusLost();
+            }
+            host->playing_->SendApplicationFocus(focused == GLFW_TRUE);
         }
     });
     glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
-        WindowHost& host = From(w);
-        host.minimised_ = iconified == GLFW_TRUE;
-        if (host.world_) {
-            host.world_->SendApplicationPause(host.minimised_);
+        if (WindowHost* host = Playing(w)) {
+            host->minimised_ = iconified == GLFW_TRUE;
+            host->playing_->SendApplicationPause(host->minimised_);
         }
     });
 }
@@ -177,7 +189,7 @@ void WindowHost::DrawFrame(Engine::World& world) {
 }
 
 void WindowHost::RunInteractive(Engine::World& world, std::optional<int> frameLimit) {
-    world_ = &world;
+    playing_ = &world;
     glfwSwapInterval(1);
     FramePacer pacer;
     double last = glfwGetTime();
@@ -202,11 +214,10 @@ void WindowHost::RunInteractive(Engine::World& world, std::optional<int> frameLi
             glfwSwapBuffers(window_);
         }
     }
-    world_ = nullptr;
+    playing_ = nullptr;
 }
 
 ScriptedResult WindowHost::RunScripted(Engine::World& world, const ScriptedRun& run) {
-    world_ = &world;
     // As fast as the machine goes: the clock of the run is the fixed step, not the display.
     glfwSwapInterval(0);
     const TapScript taps(run.taps);
@@ -256,7 +267,6 @@ ScriptedResult WindowHost::RunScripted(Engine::World& world, const ScriptedRun& 
     result.renderMilliseconds = Median(std::move(render));
     result.drawCalls = Median(std::move(drawCalls));
     result.triangles = Median(std::move(triangles));
-    world_ = nullptr;
     return result;
 }
 

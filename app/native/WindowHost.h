@@ -72,7 +72,8 @@ public:
     // The player's loop, on the real clock, paced at Application::targetFrameRate with vsync,
     // until the window closes or `frameLimit` frames have run.
     void RunInteractive(Engine::World& world, std::optional<int> frameLimit);
-    // A repeatable run; the last frame is read back before it is shown.
+    // A repeatable run, deaf to the mouse, the keys and the focus; the last frame is read back
+    // before it is shown.
     ScriptedResult RunScripted(Engine::World& world, const ScriptedRun& run);
 
     int framebufferWidth() const { return framebufferWidth_; }
@@ -80,6 +81,7 @@ public:
 
 private:
     static WindowHost& From(GLFWwindow* window);
+    static WindowHost* Playing(GLFWwindow* window);
     void InstallCallbacks();
     void ReadSizes();
     void ApplySizes();
@@ -91,7 +93,8 @@ private:
     bool glfwReady_ = false;
     std::unique_ptr<Engine::Gl::GameRenderer> renderer_;
     PointerRelay pointer_;
-    Engine::World* world_ = nullptr;
+    // The world of the interactive run in progress; window events reach only it.
+    Engine::World* playing_ = nullptr;
     int windowWidth_ = 0;
     int windowHeight_ = 0;
     int framebufferWidth_ = 0;

@@ -131,12 +131,13 @@ TEST_F(WindowTest,
     ASSERT_EQ(width * height * 4, static_cast<int>(play.lastFrame.rgba.size()));
     EXPECT_TRUE(std::equal(play.lastFrame.rgba.begin(), play.lastFrame.rgba.end(), read.get()));
 
-    // Another window taking the focus pauses the game, as a phone's app switcher would.
+    // In the player's loop, another window taking the focus pauses the game, as a phone's app
+    // switcher would.
     PauseJournal journal;
     glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
     GLFWwindow* other = glfwCreateWindow(64, 64, "other", nullptr, nullptr);
     ASSERT_NE(other, nullptr);
-    host.RunScripted(world, {.frames = 3, .taps = {}});
+    host.RunInteractive(world, 3);
     glfwDestroyWindow(other);
     EXPECT_EQ(journal.paused, 1);
     EXPECT_EQ(journal.resumed, 0);
