@@ -175,7 +175,7 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
   await shoot(page, '3-fed.png');
   const play = await framesPerSecond(page, 2);
 
-  await page.evaluate(() => window.gulpo.setTestMode(4, true));
+  await page.evaluate(() => window.gulpo.setTestMode(8, true));
   const won = await waitFor(page, (now) => now.succeeded, 'the scripted player wins level 1', 240000);
   assert.equal(won.eatenHealthy + won.eatenJunk + won.passed, won.foodOnLevel);
   await waitFor(page, shows('NEXT'), 'the success screen shows its next button');
@@ -315,5 +315,18 @@ test('a mouse click or the space bar is a tap too', async () => {
     await tap(page);
     await waitFor(page, (now) => now.started, `a tap by ${way} starts the level`);
     await context.close();
+  }
+});
+
+test('the manifest names portrait full screen and icons of the sizes it declares', async () => {
+  const manifest = await (await fetch(`${site.origin}/manifest.webmanifest`)).json();
+  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.orientation, 'portrait');
+  assert.ok(manifest.icons.length > 0);
+  for (const icon of manifest.icons) {
+    const png = Buffer.from(await (await fetch(`${site.origin}/${icon.src}`)).arrayBuffer());
+    assert.equal(png.toString('latin1', 1, 4), 'PNG', icon.src);
+    // IHDR: width and height right after the signature and the chunk header.
+    assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
   }
 });
