@@ -211,6 +211,10 @@ void BM_SceneGatherDuringALevel(benchmark::State& state) {
         ++frames;
     }
     state.counters["vertices"] = static_cast<double>(frame.meshes().vertices().size());
+    state.counters["mesh_ranges"] = static_cast<double>(frame.meshes().ranges().size());
+    state.counters["shadows"] = static_cast<double>(frame.shadows().size());
+    state.counters["particles"] =
+        static_cast<double>(frame.sprites().quadCount() - frame.sprites().shadowCount());
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(frames, 1));
 }

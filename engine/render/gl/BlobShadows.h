@@ -27,8 +27,8 @@ struct BlobShadowStyle {
     // Anything wider than this (walls, the floor) casts no blob.
     float maxCasterSide = 3.0f;
     // The disc reaches a little beyond the caster's footprint.
-    float radiusScale = 0.7f;
-    float opacity = 0.4f;
+    float radiusScale = 0.8f;
+    float opacity = 0.45f;
     // A caster this high above its surface has faded out.
     float fadeHeight = 2.5f;
     // Lifts the disc off the surface so that it does not fight it for depth.

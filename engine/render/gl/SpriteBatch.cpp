@@ -7,7 +7,7 @@ namespace Engine::Gl {
 
 namespace {
 
-constexpr float kShadowSoftness = 0.3f;
+constexpr float kShadowSoftness = 0.45f;
 constexpr float kParticleSoftness = 0.55f;
 
 std::uint8_t ToByte(float channel) {
