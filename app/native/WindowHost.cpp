@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "app/native/FramePacer.h"
 #include "app/native/Measurements.h"
@@ -55,7 +56,7 @@ void HintContext(const WindowSettings& settings) {
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     // No multisampling: on a software renderer it adds a quarter of a second to the start and
-    // 30 MB of memory; the art keeps its edges soft on its own.
+    // 30 MB of memory.
     glfwWindowHint(GLFW_SAMPLES, 0);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, settings.exactPixels ? GLFW_FALSE : GLFW_TRUE);
     glfwWindowHint(GLFW_COCOA_RETINA_FRAMEBUFFER, settings.exactPixels ? GLFW_FALSE : GLFW_TRUE);
