@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/rules/CoinsManager.h"
@@ -73,6 +74,13 @@ bool Matches(Engine::GameObject* object, std::string_view path) {
     return false;
 }
 
+// Whether a tap on the element reaches it: a graphic of its own that is a raycast target (a
+// button that is still popping in is not).
+bool TakesTaps(Engine::GameObject* object) {
+    const Engine::Graphic* graphic = object->GetComponent<Engine::Graphic>();
+    return graphic && graphic->enabled() && graphic->raycastTarget();
+}
+
 }  // namespace
 
 extern "C" {
@@ -104,8 +112,8 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
 }
 
 // The centre and size of the active UI element at `path`, as drawn now (scaled), in CSS pixels
-// from the page's top-left corner: {"x":..,"y":..,"width":..,"height":..}; null when no such
-// element is shown.
+// from the page's top-left corner, and whether it takes taps:
+// {"x":..,"y":..,"width":..,"height":..,"takesTaps":..}; null when no such element is shown.
 EMSCRIPTEN_KEEPALIVE const char* gulpo_element(const char* path) {
     WebHost& host = *WebHost::Current();
     nlohmann::json found = nullptr;
@@ -120,7 +128,8 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_element(const char* path) {
             found = {{"x", x / scale},
                      {"y", (static_cast<float>(host.framebufferHeight()) - y) / scale},
                      {"width", (corners[2].x - corners[0].x) / scale},
-                     {"height", (corners[2].y - corners[0].y) / scale}};
+                     {"height", (corners[2].y - corners[0].y) / scale},
+                     {"takesTaps", TakesTaps(object)}};
         }
     });
     Answer() = found.dump();

@@ -102,16 +102,15 @@ async function shoot(page, name) {
   await page.screenshot({ path: path.join(outDir, name) });
 }
 
-// Taps the element once it has come to rest at its full size (buttons pop in).
+// Taps the element once it takes taps (buttons pop in first).
 async function tapElement(page, elementPath) {
   const end = Date.now() + 15000;
   let where = null;
-  for (let last = null; Date.now() < end; await page.waitForTimeout(100)) {
+  while (!where?.takesTaps && Date.now() < end) {
+    await page.waitForTimeout(50);
     where = await page.evaluate((p) => window.gulpo.element(p), elementPath);
-    if (where && last && where.width > 0 && where.width === last.width) break;
-    last = where;
   }
-  assert.ok(where && where.width > 0, `${elementPath} is not on screen: ${JSON.stringify(where)}`);
+  assert.ok(where?.takesTaps, `${elementPath} takes no taps: ${JSON.stringify(where)}`);
   await page.touchscreen.tap(where.x, where.y);
 }
 
