@@ -25,6 +25,37 @@ bool Drawable(const MeshBatch::Item& item) {
            !item.mesh->triangles().empty();
 }
 
+// The mesh's bounds carried to the world; `clipOutside` tells whether all eight corners lie
+// beyond one plane of the view's clip space (which holds behind the camera too).
+Bounds WorldBox(const MeshBatch::Item& item, const Matrix4x4* viewProjection, bool& clipOutside) {
+    const Bounds& local = item.mesh->bounds();
+    glm::vec3 lo(INFINITY);
+    glm::vec3 hi(-INFINITY);
+    int outside[6] = {};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 offset((corner & 1 ? 1.0f : -1.0f) * local.extents.x,
+                               (corner & 2 ? 1.0f : -1.0f) * local.extents.y,
+                               (corner & 4 ? 1.0f : -1.0f) * local.extents.z);
+        const glm::vec4 world = item.localToWorld.m * glm::vec4(local.center.glm() + offset, 1.0f);
+        lo = glm::min(lo, glm::vec3(world));
+        hi = glm::max(hi, glm::vec3(world));
+        if (viewProjection) {
+            const glm::vec4 clip = viewProjection->m * world;
+            outside[0] += clip.x < -clip.w;
+            outside[1] += clip.x > clip.w;
+            outside[2] += clip.y < -clip.w;
+            outside[3] += clip.y > clip.w;
+            outside[4] += clip.z < -clip.w;
+            outside[5] += clip.z > clip.w;
+        }
+    }
+    clipOutside = false;
+    for (int count : outside) {
+        clipOutside = clipOutside || count == 8;
+    }
+    return Bounds::FromMinMax(Vector3(lo), Vector3(hi));
+}
+
 }  // namespace
 
 Vector2 WrapTextureOffset(Vector2 offset) {
@@ -41,7 +72,7 @@ void MeshBatch::Add(const Item& item) {
     }
 }
 
-void MeshBatch::Finish() {
+void MeshBatch::Finish(const Matrix4x4* viewProjection) {
     order_.resize(items_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) {
         order_[i] = static_cast<int>(i);
@@ -59,6 +90,13 @@ void MeshBatch::Finish() {
     bounds_.resize(items_.size());
     for (int index : order_) {
         const Item& item = items_[index];
+        if (item.boundedByMesh && viewProjection) {
+            bool outside = false;
+            bounds_[index] = WorldBox(item, viewProjection, outside);
+            if (outside) {
+                continue;
+            }
+        }
         if (ranges_.empty() || ranges_.back().texture != item.texture) {
             ranges_.push_back({item.texture, static_cast<int>(indices_.size()), 0});
         }

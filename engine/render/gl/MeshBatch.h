@@ -44,17 +44,22 @@ public:
         std::shared_ptr<const Texture> texture;
         Vector2 uvScale = Vector2::one();
         Vector2 uvOffset = Vector2::zero();
+        // Whether the mesh's own bounds hold everything drawn, so that an item outside the
+        // view can be left out. Not so for blend shapes, which move vertices past them.
+        bool boundedByMesh = true;
     };
 
     void Begin();
     // Items without a mesh, without vertices or whose lists do not match the mesh are skipped.
     void Add(const Item& item);
-    void Finish();
+    // Items bounded by their mesh and wholly outside the view of `viewProjection` are left
+    // out of the lists (their world boxes are still reported); with none, every item is kept.
+    void Finish(const Matrix4x4* viewProjection = nullptr);
 
     std::span<const MeshVertex> vertices() const { return vertices_; }
     std::span<const std::uint32_t> indices() const { return indices_; }
     std::span<const MeshRange> ranges() const { return ranges_; }
-    // World-space box of each added item, in the order added.
+    // World-space box of each added item, in the order added, drawn or not.
     std::span<const Bounds> bounds() const { return bounds_; }
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
 

@@ -61,9 +61,9 @@ bool SceneFrame::Gather(World& world, int framebufferWidth, int framebufferHeigh
     for (GameObject* root : world.roots()) {
         Visit(*root);
     }
-    meshes_.Finish();
     if (!camera_ || framebufferWidth <= 0 || framebufferHeight <= 0) {
         camera_ = nullptr;
+        meshes_.Finish();
         return false;
     }
 
@@ -74,6 +74,7 @@ bool SceneFrame::Gather(World& world, int framebufferWidth, int framebufferHeigh
                                              camera_->farClipPlane) *
                       camera_->worldToCameraMatrix();
     background_ = camera_->backgroundColor;
+    meshes_.Finish(&viewProjection_);
 
     PlaceBlobShadows(meshes_.bounds(), shadowStyle, shadows_);
     sprites_.Begin();
@@ -130,6 +131,7 @@ void SceneFrame::AddMeshes(GameObject& object) {
             // Reading the blend recomputes it only when a weight or the mesh changed.
             item.vertices = &skinned->blendedVertices();
             item.normals = &skinned->blendedNormals();
+            item.boundedByMesh = false;
             meshes_.Add(item);
         } else if (dynamic_cast<MeshRenderer*>(renderer)) {
             const auto* filter = object.GetComponent<MeshFilter>();

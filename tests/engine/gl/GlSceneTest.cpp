@@ -293,8 +293,8 @@ TEST_F(GlSceneTest, a_level_sized_scene_draws_in_a_handful_of_calls) {
             material->SetTexture(Material::kMainTex, belt);
         }
         material->SetColor(Color{0.1f * (i % 10), 0.5f, 0.5f, 1.0f});
-        AddModel({(i % 8) - 4.0f, 0.3f, (i / 8) * 1.0f}, Box({0.5f, 0.5f, 0.5f}, Color::white()),
-                 material);
+        AddModel({(i % 8) * 0.5f - 1.75f, 0.3f, (i / 8) * 0.6f + 2.0f},
+                 Box({0.4f, 0.4f, 0.4f}, Color::white()), material);
     }
     const Gl::FrameStats stats = Draw();
     // The sky, untextured meshes, belt-textured meshes, shadows.

@@ -172,3 +172,26 @@ TEST(MeshBatchTest, a_texture_offset_wraps_into_one_repeat) {
         EXPECT_NEAR(w.y, c.wrapped.y, 1e-4f) << c.offset.y;
     }
 }
+
+TEST(MeshBatchTest, items_outside_the_view_are_left_out_but_keep_their_world_box) {
+    auto mesh = Triangle();
+    const Matrix4x4 viewProjection = Matrix4x4::Perspective(60.0f, 1.0f, 0.3f, 100.0f);
+    MeshBatch batch;
+    batch.Begin();
+    batch.Add(ItemOf(*mesh, Matrix4x4::TRS({0, 0, 5}, Quaternion::identity(), Vector3::one())));
+    batch.Add(ItemOf(*mesh, Matrix4x4::TRS({0, 0, -5}, Quaternion::identity(), Vector3::one())));
+    batch.Add(ItemOf(*mesh, Matrix4x4::TRS({50, 0, 5}, Quaternion::identity(), Vector3::one())));
+    // Straddling the left edge of the view: kept.
+    batch.Add(ItemOf(*mesh, Matrix4x4::TRS({-3.4f, 0, 5}, Quaternion::identity(), {2, 1, 1})));
+    // Behind the camera too, but its vertices are not bounded by the mesh: kept.
+    MeshBatch::Item shaped =
+        ItemOf(*mesh, Matrix4x4::TRS({0, 0, -5}, Quaternion::identity(), Vector3::one()));
+    shaped.boundedByMesh = false;
+    batch.Add(shaped);
+    batch.Finish(&viewProjection);
+
+    EXPECT_EQ(batch.triangleCount(), 3);
+    ASSERT_EQ(batch.bounds().size(), 5u);
+    ExpectNear(batch.bounds()[1].min(), {0, 0, -5});
+    ExpectNear(batch.bounds()[2].max(), {51, 1, 5});
+}
