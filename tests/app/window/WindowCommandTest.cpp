@@ -89,13 +89,27 @@ TEST(WindowCommandTest, a_screenshot_run_saves_a_png_of_the_asked_size_and_repor
     }
 }
 
-TEST(WindowCommandTest, without_a_display_it_says_how_to_run_and_exits_2_leaving_no_data) {
-    std::filesystem::path folder = Folder("gulpo_no_display");
-    Outcome run = RunGulpo(folder, {}, false);
-
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("xvfb-run"), std::string::npos) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(folder / "data"));
+// Each is refused in one line with exit code 2 before the window opens or the data folder is
+// made.
+TEST(WindowCommandTest, runs_it_cannot_make_say_why_and_exit_2_leaving_no_data) {
+    struct Case {
+        std::vector<std::string> args;
+        bool withDisplay;
+        std::vector<const char*> said;
+    };
+    const Case cases[] = {
+        {{}, false, {"--headless", "xvfb-run"}},
+        {{"--levels", "2"}, true, {"--levels", "--headless"}},
+        {{"--taps", "10"}, true, {"--taps", "--screenshot"}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::path folder = Folder("gulpo_refused");
+        Outcome run = RunGulpo(folder, c.args, c.withDisplay);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        for (const char* word : c.said) {
+            EXPECT_NE(run.err.find(word), std::string::npos) << word << " in: " << run.err;
+        }
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "data"));
+    }
 }
