@@ -25,7 +25,8 @@ std::string SimpleName(std::type_index type) {
 // The pooled component of an instance: the component of exactly the pool's class.
 PoolableElement* ElementOf(Engine::GameObject* object, std::type_index type) {
     for (const auto& c : object->components()) {
-        if (std::type_index(typeid(*c)) == type) {
+        const Engine::Component& component = *c;
+        if (std::type_index(typeid(component)) == type) {
             return static_cast<PoolableElement*>(c.get());
         }
     }
