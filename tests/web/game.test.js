@@ -102,8 +102,8 @@ async function shoot(page, name) {
   await page.screenshot({ path: path.join(outDir, name) });
 }
 
-// Taps the element once it takes taps (buttons pop in first).
-async function tapElement(page, elementPath) {
+// Where the element is once it takes taps (buttons pop in first).
+async function whenTappable(page, elementPath) {
   const end = Date.now() + 15000;
   let where = null;
   while (!where?.takesTaps && Date.now() < end) {
@@ -111,7 +111,7 @@ async function tapElement(page, elementPath) {
     where = await page.evaluate((p) => window.gulpo.element(p), elementPath);
   }
   assert.ok(where?.takesTaps, `${elementPath} takes no taps: ${JSON.stringify(where)}`);
-  await page.touchscreen.tap(where.x, where.y);
+  return where;
 }
 
 function recordVibrations() {
@@ -179,6 +179,7 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
   assert.equal(won.eatenHealthy + won.eatenJunk + won.passed, won.foodOnLevel);
   await waitFor(page, shows('NEXT'), 'the success screen shows its next button');
   await page.evaluate(() => window.gulpo.setTestMode(0, false));
+  const next = await whenTappable(page, 'Success/NextButton');
   await shoot(page, '4-success.png');
   // A pulse for each healthy meal and another pattern for the win.
   const vibrations = await page.evaluate(() => window.__vibrations);
@@ -186,18 +187,18 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
   const patterns = new Set(vibrations.map((pattern) => pattern.join(',')));
   assert.ok(patterns.size >= 2, `one pattern for meals and wins alike: ${[...patterns]}`);
 
-  await tapElement(page, 'Success/NextButton');
-  const next = await waitFor(page, shows('LEVEL 2'), 'the next button leads to LEVEL 2');
-  assert.equal(next.level, 2);
+  await page.touchscreen.tap(next.x, next.y);
+  const second = await waitForStartScreen(page, 2);
+  assert.equal(second.level, 2);
   await shoot(page, '5-level-2.png');
 
   await page.reload();
   await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null);
   const reloadFirstFrameMs = await page.evaluate(() => window.gulpo.firstFrameMs);
-  const reloaded = await waitFor(page, shows('LEVEL 2'), 'LEVEL 2 after the reload');
-  assert.equal(reloaded.level, next.level);
-  assert.equal(reloaded.coins, next.coins);
-  assert.ok(next.coins > 0, 'the won level paid coins');
+  const reloaded = await waitForStartScreen(page, 2);
+  assert.equal(reloaded.level, second.level);
+  assert.equal(reloaded.coins, second.coins);
+  assert.ok(second.coins > 0, 'the won level paid coins');
   await shoot(page, '6-reloaded.png');
 
   assert.ok(seen.console.some((line) => line.includes('"event":"level_start"')), 'level_start in the console');
