@@ -152,6 +152,9 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
   site.served.length = 0;
   const firstFrameMs = await load(page);
   const transfer = transferOf(site.served);
+  for (const file of ['/gulpo.wasm', '/gulpo.data', '/gulpo.js']) {
+    assert.equal(site.served.filter((entry) => entry.path === file).length, 1, `${file} fetched once`);
+  }
 
   const start = await waitForStartScreen(page, 1);
   assert.equal(start.started, false);
