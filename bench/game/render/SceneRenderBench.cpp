@@ -73,6 +73,11 @@ public:
         glfwTerminate();
     }
     bool ready() const { return ready_; }
+    // One for the whole run: repetitions share it.
+    static HiddenWindow& Shared() {
+        static HiddenWindow window;
+        return window;
+    }
 
 private:
     GLFWwindow* window_ = nullptr;
@@ -147,8 +152,7 @@ private:
 };
 
 void BM_RenderSubmissionDuringALevel(benchmark::State& state) {
-    HiddenWindow window;
-    if (!window.ready()) {
+    if (!HiddenWindow::Shared().ready()) {
         state.SkipWithError("no display for an OpenGL 3.3 context (run under xvfb-run)");
         return;
     }

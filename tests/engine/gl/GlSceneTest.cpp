@@ -297,7 +297,7 @@ TEST_F(GlSceneTest, a_level_sized_scene_draws_in_a_handful_of_calls) {
                  Box({0.4f, 0.4f, 0.4f}, Color::white()), material);
     }
     const Gl::FrameStats stats = Draw();
-    // The sky, untextured meshes, belt-textured meshes, shadows.
+    // The sky, the untextured meshes, the belt-textured meshes; no floor, so no shadows.
     EXPECT_EQ(stats.drawCalls, 3);
     EXPECT_EQ(stats.triangles, 1 + 60 * 12);
 }
