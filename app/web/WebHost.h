@@ -35,10 +35,12 @@ public:
     // on return. Repeats of the same state are ignored.
     void SetPageHidden(bool hidden);
 
-    // Where the page's pointer is, in CSS pixels from the canvas's top-left corner.
+    // The mouse or the first touch, in CSS pixels from the page's top-left corner, where the
+    // canvas starts. One pointer: a press while another is held is ignored.
     void PointerDown(float cssX, float cssY);
     void PointerMove(float cssX, float cssY);
     void PointerUp(float cssX, float cssY);
+    // The space bar: pressed and released where the pointer last was.
     void KeyTap(bool down);
 
     // Test settings: each drawn frame runs `steps` game frames of exactly 1/60 s, whatever the
