@@ -22,9 +22,10 @@ void main() {
 )";
 
 // Lit per vertex: the models are smooth and the light soft, so nothing is lost between
-// vertices, and the fragments carry only the lit colour, the rim and the texture coordinate.
-// Half-Lambert wrap keeps the shaded side soft; the key light plus the ambient add up to about
-// one on a face turned to the light, so a lit face shows the art's colour as chosen.
+// vertices, and a phone's screen has far more pixels than the scene has vertices; the fragments
+// carry only the lit colour, the rim and the texture coordinate. Half-Lambert wrap keeps the
+// shaded side soft; the key light plus the ambient add up to about one on a face turned to the
+// light, so a lit face shows the art's colour as chosen.
 const std::string_view kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
