@@ -361,11 +361,20 @@ void Dispatch(std::uint64_t worldId) {
     for (Canvas* canvas : context->canvases) {
         canvas->Refresh();
     }
-    // A handler may queue more input; it is handled in this same pass.
-    for (int i = 0; i < context->queued; ++i) {
-        Handle(*context, context->queue[i]);
+    // A handler may queue more input; it is handled in this same pass. A press keeps the
+    // pointer down for at least one frame: a release queued behind it, and everything after,
+    // waits for the next frame, or code that polls the button would never see a quick tap.
+    int handled = 0;
+    for (; handled < context->queued; ++handled) {
+        const QueuedPointerEvent& event = context->queue[handled];
+        if (event.action == PointerAction::Up && context->downFrame == Time::frameCount()) {
+            break;
+        }
+        Handle(*context, event);
     }
-    context->queued = 0;
+    std::copy(context->queue.begin() + handled, context->queue.begin() + context->queued,
+              context->queue.begin());
+    context->queued -= handled;
 }
 
 void Enqueue(PointerAction action, Vector2 position) {

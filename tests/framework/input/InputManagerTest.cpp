@@ -55,14 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"manager_first", false, {"", "down", "stay", "stay", "stay", "stay", "up"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InputTest, a_press_released_within_one_frame_is_not_seen) {
+// A quick tap whose press and release reach the host between two frames still counts: the
+// release waits one frame, so polling sees the pointer down once.
+TEST_F(InputTest, a_press_released_within_one_frame_is_held_for_that_frame) {
     MakeSurface<Tessel::UI::Touchpad>();
     MakeManager();
     Input::PointerDown(kCentre);
     Input::PointerUp(kCentre);
     Step();
     Step();
-    EXPECT_EQ(journal.frames, (Journal{"", ""}));
+    Step();
+    EXPECT_EQ(journal.frames, (Journal{"down", "up", ""}));
 }
 
 TEST_F(InputTest, without_a_surface_a_held_value_keeps_raising_stay) {
