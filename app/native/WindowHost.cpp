@@ -62,6 +62,13 @@ void HintContext(const WindowSettings& settings) {
     glfwWindowHint(GLFW_COCOA_RETINA_FRAMEBUFFER, settings.exactPixels ? GLFW_FALSE : GLFW_TRUE);
 }
 
+// Mesa does a draw call's vertex work on the calling thread unless its own GL thread is on;
+// with it, submitting the frame leaves the game's thread free. Other drivers ignore the
+// variable, and a value already set in the environment wins.
+void PreferDriverThread() {
+    setenv("mesa_glthread", "true", 0);
+}
+
 }  // namespace
 
 WindowHost::WindowHost() = default;
@@ -79,6 +86,7 @@ WindowHost::~WindowHost() {
 
 WindowHost::OpenStatus WindowHost::Open(const WindowSettings& settings, std::string* error) {
     glfwSetErrorCallback(&KeepGlfwError);
+    PreferDriverThread();
     if (!HasDisplay() || !(glfwReady_ = glfwInit())) {
         *error = "no display to open a window on";
         return OpenStatus::NoDisplay;
