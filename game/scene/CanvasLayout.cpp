@@ -132,11 +132,11 @@ T* Screen(GameObject* canvas, const char* name, float showTime = kScreenShowTime
     return screen;
 }
 
-// Praise texts float up from above the character's head.
+// Praise texts float up from above the character's head, where the play pose shows it. The
+// texts live on the canvas, so the spot is a point of the canvas too.
 void BuildGame(GameObject* canvas) {
     auto* game = Screen<UI::Game>(canvas, "Game");
-    GameObject* anchor = GameObject::Create("PraisePosition");
-    anchor->transform()->SetPosition({0.0f, 2.6f, 0.3f});
+    GameObject* anchor = Ui("PraisePosition", game->gameObject(), {0, 0}, {0, 480});
     game->perfectPosition = anchor->transform();
     game->excelentTextTimeOut = kPraiseTimeOut;
 }

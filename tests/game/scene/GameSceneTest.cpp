@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "framework/core/PoolsManager.h"
 #include "framework/core/ScriptableManager.h"
+#include "framework/core/StateMachineCamera.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterEyes.h"
 #include "game/character/PlayerManager.h"
+#include "game/presentation/InfoText.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameSettings.h"
@@ -172,4 +176,26 @@ TEST_F(GameTest, junk_pushed_into_the_character_makes_it_lean_over_and_blocks_th
     EXPECT_FALSE(character.IsVomiting());
     Run(0.5f);
     EXPECT_FLOAT_EQ(model->localEulerAngles().x, 0.0f) << "back upright once it is done";
+}
+
+// The praise text lives on the canvas: it must pop up on screen, above the character's head as
+// the play pose shows it, not at a world point read as pixels.
+TEST_F(GameTest, the_first_praise_text_pops_up_on_screen_above_the_character) {
+    Gulpo::ScriptedPlayer player(kFrame);
+    Tap();
+    Gulpo::InfoText* praise = nullptr;
+    for (float t = 0.0f; !praise && t < kLevelTimeLimit; t += kFrame) {
+        player.WantsToTap() ? Tap() : Step();
+        auto active = Tessel::Core::PoolsManager::GetActiveElements<Gulpo::InfoText>();
+        praise = active.empty() ? nullptr : active.front();
+    }
+    ASSERT_NE(praise, nullptr) << "no praise text in a level played well";
+
+    const Engine::Vector3 at = praise->transform()->position();
+    EXPECT_GT(at.x, 0.2f * Engine::Screen::width());
+    EXPECT_LT(at.x, 0.8f * Engine::Screen::width());
+    EXPECT_LT(at.y, 0.95f * Engine::Screen::height());
+    const Engine::Vector3 head = Tessel::Core::StateMachineCamera::Camera()->WorldToScreenPoint(
+        PlayerManager::GetPlayer()->transform()->position() + Engine::Vector3{0, 1.2f, 0});
+    EXPECT_GT(at.y, head.y);
 }
