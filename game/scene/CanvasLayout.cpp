@@ -1,6 +1,9 @@
 #include "game/scene/CanvasLayout.h"
 
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
@@ -83,6 +86,20 @@ T* Decor(GameObject* object) {
     return graphic;
 }
 
+// The sprite `Make(args...)` draws, made once and shared by every picture asking for the same
+// one while any of them lives: the UI atlas then packs it once.
+template <auto Make, typename... Args>
+std::shared_ptr<const Engine::Sprite> Shared(Args... args) {
+    static std::map<std::tuple<Args...>, std::weak_ptr<const Engine::Sprite>> made;
+    std::weak_ptr<const Engine::Sprite>& slot = made[std::tuple<Args...>(args...)];
+    std::shared_ptr<const Engine::Sprite> sprite = slot.lock();
+    if (!sprite) {
+        sprite = Make(args...);
+        slot = sprite;
+    }
+    return sprite;
+}
+
 Engine::Image* Picture(GameObject* object, std::shared_ptr<const Engine::Sprite> sprite,
                        Color color = Color::white()) {
     auto* image = Decor<Engine::Image>(object);
@@ -116,7 +133,7 @@ Tessel::UI::ButtonColor* Button(GameObject* parent, const char* name, const char
                                 Vector2 position) {
     GameObject* object = Ui(name, parent, {520, 160}, position);
     auto* image = object->AddComponent<Engine::Image>();
-    image->SetSprite(Engine::Sprites::RoundedRectangle(520, 160, 60.0f));
+    image->SetSprite(Shared<&Engine::Sprites::RoundedRectangle>(520, 160, 60.0f));
     image->SetColor(kGreen);
     Label(Ui("Text", object, {520, 160}), text, 64);
     auto* button = object->AddComponent<Tessel::UI::ButtonColor>();
@@ -144,15 +161,16 @@ void BuildGame(GameObject* canvas) {
 void BuildProgress(GameObject* canvas) {
     GameObject* screen = Screen<UI::Progress>(canvas, "Progress")->gameObject();
     GameObject* holder = Ui("ProgressBar", screen, {760, 120}, {0, -180}, {0.5f, 1.0f});
-    Picture(Ui("Track", holder, {560, 44}), Engine::Sprites::Bar(560, 44), {0, 0, 0, 0.25f});
+    Picture(Ui("Track", holder, {560, 44}), Shared<&Engine::Sprites::Bar>(560, 44),
+            {0, 0, 0, 0.25f});
     GameObject* fillObject = Ui("Fill", holder, {560, 44});
-    auto* fill = Picture(fillObject, Engine::Sprites::Bar(560, 44), kGreen);
+    auto* fill = Picture(fillObject, Shared<&Engine::Sprites::Bar>(560, 44), kGreen);
     fill->SetType(Engine::Image::Type::Filled);
     fill->SetFillAmount(0.0f);
     GameObject* current = Ui("Current", holder, {100, 100}, {-330, 0});
-    Picture(current, Engine::Sprites::Circle(100), kGreen);
+    Picture(current, Shared<&Engine::Sprites::Circle>(100), kGreen);
     GameObject* next = Ui("Next", holder, {100, 100}, {330, 0});
-    Picture(next, Engine::Sprites::Circle(100), {0.6f, 0.6f, 0.6f, 1.0f});
+    Picture(next, Shared<&Engine::Sprites::Circle>(100), {0.6f, 0.6f, 0.6f, 1.0f});
 
     auto* bar = holder->AddComponent<UI::ProgressBar>();
     bar->progressBar = fill;
@@ -168,10 +186,10 @@ void BuildCoins(GameObject* canvas) {
     auto* coins = Screen<UI::Coins>(canvas, "Coins");
     GameObject* holder = Ui("Holder", coins->gameObject(), {260, 100}, {-200, -180}, {1, 1});
     coins->holder = holder->AddComponent<Base>();
-    coins->holderImage =
-        Picture(holder, Engine::Sprites::RoundedRectangle(260, 100, 50.0f), {0, 0, 0, 0.35f});
+    coins->holderImage = Picture(
+        holder, Shared<&Engine::Sprites::RoundedRectangle>(260, 100, 50.0f), {0, 0, 0, 0.35f});
     coins->coinImage =
-        Picture(Ui("CoinImage", holder, {80, 80}, {-90, 0}), Engine::Sprites::Coin(80));
+        Picture(Ui("CoinImage", holder, {80, 80}, {-90, 0}), Shared<&Engine::Sprites::Coin>(80));
     coins->text = Label(Ui("Text", holder, {160, 100}, {30, 0}), "0", 56);
     coins->extendSize = 140.0f;
 }
@@ -211,8 +229,9 @@ void BuildStartHints(GameObject* screen) {
     GameObject* picture = Ui("Picture", hand, {kHandSize, kHandSize});
     picture->AddComponent<StartFinger>();
     Picture(Ui("Shadow", picture, {kHandSize, kHandSize}, {10, -10}),
-            Engine::Sprites::Finger(kHandSize), {0, 0, 0, 0.3f});
-    Picture(Ui("Hand", picture, {kHandSize, kHandSize}), Engine::Sprites::Finger(kHandSize));
+            Shared<&Engine::Sprites::Finger>(kHandSize), {0, 0, 0, 0.3f});
+    Picture(Ui("Hand", picture, {kHandSize, kHandSize}),
+            Shared<&Engine::Sprites::Finger>(kHandSize));
 }
 
 // The fold-out at the top left: the gear unfolds a panel with the haptics toggle.
@@ -220,14 +239,14 @@ void BuildSettings(GameObject* canvas) {
     auto* settings = Screen<UI::Settings>(canvas, "Settings");
     GameObject* visual = Ui("Visual", settings->gameObject(), {140, 140}, {120, -180}, {0, 1});
     RectOf(visual)->SetPivot({0.5f, 1.0f});
-    Picture(visual, Engine::Sprites::RoundedRectangle(140, 140, 60.0f), {0, 0, 0, 0.35f});
+    Picture(visual, Shared<&Engine::Sprites::RoundedRectangle>(140, 140, 60.0f), {0, 0, 0, 0.35f});
     settings->visualHolder = visual->AddComponent<Base>();
     settings->visualFoldHeight = 140.0f;
     settings->visualUnfoldHeight = 300.0f;
 
     GameObject* gear = Ui("SettingsButton", visual, {110, 110}, {0, -70}, {0.5f, 1.0f});
     auto* gearImage = gear->AddComponent<Engine::Image>();
-    gearImage->SetSprite(Engine::Sprites::Gear(110));
+    gearImage->SetSprite(Shared<&Engine::Sprites::Gear>(110));
     auto* gearButton = gear->AddComponent<Tessel::UI::ButtonColor>();
     gearButton->target = gearImage;
     gearButton->onClick.AddListener([settings] { settings->OnSettingsClicked(); });
@@ -235,8 +254,8 @@ void BuildSettings(GameObject* canvas) {
 
     GameObject* haptic = Ui("HapticButton", visual, {110, 110}, {0, -220}, {0.5f, 1.0f});
     settings->hapticImage = haptic->AddComponent<Engine::Image>();
-    settings->hapticEnabled = Engine::Sprites::Vibration(110);
-    settings->hapticDisabled = Engine::Sprites::Circle(110);
+    settings->hapticEnabled = Shared<&Engine::Sprites::Vibration>(110);
+    settings->hapticDisabled = Shared<&Engine::Sprites::Circle>(110);
     auto* hapticButton = haptic->AddComponent<Tessel::UI::ButtonColor>();
     hapticButton->target = settings->hapticImage;
     hapticButton->onClick.AddListener([settings] { settings->OnHapticClicked(); });
@@ -255,7 +274,7 @@ void BuildSuccess(GameObject* canvas) {
     GameObject* screen = success->gameObject();
     success->background = Backdrop(screen);
     GameObject* banner = Ui("SuccessHolder", screen, {900, 220}, {0, 420});
-    Picture(banner, Engine::Sprites::RoundedRectangle(900, 220, 80.0f), kGold);
+    Picture(banner, Shared<&Engine::Sprites::RoundedRectangle>(900, 220, 80.0f), kGold);
     success->successHolder = banner->AddComponent<Base>();
     success->successText =
         Caption(Ui("SuccessText", banner, {900, 220}), "WELL FED!", 100, Color::white());
@@ -269,7 +288,7 @@ void BuildSuccess(GameObject* canvas) {
     auto* pair = coins->AddComponent<UI::TextWithImage>();
     pair->leftComponent = Caption(Ui("CoinsText", coins, {200, 120}), "0", 80, Color::white());
     GameObject* coinIcon = Ui("CoinImage", coins, {100, 100});
-    Picture(coinIcon, Engine::Sprites::Coin(100));
+    Picture(coinIcon, Shared<&Engine::Sprites::Coin>(100));
     pair->rightComponent = coinIcon->AddComponent<Base>();
     pair->distanceBetween = 16.0f;
     success->coinsCountText = pair;
@@ -312,7 +331,7 @@ GameObject* BuildCoinImage() {
     GameObject* object = GameObject::CreateWith<RectTransform>("CoinImage");
     object->SetLayer(Engine::LayerMask::NameToLayer("UI"));
     RectOf(object)->SetSizeDelta({80, 80});
-    Picture(object, Engine::Sprites::Coin(80));
+    Picture(object, Shared<&Engine::Sprites::Coin>(80));
     object->AddComponent<Tessel::UI::CoinImage>();
     return object;
 }

@@ -32,14 +32,9 @@ std::size_t UiAtlas::GlyphKeyHash::operator()(const GlyphKey& key) const {
 }
 
 UiAtlas::UiAtlas(int initialSize, int maxSize)
-    : width_(std::max(initialSize, 16)),
-      height_(width_),
-      maxSize_(std::max(maxSize, width_)),
-      pixels_(std::size_t(width_) * height_ * 4, 0) {
+    : width_(std::max(initialSize, 16)), height_(width_), maxSize_(std::max(maxSize, width_)) {
     Place(kWhiteSize, kWhiteSize, white_);
-    for (int y = 0; y < kWhiteSize; ++y) {
-        std::fill_n(Texel(white_.x, white_.y + y), kWhiteSize * 4, std::uint8_t{255});
-    }
+    uploads_.push_back({white_, std::vector<std::uint8_t>(kWhiteSize * kWhiteSize * 4, 255)});
 }
 
 const AtlasRegion* UiAtlas::Sprite(const std::shared_ptr<const Engine::Sprite>& sprite) {
@@ -94,16 +89,10 @@ UiAtlas::GlyphSlot UiAtlas::MakeGlyph(const Font* font, char32_t codepoint) {
     return slot;
 }
 
-bool UiAtlas::TakeChanges(int& beginRow, int& endRow, bool& resized) {
-    if (!resized_ && changedBegin_ >= changedEnd_) {
-        return false;
-    }
-    resized = resized_;
-    beginRow = resized_ ? 0 : changedBegin_;
-    endRow = resized_ ? height_ : changedEnd_;
-    resized_ = false;
-    changedBegin_ = changedEnd_ = 0;
-    return true;
+std::vector<AtlasUpload> UiAtlas::TakeUploads() {
+    std::vector<AtlasUpload> taken;
+    taken.swap(uploads_);
+    return taken;
 }
 
 bool UiAtlas::Place(int width, int height, AtlasRegion& region) {
@@ -141,8 +130,8 @@ bool UiAtlas::PlaceOnShelf(int width, int height, AtlasRegion& region) {
     return true;
 }
 
-// Doubles the shorter side (the height first), copying every row to the same place in the
-// wider buffer: shelves keep their rows and gain room to the right.
+// Doubles the shorter side (the height first); every region keeps its texels, and shelves
+// gain room to the right.
 bool UiAtlas::Grow() {
     const bool taller = height_ <= width_;
     const int newWidth = taller ? width_ : width_ * 2;
@@ -150,54 +139,34 @@ bool UiAtlas::Grow() {
     if (newWidth > maxSize_ || newHeight > maxSize_) {
         return false;
     }
-    std::vector<std::uint8_t> grown(std::size_t(newWidth) * newHeight * 4, 0);
-    const std::size_t rowBytes = std::size_t(width_) * 4;
-    for (int y = 0; y < height_; ++y) {
-        std::copy_n(&pixels_[y * rowBytes], rowBytes, &grown[std::size_t(y) * newWidth * 4]);
-    }
-    pixels_ = std::move(grown);
     width_ = newWidth;
     height_ = newHeight;
-    resized_ = true;
     return true;
-}
-
-void UiAtlas::MarkRows(int begin, int end) {
-    if (changedBegin_ >= changedEnd_) {
-        changedBegin_ = begin;
-        changedEnd_ = end;
-    } else {
-        changedBegin_ = std::min(changedBegin_, begin);
-        changedEnd_ = std::max(changedEnd_, end);
-    }
 }
 
 void UiAtlas::CopySprite(const Engine::Sprite& sprite, const AtlasRegion& region) {
     const std::vector<std::uint8_t>& source = sprite.texture().pixels;
-    for (int y = 0; y < region.height; ++y) {
-        const std::uint8_t* from = &source[std::size_t(y) * region.width * 4];
-        std::uint8_t* to = Texel(region.x, region.y + y);
-        for (int x = 0; x < region.width; ++x, from += 4, to += 4) {
-            const std::uint8_t alpha = from[3];
-            to[0] = Premultiply(from[0], alpha);
-            to[1] = Premultiply(from[1], alpha);
-            to[2] = Premultiply(from[2], alpha);
-            to[3] = alpha;
-        }
+    AtlasUpload& upload = uploads_.emplace_back(AtlasUpload{region, {}});
+    upload.texels.resize(std::size_t(region.width) * region.height * 4);
+    std::uint8_t* to = upload.texels.data();
+    for (std::size_t i = 0; i < upload.texels.size(); i += 4) {
+        const std::uint8_t alpha = source[i + 3];
+        to[i] = Premultiply(source[i], alpha);
+        to[i + 1] = Premultiply(source[i + 1], alpha);
+        to[i + 2] = Premultiply(source[i + 2], alpha);
+        to[i + 3] = alpha;
     }
-    MarkRows(region.y, region.y + region.height);
 }
 
 void UiAtlas::CopyField(const GlyphField& field, const AtlasRegion& region) {
-    for (int y = 0; y < region.height; ++y) {
-        const std::uint8_t* from = &field.values[std::size_t(y) * region.width];
-        std::uint8_t* to = Texel(region.x, region.y + y);
-        for (int x = 0; x < region.width; ++x, to += 4) {
-            to[0] = to[1] = to[2] = 255;
-            to[3] = from[x];
-        }
+    AtlasUpload& upload = uploads_.emplace_back(AtlasUpload{region, {}});
+    upload.texels.resize(std::size_t(region.width) * region.height * 4);
+    std::uint8_t* to = upload.texels.data();
+    const std::size_t count = std::size_t(region.width) * region.height;
+    for (std::size_t i = 0; i < count; ++i, to += 4) {
+        to[0] = to[1] = to[2] = 255;
+        to[3] = field.values[i];
     }
-    MarkRows(region.y, region.y + region.height);
 }
 
 }  // namespace Engine::Gl

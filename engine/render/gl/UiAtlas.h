@@ -33,10 +33,21 @@ struct AtlasGlyph {
     float height = 0.0f;
 };
 
+// Texels of one newly packed region, RGBA8 rows from its bottom, waiting for the GPU.
+struct AtlasUpload {
+    AtlasRegion region;
+    std::vector<std::uint8_t> texels;
+};
+
 // One RGBA8 texture holding every sprite and glyph the UI draws, so that a whole canvas draws
 // from one texture. Pictures are packed into shelves the first time they are asked for and
 // stay for the life of the atlas; when it is full it doubles (up to maxSize a side), keeping
 // every texel where it was, so regions handed out before stay valid.
+//
+// The atlas keeps no image of its own: the texels of each new region wait in an upload until
+// the renderer takes them, and the texture itself is the only full copy. On growth the renderer
+// makes a larger texture and copies the old one into its bottom-left corner; texels never
+// written (the gutters and the free room) must read as transparent black.
 //
 // Sprite texels are stored premultiplied by alpha: filtering at a sprite's soft edge then blends
 // towards transparency instead of towards the black of the empty texels around it. Glyph
@@ -62,12 +73,9 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // RGBA8, width() * height() texels, row 0 at the bottom.
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
-    // Rows [begin, end) changed since the last call, and whether the size changed (then the
-    // whole texture is new); false when nothing changed. Clears the record.
-    bool TakeChanges(int& beginRow, int& endRow, bool& resized);
+    // The regions packed since the last call, with their texels, oldest first.
+    std::vector<AtlasUpload> TakeUploads();
 
 private:
     struct Shelf {
@@ -96,8 +104,6 @@ private:
     bool Place(int width, int height, AtlasRegion& region);
     bool PlaceOnShelf(int width, int height, AtlasRegion& region);
     bool Grow();
-    void MarkRows(int begin, int end);
-    std::uint8_t* Texel(int x, int y) { return &pixels_[(std::size_t(y) * width_ + x) * 4]; }
     void CopySprite(const Engine::Sprite& sprite, const AtlasRegion& region);
     void CopyField(const GlyphField& field, const AtlasRegion& region);
     GlyphSlot MakeGlyph(const Font* font, char32_t codepoint);
@@ -105,16 +111,13 @@ private:
     int width_;
     int height_;
     int maxSize_;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<AtlasUpload> uploads_;
     std::vector<Shelf> shelves_;
     int shelvesTop_ = 0;
     AtlasRegion white_;
     std::unordered_map<const Engine::Sprite*, SpriteSlot> sprites_;
     std::unordered_map<GlyphKey, GlyphSlot, GlyphKeyHash> glyphs_;
     GlyphField scratchField_;
-    int changedBegin_ = 0;
-    int changedEnd_ = 0;
-    bool resized_ = true;
 };
 
 }  // namespace Engine::Gl

@@ -84,9 +84,19 @@ std::vector<std::uint16_t> QuadIndices() {
     return indices;
 }
 
+void SetTextureFilters() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
+    if (copyFramebuffer_ != 0) {
+        glDeleteFramebuffers(1, &copyFramebuffer_);
+    }
     if (texture_ != 0) {
         glDeleteTextures(1, &texture_);
     }
@@ -126,12 +136,7 @@ bool UiRenderer::Init(std::string* error) {
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
 
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &copyFramebuffer_);
     UploadAtlas();
     if (GLenum status = TakeError(); status != GL_NO_ERROR) {
         if (error) {
@@ -144,22 +149,60 @@ bool UiRenderer::Init(std::string* error) {
 
 void UiRenderer::UploadAtlas() {
     UiAtlas& atlas = batch_.atlas();
-    int begin = 0;
-    int end = 0;
-    bool resized = false;
-    if (!atlas.TakeChanges(begin, end, resized)) {
+    if (atlas.width() != textureWidth_ || atlas.height() != textureHeight_) {
+        GrowTexture(atlas.width(), atlas.height());
+    }
+    const std::vector<AtlasUpload> uploads = atlas.TakeUploads();
+    if (uploads.empty()) {
         return;
     }
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const std::uint8_t* pixels = atlas.pixels().data();
-    if (resized) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, pixels);
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, atlas.width(), end - begin, GL_RGBA,
-                        GL_UNSIGNED_BYTE, pixels + std::size_t(begin) * atlas.width() * 4);
+    for (const AtlasUpload& upload : uploads) {
+        const AtlasRegion& r = upload.region;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        upload.texels.data());
     }
+}
+
+// Makes a texture of the new size, clears it to transparent black and copies the old one into
+// its bottom-left corner on the GPU, so no image of the atlas is ever held in memory.
+void UiRenderer::GrowTexture(int width, int height) {
+    GLint drawFramebuffer = 0;
+    GLint readFramebuffer = 0;
+    GLfloat clearColor[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+
+    GLuint grown = 0;
+    glGenTextures(1, &grown);
+    glBindTexture(GL_TEXTURE_2D, grown);
+    SetTextureFilters();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, grown, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (texture_ != 0) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, textureWidth_, textureHeight_);
+        glDeleteTextures(1, &texture_);
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    if (scissor) {
+        glEnable(GL_SCISSOR_TEST);
+    }
+    texture_ = grown;
+    textureWidth_ = width;
+    textureHeight_ = height;
 }
 
 void UiRenderer::Render(World& world, int framebufferWidth, int framebufferHeight,

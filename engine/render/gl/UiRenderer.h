@@ -37,6 +37,7 @@ public:
 
 private:
     void UploadAtlas();
+    void GrowTexture(int width, int height);
 
     UiBatch batch_;
     Program program_;
@@ -45,6 +46,9 @@ private:
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     GLuint texture_ = 0;
+    GLuint copyFramebuffer_ = 0;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
 };
 
 }  // namespace Engine::Gl

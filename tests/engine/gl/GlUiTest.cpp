@@ -186,7 +186,7 @@ TEST_F(GlUiTest, texts_draw_their_letters_outlined_and_fade_with_their_alpha) {
 TEST_F(GlUiTest, a_sprite_that_makes_the_atlas_grow_draws_whole) {
     MakeUi({540, 540}, {0, 400})->AddComponent<Image>()->SetSprite(Sprites::Circle(64));
     Draw();
-    // Wider than the atlas so far: the texture is made again, larger, in the same GL object.
+    // Wider than the atlas so far: the texture is made again, larger, with the disc copied over.
     Image* wide = MakeUi({1080, 200}, {0, -600})->AddComponent<Image>();
     wide->SetSprite(Sprites::RoundedRectangle(1500, 40, 4.0f));
     wide->SetColor({1, 1, 0, 1});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 using namespace Engine;
 using Engine::Gl::AtlasGlyph;
 using Engine::Gl::AtlasRegion;
+using Engine::Gl::AtlasUpload;
 using Engine::Gl::UiAtlas;
 
 namespace {
@@ -25,16 +27,50 @@ std::shared_ptr<const Sprite> Swatch(int width, int height, Color color) {
     return std::make_shared<const Sprite>("Swatch", std::move(texture));
 }
 
-const std::uint8_t* TexelAt(const UiAtlas& atlas, int x, int y) {
-    return &atlas.pixels()[(static_cast<std::size_t>(y) * atlas.width() + x) * 4];
-}
+// The texture a renderer would hold: grown as the atlas grows, old texels kept in place, with
+// every upload written where its region says.
+class TextureImage {
+public:
+    explicit TextureImage(UiAtlas& atlas) : atlas_(atlas) {}
+
+    const std::uint8_t* At(int x, int y) {
+        Update();
+        return &texels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    }
+
+private:
+    void Update() {
+        if (atlas_.width() != width_ || atlas_.height() != height_) {
+            std::vector<std::uint8_t> grown(std::size_t(atlas_.width()) * atlas_.height() * 4, 0);
+            for (int y = 0; y < height_; ++y) {
+                std::copy_n(&texels_[std::size_t(y) * width_ * 4], std::size_t(width_) * 4,
+                            &grown[std::size_t(y) * atlas_.width() * 4]);
+            }
+            texels_ = std::move(grown);
+            width_ = atlas_.width();
+            height_ = atlas_.height();
+        }
+        for (const AtlasUpload& upload : atlas_.TakeUploads()) {
+            const AtlasRegion& r = upload.region;
+            for (int y = 0; y < r.height; ++y) {
+                std::copy_n(&upload.texels[std::size_t(y) * r.width * 4], std::size_t(r.width) * 4,
+                            &texels_[(std::size_t(r.y + y) * width_ + r.x) * 4]);
+            }
+        }
+    }
+
+    UiAtlas& atlas_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> texels_;
+};
 
 // Whether every texel of `region` holds the sprite's colour, premultiplied.
-bool Holds(const UiAtlas& atlas, const AtlasRegion& region, const Sprite& sprite) {
+bool Holds(TextureImage& image, const AtlasRegion& region, const Sprite& sprite) {
     for (int y = 0; y < region.height; ++y) {
         for (int x = 0; x < region.width; ++x) {
             Color c = sprite.texture().GetPixel(x, y);
-            const std::uint8_t* t = TexelAt(atlas, region.x + x, region.y + y);
+            const std::uint8_t* t = image.At(region.x + x, region.y + y);
             auto near = [](std::uint8_t got, float want) { return std::abs(got - want) <= 1.0f; };
             if (!near(t[0], c.r * c.a * 255) || !near(t[1], c.g * c.a * 255) ||
                 !near(t[2], c.b * c.a * 255) || !near(t[3], c.a * 255)) {
@@ -54,6 +90,7 @@ bool Overlap(const AtlasRegion& a, const AtlasRegion& b) {
 
 TEST(UiAtlasTest, sprites_are_packed_apart_and_survive_the_atlas_growing) {
     UiAtlas atlas(64, 1024);
+    TextureImage image(atlas);
     std::vector<std::shared_ptr<const Sprite>> sprites;
     std::vector<AtlasRegion> regions;
     for (int i = 0; i < 40; ++i) {
@@ -62,6 +99,9 @@ TEST(UiAtlasTest, sprites_are_packed_apart_and_survive_the_atlas_growing) {
         const AtlasRegion* region = atlas.Sprite(sprites.back());
         ASSERT_NE(region, nullptr);
         regions.push_back(*region);
+        if (i % 8 == 0) {
+            image.At(0, 0);  // taken part way, as a renderer does between frames
+        }
     }
     EXPECT_GT(atlas.width() * atlas.height(), 64 * 64);  // it had to grow
     for (std::size_t i = 0; i < regions.size(); ++i) {
@@ -75,37 +115,38 @@ TEST(UiAtlasTest, sprites_are_packed_apart_and_survive_the_atlas_growing) {
         for (std::size_t j = 0; j < i; ++j) {
             EXPECT_FALSE(Overlap(r, regions[j])) << "with " << j;
         }
-        EXPECT_TRUE(Holds(atlas, r, *sprites[i]));
+        EXPECT_TRUE(Holds(image, r, *sprites[i]));
     }
-    const std::uint8_t* white = TexelAt(atlas, atlas.white().x + 1, atlas.white().y + 1);
+    const std::uint8_t* white = image.At(atlas.white().x + 1, atlas.white().y + 1);
     EXPECT_EQ(white[0] + white[1] + white[2] + white[3], 4 * 255);
 }
 
-TEST(UiAtlasTest, a_sprite_seen_again_reuses_its_region_and_changes_nothing) {
+TEST(UiAtlasTest, a_sprite_seen_again_reuses_its_region_and_uploads_nothing) {
     UiAtlas atlas(256, 256);
     auto coin = Sprites::Coin(40);
     const AtlasRegion first = *atlas.Sprite(coin);
-    int begin = 0;
-    int end = 0;
-    bool resized = false;
-    ASSERT_TRUE(atlas.TakeChanges(begin, end, resized));
-    EXPECT_TRUE(resized);  // the first upload is the whole texture
+    std::vector<AtlasUpload> uploads = atlas.TakeUploads();
+    ASSERT_EQ(uploads.size(), 2u);  // the white block, then the coin
+    EXPECT_EQ(uploads[1].region.x, first.x);
+    EXPECT_EQ(uploads[1].region.y, first.y);
+    EXPECT_EQ(uploads[1].texels.size(), std::size_t(40) * 40 * 4);
 
     const AtlasRegion* again = atlas.Sprite(coin);
     EXPECT_EQ(again->x, first.x);
     EXPECT_EQ(again->y, first.y);
-    EXPECT_FALSE(atlas.TakeChanges(begin, end, resized));
+    EXPECT_TRUE(atlas.TakeUploads().empty());
 
     auto ring = Sprites::Ring(30, 4.0f);
     const AtlasRegion* added = atlas.Sprite(ring);
-    ASSERT_TRUE(atlas.TakeChanges(begin, end, resized));
-    EXPECT_FALSE(resized);
-    EXPECT_LE(begin, added->y);
-    EXPECT_GE(end, added->y + added->height);
+    uploads = atlas.TakeUploads();
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].region.x, added->x);
+    EXPECT_EQ(uploads[0].region.y, added->y);
 }
 
 TEST(UiAtlasTest, a_sprite_made_after_another_died_gets_its_own_pixels) {
     UiAtlas atlas(256, 256);
+    TextureImage image(atlas);
     auto red = Swatch(16, 16, {1, 0, 0, 1});
     atlas.Sprite(red);
     red.reset();
@@ -113,7 +154,7 @@ TEST(UiAtlasTest, a_sprite_made_after_another_died_gets_its_own_pixels) {
     auto blue = Swatch(16, 16, {0, 0, 1, 1});
     const AtlasRegion* region = atlas.Sprite(blue);
     ASSERT_NE(region, nullptr);
-    EXPECT_TRUE(Holds(atlas, *region, *blue));
+    EXPECT_TRUE(Holds(image, *region, *blue));
 }
 
 TEST(UiAtlasTest, a_sprite_larger_than_the_largest_atlas_is_refused) {
@@ -128,6 +169,7 @@ TEST(UiAtlasTest, glyph_fields_stand_upright_and_are_kept_per_font_and_character
     ASSERT_NE(bold, nullptr);
     ASSERT_NE(regular, nullptr);
     UiAtlas atlas(256, 2048);
+    TextureImage image(atlas);
     const AtlasGlyph* l = atlas.Glyph(bold, U'L');
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(atlas.Glyph(bold, U'L'), l);
@@ -143,7 +185,7 @@ TEST(UiAtlasTest, glyph_fields_stand_upright_and_are_kept_per_font_and_character
         const float size = UiAtlas::kGlyphFieldSize;
         int tx = l->region.x + static_cast<int>((x - l->offsetX) * size);
         int ty = l->region.y + static_cast<int>((y - l->offsetY) * size);
-        return TexelAt(atlas, tx, ty)[3];
+        return image.At(tx, ty)[3];
     };
     const float right = box[2] - box[0] - 0.04f;
     const float top = box[3] - box[1] - 0.04f;
