@@ -15,7 +15,7 @@ namespace Engine::Gl {
 namespace {
 
 // Room for a busy frame from the start; the buffers still grow if a frame needs more.
-constexpr std::size_t kReservedQuads = 4096;
+constexpr std::size_t kReservedQuads = 2048;
 constexpr std::size_t kReservedCanvases = 16;
 
 std::uint8_t Byte(float value) {

@@ -22,8 +22,10 @@ namespace Engine::Gl {
 // renderer sets its own state at the start of every frame.
 class UiRenderer {
 public:
-    // Quads one draw call can take: four vertices each, indexed with 16 bits.
-    static constexpr int kQuadsPerDraw = 16384;
+    // Quads one draw call can take, four vertices each: room for the busiest screen's images
+    // and letters with a wide margin, while keeping the driver's copy of the buffer small. A
+    // frame with more takes several draws.
+    static constexpr int kQuadsPerDraw = 2048;
 
     UiRenderer() = default;
     ~UiRenderer();

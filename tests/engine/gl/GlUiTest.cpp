@@ -155,6 +155,20 @@ TEST_F(GlUiTest, images_draw_where_their_rectangles_are_with_their_colour_and_al
     EXPECT_NEAR(corner.r, 128, 3);
 }
 
+TEST_F(GlUiTest, a_frame_with_more_quads_than_one_draw_takes_is_drawn_whole) {
+    for (int i = 0; i < Gl::UiRenderer::kQuadsPerDraw; ++i) {
+        MakeUi({10, 10}, {-400, 0})->AddComponent<Image>();
+    }
+    MakeUi({540, 960}, {270, -480})->AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    Gl::FrameStats stats = Draw();
+    EXPECT_EQ(stats.drawCalls, 2);
+    EXPECT_EQ(stats.triangles, 2 * (Gl::UiRenderer::kQuadsPerDraw + 1));
+    EXPECT_EQ(Gl::TakeError(), static_cast<GLenum>(GL_NO_ERROR));
+    Pixel last = context->At(kWidth * 3 / 4, kHeight / 4);
+    EXPECT_GT(last.r, 250);
+    EXPECT_LT(last.g + last.b, 5);
+}
+
 TEST_F(GlUiTest, texts_draw_their_letters_outlined_and_fade_with_their_alpha) {
     Text* text = MakeUi({1080, 800}, {0, 0})->AddComponent<Text>();
     text->SetFont(Font::Bold());
