@@ -5,14 +5,10 @@
 #include <string>
 #include <vector>
 
-// GLEW's declarations first; GLFW adds only the window calls.
-#include "engine/render/gl/GlApi.h"
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
-
 #include "engine/core/Engine.h"
 #include "engine/render/Render.h"
 #include "engine/render/gl/SceneRenderer.h"
+#include "tests/engine/gl/OffscreenGl.h"
 
 using namespace Engine;
 
@@ -21,74 +17,13 @@ namespace {
 constexpr int kWidth = 90;
 constexpr int kHeight = 160;
 
-struct Pixel {
-    int r, g, b;
-    int Brightness() const { return r + g + b; }
-};
+using GlTest::Pixel;
 
-// One hidden window for the whole suite, drawing into an offscreen framebuffer of a portrait
-// phone's shape. Without a display every test skips.
-class GlContext {
-public:
-    static GlContext* Get() {
-        static GlContext context;
-        return context.ready_ ? &context : nullptr;
-    }
-
-    void Bind() const {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        Screen::SetResolution(kWidth, kHeight);
-    }
-
-    Pixel At(int x, int y) const {
-        std::uint8_t rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2]};
-    }
-
-private:
-    GlContext() {
-        if (!glfwInit()) {
-            return;
-        }
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-        window_ = glfwCreateWindow(kWidth, kHeight, "gl test", nullptr, nullptr);
-        if (!window_) {
-            return;
-        }
-        glfwMakeContextCurrent(window_);
-        std::string error;
-        if (!Gl::LoadFunctions(&error)) {
-            return;
-        }
-        glGenFramebuffers(1, &framebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        GLuint buffers[2];
-        glGenRenderbuffers(2, buffers);
-        glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  buffers[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
-        ready_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-    ~GlContext() {
-        if (window_) {
-            glfwDestroyWindow(window_);
-        }
-        glfwTerminate();
-    }
-
-    GLFWwindow* window_ = nullptr;
-    GLuint framebuffer_ = 0;
-    bool ready_ = false;
-};
+// One hidden window for the whole suite, drawing into a framebuffer of a portrait phone's shape.
+GlTest::OffscreenGl* Context() {
+    static GlTest::OffscreenGl context(kWidth, kHeight, "gl test");
+    return context.ready() ? &context : nullptr;
+}
 
 // A box wound like the game's models: each face clockwise seen from outside.
 std::shared_ptr<Mesh> Box(Vector3 size, Color color) {
@@ -130,11 +65,11 @@ std::shared_ptr<Mesh> Box(Vector3 size, Color color) {
 class GlSceneTest : public testing::Test {
 protected:
     void SetUp() override {
-        context = GlContext::Get();
+        context = Context();
         if (!context) {
             GTEST_SKIP() << "no display for an OpenGL 3.3 context";
         }
-        context->Bind();
+        context->Use();
         std::string error;
         ASSERT_TRUE(renderer.Init(&error)) << error;
         GameObject* eye = GameObject::Create("camera");
@@ -164,7 +99,7 @@ protected:
         return stats;
     }
 
-    GlContext* context = nullptr;
+    GlTest::OffscreenGl* context = nullptr;
     World world;
     Camera* camera = nullptr;
     Light* sun = nullptr;

@@ -5,14 +5,10 @@
 #include <memory>
 #include <string>
 
-// GLEW's declarations first; GLFW adds only the window calls.
-#include "engine/render/gl/GlApi.h"
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
-
 #include "engine/core/Engine.h"
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/ui/UI.h"
+#include "tests/engine/gl/OffscreenGl.h"
 
 using namespace Engine;
 
@@ -22,79 +18,24 @@ namespace {
 constexpr int kWidth = 108;
 constexpr int kHeight = 192;
 
-struct Pixel {
-    int r, g, b;
-};
+using GlTest::Pixel;
 
-// A hidden window drawing into an offscreen framebuffer, shared by the suite; without a display
-// every test skips.
-class UiContext {
-public:
-    static UiContext* Get() {
-        static UiContext context;
-        return context.ready_ ? &context : nullptr;
-    }
-
-    void MakeCurrent() const { glfwMakeContextCurrent(window_); }
-
-    // Cleared to mid grey, so that both darker and lighter drawing shows.
-    void Clear() const {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    Pixel At(int x, int y) const {
-        std::uint8_t rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2]};
-    }
-
-private:
-    UiContext() {
-        if (!glfwInit()) {
-            return;
-        }
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-        window_ = glfwCreateWindow(kWidth, kHeight, "ui test", nullptr, nullptr);
-        if (!window_) {
-            return;
-        }
-        glfwMakeContextCurrent(window_);
-        std::string error;
-        if (!Gl::LoadFunctions(&error)) {
-            return;
-        }
-        glGenFramebuffers(1, &framebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        GLuint colour = 0;
-        glGenRenderbuffers(1, &colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-        ready_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-
-    GLFWwindow* window_ = nullptr;
-    GLuint framebuffer_ = 0;
-    bool ready_ = false;
-};
+// A hidden window shared by the suite; without a display every test skips.
+GlTest::OffscreenGl* Context() {
+    static GlTest::OffscreenGl context(kWidth, kHeight, "ui test");
+    return context.ready() ? &context : nullptr;
+}
 
 struct GlUiTest : testing::Test {
     // Other suites in this program keep contexts of their own: each test hands back the one
     // that was current before it.
     void SetUp() override {
         previous = glfwGetCurrentContext();
-        context = UiContext::Get();
+        context = Context();
         if (!context) {
             GTEST_SKIP() << "no OpenGL 3.3 context (run under xvfb-run)";
         }
-        context->MakeCurrent();
-        Screen::SetResolution(kWidth, kHeight);
+        context->Use();
         canvas = GameObject::CreateWith<RectTransform>("Canvas");
         canvas->AddComponent<Canvas>();
         std::string error;
@@ -115,14 +56,15 @@ struct GlUiTest : testing::Test {
         return object;
     }
     Gl::FrameStats Draw() {
-        context->Clear();
+        // Mid grey, so that both darker and lighter drawing shows.
+        context->Clear(0.5f, 0.5f, 0.5f);
         Gl::FrameStats stats;
         renderer->Render(world, kWidth, kHeight, stats);
         return stats;
     }
 
     GLFWwindow* previous = nullptr;
-    UiContext* context = nullptr;
+    GlTest::OffscreenGl* context = nullptr;
     World world;
     GameObject* canvas = nullptr;
     std::unique_ptr<Gl::UiRenderer> renderer = std::make_unique<Gl::UiRenderer>();
