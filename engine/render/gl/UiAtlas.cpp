@@ -14,12 +14,6 @@ namespace {
 constexpr int kGutter = 1;
 constexpr int kWhiteSize = 4;
 
-// A shelf taller than this much over a picture's height wastes too much room under it; such a
-// picture opens a shelf of its own instead.
-bool ShelfFits(int shelfHeight, int height) {
-    return shelfHeight >= height && shelfHeight <= height + height / 4 + 4;
-}
-
 std::uint8_t Premultiply(std::uint8_t value, std::uint8_t alpha) {
     return static_cast<std::uint8_t>((value * alpha + 127) / 255);
 }
@@ -32,7 +26,10 @@ std::size_t UiAtlas::GlyphKeyHash::operator()(const GlyphKey& key) const {
 }
 
 UiAtlas::UiAtlas(int initialSize, int maxSize)
-    : width_(std::max(initialSize, 16)), height_(width_), maxSize_(std::max(maxSize, width_)) {
+    : width_(std::max(initialSize, 16)),
+      height_(width_),
+      maxSize_(std::max(maxSize, width_)),
+      skyline_{{0, 0, width_}} {
     Place(kWhiteSize, kWhiteSize, white_);
     uploads_.push_back({white_, std::vector<std::uint8_t>(kWhiteSize * kWhiteSize * 4, 255)});
 }
@@ -98,7 +95,7 @@ std::vector<AtlasUpload> UiAtlas::TakeUploads() {
 bool UiAtlas::Place(int width, int height, AtlasRegion& region) {
     const int paddedWidth = width + 2 * kGutter;
     const int paddedHeight = height + 2 * kGutter;
-    while (!PlaceOnShelf(paddedWidth, paddedHeight, region)) {
+    while (!PlaceOnSkyline(paddedWidth, paddedHeight, region)) {
         if (!Grow()) {
             return false;
         }
@@ -107,37 +104,78 @@ bool UiAtlas::Place(int width, int height, AtlasRegion& region) {
     return true;
 }
 
-bool UiAtlas::PlaceOnShelf(int width, int height, AtlasRegion& region) {
-    if (width > width_) {
+// Bottom-left rule: of every place where the picture's left edge meets the start of a span,
+// the one where its top ends lowest (then the leftmost).
+bool UiAtlas::PlaceOnSkyline(int width, int height, AtlasRegion& region) {
+    int bestTop = height_ + 1;
+    int bestX = 0;
+    for (std::size_t i = 0; i < skyline_.size() && skyline_[i].x + width <= width_; ++i) {
+        const int top = RestingRow(i, width) + height;
+        if (top <= height_ && top < bestTop) {
+            bestTop = top;
+            bestX = skyline_[i].x;
+        }
+    }
+    if (bestTop > height_) {
         return false;
     }
-    Shelf* best = nullptr;
-    for (Shelf& shelf : shelves_) {
-        if (ShelfFits(shelf.height, height) && shelf.used + width <= width_ &&
-            (!best || shelf.height < best->height)) {
-            best = &shelf;
-        }
-    }
-    if (!best) {
-        if (shelvesTop_ + height > height_) {
-            return false;
-        }
-        best = &shelves_.emplace_back(Shelf{shelvesTop_, height, 0});
-        shelvesTop_ += height;
-    }
-    region = {best->used, best->y, width, height};
-    best->used += width;
+    region = {bestX, bestTop - height, width, height};
+    RaiseSkyline(bestX, bestTop, width);
     return true;
 }
 
-// Doubles the shorter side (the height first); every region keeps its texels, and shelves
-// gain room to the right.
+// The row a picture `width` wide comes to rest on when its left edge is at span `span`: the
+// highest of the spans under it.
+int UiAtlas::RestingRow(std::size_t span, int width) const {
+    const int right = skyline_[span].x + width;
+    int row = 0;
+    for (std::size_t i = span; i < skyline_.size() && skyline_[i].x < right; ++i) {
+        row = std::max(row, skyline_[i].y);
+    }
+    return row;
+}
+
+// Columns x .. x + width - 1 are now taken up to row `top`: the spans under them give way to
+// one span, and neighbours at the same height merge.
+void UiAtlas::RaiseSkyline(int x, int top, int width) {
+    const int right = x + width;
+    std::vector<Span> raised;
+    raised.reserve(skyline_.size() + 2);
+    auto add = [&raised](Span span) {
+        if (span.width <= 0) {
+            return;
+        }
+        if (!raised.empty() && raised.back().y == span.y) {
+            raised.back().width += span.width;
+        } else {
+            raised.push_back(span);
+        }
+    };
+    bool placed = false;
+    for (const Span& span : skyline_) {
+        const int end = span.x + span.width;
+        add({span.x, span.y, std::min(end, x) - span.x});
+        if (!placed && end > x) {
+            add({x, top, width});
+            placed = true;
+        }
+        const int from = std::max(span.x, right);
+        add({from, span.y, end - from});
+    }
+    skyline_ = std::move(raised);
+}
+
+// Doubles the shorter side (the height first); every region keeps its texels, and the skyline
+// gains empty columns when the atlas widens.
 bool UiAtlas::Grow() {
     const bool taller = height_ <= width_;
     const int newWidth = taller ? width_ : width_ * 2;
     const int newHeight = taller ? height_ * 2 : height_;
     if (newWidth > maxSize_ || newHeight > maxSize_) {
         return false;
+    }
+    if (newWidth > width_) {
+        skyline_.push_back({width_, 0, newWidth - width_});
     }
     width_ = newWidth;
     height_ = newHeight;

@@ -40,9 +40,10 @@ struct AtlasUpload {
 };
 
 // One RGBA8 texture holding every sprite and glyph the UI draws, so that a whole canvas draws
-// from one texture. Pictures are packed into shelves the first time they are asked for and
-// stay for the life of the atlas; when it is full it doubles (up to maxSize a side), keeping
-// every texel where it was, so regions handed out before stay valid.
+// from one texture. Pictures are packed the first time they are asked for, each as low as the
+// pictures already in place let it sit (a skyline: wide plates and small glyphs mix without
+// leaving tall empty shelves), and stay for the life of the atlas; when it is full it doubles (up
+// to maxSize a side), keeping every texel where it was, so regions handed out before stay valid.
 //
 // The atlas keeps no image of its own: the texels of each new region wait in an upload until
 // the renderer takes them, and the texture itself is the only full copy. On growth the renderer
@@ -78,10 +79,11 @@ public:
     std::vector<AtlasUpload> TakeUploads();
 
 private:
-    struct Shelf {
+    // A stretch of the skyline: the columns x .. x + width - 1 are taken up to row y.
+    struct Span {
+        int x = 0;
         int y = 0;
-        int height = 0;
-        int used = 0;
+        int width = 0;
     };
     struct SpriteSlot {
         std::weak_ptr<const Engine::Sprite> sprite;
@@ -102,7 +104,9 @@ private:
     };
 
     bool Place(int width, int height, AtlasRegion& region);
-    bool PlaceOnShelf(int width, int height, AtlasRegion& region);
+    bool PlaceOnSkyline(int width, int height, AtlasRegion& region);
+    int RestingRow(std::size_t span, int width) const;
+    void RaiseSkyline(int x, int top, int width);
     bool Grow();
     void CopySprite(const Engine::Sprite& sprite, const AtlasRegion& region);
     void CopyField(const GlyphField& field, const AtlasRegion& region);
@@ -112,8 +116,7 @@ private:
     int height_;
     int maxSize_;
     std::vector<AtlasUpload> uploads_;
-    std::vector<Shelf> shelves_;
-    int shelvesTop_ = 0;
+    std::vector<Span> skyline_;
     AtlasRegion white_;
     std::unordered_map<const Engine::Sprite*, SpriteSlot> sprites_;
     std::unordered_map<GlyphKey, GlyphSlot, GlyphKeyHash> glyphs_;

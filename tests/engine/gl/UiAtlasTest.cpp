@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/render/gl/UiAtlas.h"
@@ -119,6 +120,36 @@ TEST(UiAtlasTest, sprites_are_packed_apart_and_survive_the_atlas_growing) {
     }
     const std::uint8_t* white = image.At(atlas.white().x + 1, atlas.white().y + 1);
     EXPECT_EQ(white[0] + white[1] + white[2] + white[3], 4 * 255);
+}
+
+// The pictures a level's screens ask for, in the order they do (at a quarter of their size):
+// plates and bars between runs of glyphs. They take half of the atlas and must fit without
+// doubling it, since a doubling costs the driver a second copy of the whole texture.
+TEST(UiAtlasTest, a_levels_plates_and_glyphs_fit_without_growing_the_atlas) {
+    const std::vector<std::pair<int, int>> sizes = {
+        {65, 25}, {20, 20},  {10, 12}, {9, 11},  {9, 11},  {12, 11},  {9, 11},  {11, 11}, {12, 11},
+        {10, 11}, {12, 12},  {9, 11},  {11, 11}, {55, 55}, {35, 35},  {27, 27}, {27, 27}, {140, 11},
+        {25, 25}, {9, 12},   {13, 9},  {10, 10}, {9, 10},  {10, 10},  {14, 9},  {5, 11},  {12, 11},
+        {10, 10}, {10, 12},  {5, 12},  {5, 12},  {9, 10},  {10, 12},  {9, 9},   {10, 12}, {10, 9},
+        {9, 10},  {225, 55}, {15, 11}, {10, 9},  {25, 25}, {130, 40}, {11, 11}, {12, 11}, {11, 11},
+        {8, 11},  {9, 12},   {5, 9},   {10, 12}, {7, 13},  {7, 14},   {10, 12}, {9, 12}};
+    UiAtlas atlas(256, 1024);
+    std::vector<std::shared_ptr<const Sprite>> sprites;
+    std::vector<AtlasRegion> regions;
+    for (auto [width, height] : sizes) {
+        sprites.push_back(Swatch(width, height, {1, 1, 1, 1}));
+        const AtlasRegion* region = atlas.Sprite(sprites.back());
+        ASSERT_NE(region, nullptr);
+        regions.push_back(*region);
+    }
+    EXPECT_EQ(atlas.width(), 256);
+    EXPECT_EQ(atlas.height(), 256);
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        EXPECT_FALSE(Overlap(regions[i], atlas.white())) << i;
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(Overlap(regions[i], regions[j])) << i << " with " << j;
+        }
+    }
 }
 
 TEST(UiAtlasTest, a_sprite_seen_again_reuses_its_region_and_uploads_nothing) {
