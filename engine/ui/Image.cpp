@@ -7,6 +7,24 @@
 
 namespace Engine {
 
+namespace {
+
+// Where one axis of a sliced image is cut: positions in the rectangle and uvs in the sprite,
+// from the low side to the high side.
+struct Cuts {
+    std::array<float, 4> at;
+    std::array<float, 4> uv;
+};
+
+Cuts CutAxis(float start, float length, float spriteLength, float low, float high) {
+    const float borders = low + high;
+    const float fit = borders > 0.0f ? std::clamp(length / borders, 0.0f, 1.0f) : 1.0f;
+    return {{start, start + low * fit, start + length - high * fit, start + length},
+            {0.0f, low / spriteLength, 1.0f - high / spriteLength, 1.0f}};
+}
+
+}  // namespace
+
 void Image::SetFillAmount(float amount) {
     fillAmount_ = Mathf::Clamp01(amount);
 }
@@ -62,6 +80,37 @@ ImageQuad Image::GetQuad() const {
         quad.uv.x = 1.0f - shown;
     }
     return quad;
+}
+
+ImageQuads Image::GetQuads() const {
+    ImageQuads out;
+    if (type_ == Type::Sliced && sprite_ && sprite_->hasBorder()) {
+        AddSlices(out);
+    } else {
+        out.quads[0] = GetQuad();
+        out.count = 1;
+    }
+    return out;
+}
+
+void Image::AddSlices(ImageQuads& out) const {
+    const Rect rect = DrawRect();
+    const Rect size = sprite_->rect();
+    const SpriteBorder& border = sprite_->border();
+    const Cuts x = CutAxis(rect.x, rect.width, size.width, border.left, border.right);
+    const Cuts y = CutAxis(rect.y, rect.height, size.height, border.bottom, border.top);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const Rect slice{x.at[column], y.at[row], x.at[column + 1] - x.at[column],
+                             y.at[row + 1] - y.at[row]};
+            if (slice.width <= 0.0f || slice.height <= 0.0f) {
+                continue;
+            }
+            const Rect uv{x.uv[column], y.uv[row], x.uv[column + 1] - x.uv[column],
+                          y.uv[row + 1] - y.uv[row]};
+            out.quads[out.count++] = {slice, uv, color()};
+        }
+    }
 }
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "engine/ui/Graphic.h"
@@ -16,10 +17,22 @@ struct ImageQuad {
     Color color;
 };
 
+// The quads a renderer draws for an Image, in order: one, or up to nine for a sliced image.
+struct ImageQuads {
+    static constexpr int kMaxQuads = 9;
+    std::array<ImageQuad, kMaxQuads> quads{};
+    int count = 0;
+
+    const ImageQuad* begin() const { return quads.data(); }
+    const ImageQuad* end() const { return quads.data() + count; }
+};
+
 // A sprite (or, without one, a flat rectangle of its colour) stretched over its rectangle.
+// A sliced image keeps its sprite's border at its size instead: a border of N sprite pixels
+// covers N units of the rectangle, and borders too wide for the rectangle shrink in proportion.
 class Image : public Graphic {
 public:
-    enum class Type { Simple, Filled };
+    enum class Type { Simple, Filled, Sliced };
     // Filled images fill horizontally, from the chosen side.
     enum class OriginHorizontal { Left, Right };
 
@@ -42,10 +55,15 @@ public:
     float preferredWidth() const;
     float preferredHeight() const;
 
+    // The whole picture as one quad; for a sliced image, its outline with the whole sprite.
     ImageQuad GetQuad() const;
+    // What to draw: the quad, or the slices of a sliced image with a bordered sprite (rows from
+    // the bottom, each from the left; slices of no size are left out).
+    ImageQuads GetQuads() const;
 
 private:
     Rect DrawRect() const;
+    void AddSlices(ImageQuads& out) const;
 
     std::shared_ptr<const Sprite> sprite_;
     Type type_ = Type::Simple;

@@ -30,8 +30,8 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
     p[3] = byte(color.a);
 }
 
-Sprite::Sprite(std::string name, Texture2D texture)
-    : name_(std::move(name)), texture_(std::move(texture)) {}
+Sprite::Sprite(std::string name, Texture2D texture, SpriteBorder border)
+    : name_(std::move(name)), texture_(std::move(texture)), border_(border) {}
 
 namespace Sprites {
 
@@ -101,18 +101,35 @@ void Cut(Color& out, float coverage) {
     out.a *= 1.0f - coverage;
 }
 
-std::shared_ptr<const Sprite> Make(std::string name, Texture2D texture) {
-    return std::make_shared<const Sprite>(std::move(name), std::move(texture));
+std::shared_ptr<const Sprite> Make(std::string name, Texture2D texture, SpriteBorder border = {}) {
+    return std::make_shared<const Sprite>(std::move(name), std::move(texture), border);
+}
+
+// The shape's edge runs through the centres of the outermost pixels, so a corner's arc is centred
+// `radius` + 0.5 pixels in from both sides whatever the texture's size: the same corner pixels
+// at any size.
+Texture2D PaintRoundedRectangle(int width, int height, float radius) {
+    const float hw = width * 0.5f - 0.5f;
+    const float hh = height * 0.5f - 0.5f;
+    return Paint(width, height, [&](Point p, Color& out) {
+        Blend(out, Color::white(), Coverage(RoundBox(p, hw, hh, radius)));
+    });
 }
 
 }  // namespace
 
 std::shared_ptr<const Sprite> RoundedRectangle(int width, int height, float radius) {
-    const float hw = width * 0.5f - 0.5f;
-    const float hh = height * 0.5f - 0.5f;
-    return Make("RoundedRectangle", Paint(width, height, [&](Point p, Color& out) {
-                    Blend(out, Color::white(), Coverage(RoundBox(p, hw, hh, radius)));
-                }));
+    return Make("RoundedRectangle", PaintRoundedRectangle(width, height, radius));
+}
+
+// The corners take whole pixels, so that the slices meet on texel edges; the two middle pixels
+// lie on the straight part of every side and are alike, so stretching them shows no gradient.
+std::shared_ptr<const Sprite> RoundedPlate(float radius) {
+    const int corner = static_cast<int>(std::ceil(std::max(radius, 0.0f)));
+    const int size = 2 * corner + 2;
+    const auto border = static_cast<float>(corner);
+    return Make("RoundedPlate", PaintRoundedRectangle(size, size, radius),
+                {border, border, border, border});
 }
 
 std::shared_ptr<const Sprite> Circle(int diameter) {

@@ -22,10 +22,22 @@ struct Texture2D {
     void SetPixel(int x, int y, const Color& color);
 };
 
+// How far in from each side of a sprite its stretchable middle starts, in sprite pixels. A sliced
+// Image keeps the corners at their size, stretches the edges along one axis and the middle along
+// both.
+struct SpriteBorder {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+
+    bool operator==(const SpriteBorder&) const = default;
+};
+
 // A picture an Image draws: the whole of its texture.
 class Sprite {
 public:
-    Sprite(std::string name, Texture2D texture);
+    Sprite(std::string name, Texture2D texture, SpriteBorder border = {});
 
     const std::string& name() const { return name_; }
     const Texture2D& texture() const { return texture_; }
@@ -33,10 +45,13 @@ public:
         return {0.0f, 0.0f, static_cast<float>(texture_.width),
                 static_cast<float>(texture_.height)};
     }
+    const SpriteBorder& border() const { return border_; }
+    bool hasBorder() const { return border_ != SpriteBorder{}; }
 
 private:
     std::string name_;
     Texture2D texture_;
+    SpriteBorder border_;
 };
 
 // The game's sprites, drawn in code with anti-aliased edges. Shapes are white so that an Image's
@@ -44,6 +59,9 @@ private:
 namespace Sprites {
 
 std::shared_ptr<const Sprite> RoundedRectangle(int width, int height, float radius);
+// The smallest rounded rectangle with corners of `radius`: the corners and a two-pixel middle,
+// bordered at the corners, for sliced Images of any size.
+std::shared_ptr<const Sprite> RoundedPlate(float radius);
 std::shared_ptr<const Sprite> Circle(int diameter);
 std::shared_ptr<const Sprite> Ring(int diameter, float thickness);
 // A filled bar with round ends, for progress fills.

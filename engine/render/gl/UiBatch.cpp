@@ -133,27 +133,35 @@ void UiBatch::AddGraphic(const Graphic& graphic, const Matrix4x4& localToWorld) 
     }
 }
 
+// The slices of a sliced image map onto adjoining parts of the sprite's region, their uvs
+// meeting on the texel edges of the seams: filtering at a seam then blends the texels on both
+// sides of it, as it would inside the whole picture, and the gutter keeps the outer edges clean.
 void UiBatch::AddImage(const Image& image, const Plane& plane) {
-    const ImageQuad quad = image.GetQuad();
-    if (quad.color.a <= 0.0f || IsEmpty(quad.rect)) {
+    if (image.color().a <= 0.0f) {
         return;
     }
-    if (!image.sprite()) {
-        const AtlasRegion& white = atlas_.white();
-        const float u = white.x + white.width * 0.5f;
-        const float v = white.y + white.height * 0.5f;
-        AddQuad(plane, quad.rect, u, v, u, v, quad.color, UiQuadKind::Picture);
-        return;
+    const AtlasRegion* region = nullptr;
+    for (const ImageQuad& quad : image.GetQuads()) {
+        if (IsEmpty(quad.rect)) {
+            continue;
+        }
+        if (!image.sprite()) {
+            const AtlasRegion& white = atlas_.white();
+            const float u = white.x + white.width * 0.5f;
+            const float v = white.y + white.height * 0.5f;
+            AddQuad(plane, quad.rect, u, v, u, v, quad.color, UiQuadKind::Picture);
+            continue;
+        }
+        // Packed on first sight of something to draw, so that a bar at no fill packs nothing.
+        if (!region && !(region = atlas_.Sprite(image.sprite()))) {
+            return;
+        }
+        const float u0 = region->x + quad.uv.x * region->width;
+        const float v0 = region->y + quad.uv.y * region->height;
+        const float u1 = region->x + quad.uv.xMax() * region->width;
+        const float v1 = region->y + quad.uv.yMax() * region->height;
+        AddQuad(plane, quad.rect, u0, v0, u1, v1, quad.color, UiQuadKind::Picture);
     }
-    const AtlasRegion* region = atlas_.Sprite(image.sprite());
-    if (!region) {
-        return;
-    }
-    const float u0 = region->x + quad.uv.x * region->width;
-    const float v0 = region->y + quad.uv.y * region->height;
-    const float u1 = region->x + quad.uv.xMax() * region->width;
-    const float v1 = region->y + quad.uv.yMax() * region->height;
-    AddQuad(plane, quad.rect, u0, v0, u1, v1, quad.color, UiQuadKind::Picture);
 }
 
 void UiBatch::AddText(const Text& text, const Plane& plane) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -153,4 +154,36 @@ TEST_F(GlUiTest, a_sprite_that_makes_the_atlas_grow_draws_whole) {
     EXPECT_LT(bar.b, 5);
     Pixel disc = context->At(kWidth / 2, kHeight / 2 + 40);
     EXPECT_GT(disc.r + disc.g + disc.b, 760);
+}
+
+TEST_F(GlUiTest, a_sliced_plate_looks_like_the_full_size_rounded_rectangle) {
+    // 80 x 50 pixels with corners of 20, once from the whole picture and once sliced from a
+    // plate of 402 x 402 texels; both sit on whole pixels, 80 pixels apart.
+    Image* full = MakeUi({800, 500}, {0, 400})->AddComponent<Image>();
+    full->SetSprite(Sprites::RoundedRectangle(800, 500, 200.0f));
+    Image* sliced = MakeUi({800, 500}, {0, -400})->AddComponent<Image>();
+    sliced->SetSprite(Sprites::RoundedPlate(200.0f));
+    sliced->SetType(Image::Type::Sliced);
+    for (Image* image : {full, sliced}) {
+        image->SetColor({0, 1, 0, 1});
+    }
+    Draw();
+    EXPECT_EQ(Gl::TakeError(), static_cast<GLenum>(GL_NO_ERROR));
+    const int left = 13, right = 95, bottom = 30, top = 82;  // the sliced plate and a margin
+    int worst = 0;
+    for (int y = bottom; y < top; ++y) {
+        for (int x = left; x < right; ++x) {
+            const Pixel a = context->At(x, y + 80);
+            const Pixel b = context->At(x, y);
+            worst =
+                std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    }
+    EXPECT_LE(worst, 3);
+    // And it is a plate: the corner outside the arc shows the grey, the middle and the middle
+    // of an edge are green.
+    EXPECT_NEAR(context->At(15, 32).g, 128, 3);
+    EXPECT_GT(context->At(54, 56).g, 250);
+    EXPECT_GT(context->At(54, 32).g, 250);
+    EXPECT_GT(context->At(15, 56).g, 250);
 }

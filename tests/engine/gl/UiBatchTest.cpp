@@ -179,6 +179,37 @@ TEST_F(UiBatchTest, a_filled_bar_shows_its_share_of_the_sprite) {
     EXPECT_EQ(batch.quadCount(), 0);
 }
 
+TEST_F(UiBatchTest, a_sliced_plate_draws_nine_slices_that_meet_inside_its_region) {
+    GameObject* canvas = MakeCanvas("Canvas", 0)->gameObject();
+    auto plate = Sprites::RoundedPlate(20.0f);  // 42 x 42 texels, borders of 20
+    Image* image = Tagged(MakeUi("Plate", canvas, {200, 100}), 1);
+    image->SetSprite(plate);
+    image->SetType(Image::Type::Sliced);
+    batch.Build(world);
+    ASSERT_EQ(batch.quadCount(), 9);
+    const AtlasRegion region = *batch.atlas().Sprite(plate);
+    ASSERT_EQ(region.width, 42);
+    // 100 x 50 pixels around (270, 480), the borders 20 units, so 10 pixels; each cut is shared
+    // by the slices on both sides of it, on screen and in the atlas.
+    const float xs[] = {220, 230, 310, 320};
+    const float ys[] = {455, 465, 495, 505};
+    const float cuts[] = {0, 20, 22, 42};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+            const int q = row * 3 + column;
+            EXPECT_FLOAT_EQ(Corner(q, 0).x, xs[column]);
+            EXPECT_FLOAT_EQ(Corner(q, 0).y, ys[row]);
+            EXPECT_FLOAT_EQ(Corner(q, 2).x, xs[column + 1]);
+            EXPECT_FLOAT_EQ(Corner(q, 2).y, ys[row + 1]);
+            EXPECT_FLOAT_EQ(Corner(q, 0).u, region.x + cuts[column]);
+            EXPECT_FLOAT_EQ(Corner(q, 0).v, region.y + cuts[row]);
+            EXPECT_FLOAT_EQ(Corner(q, 2).u, region.x + cuts[column + 1]);
+            EXPECT_FLOAT_EQ(Corner(q, 2).v, region.y + cuts[row + 1]);
+        }
+    }
+}
+
 TEST_F(UiBatchTest, text_glyphs_cover_their_boxes_and_share_one_field_at_every_size) {
     GameObject* canvas = MakeCanvas("Canvas", 0)->gameObject();
     Text* small = MakeUi("Small", canvas, {400, 100}, {0, 200})->AddComponent<Text>();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
 
@@ -95,5 +98,89 @@ TEST_F(ImageTest, generated_sprites_are_shapes_with_soft_edges) {
         }
         EXPECT_GT(opaque, 0);
         EXPECT_EQ(icon->texture().GetPixel(0, icon->rect().height - 1).a, 0.0f);
+    }
+}
+
+TEST_F(ImageTest, a_sliced_image_keeps_its_border_and_stretches_the_rest) {
+    // 16 x 16 texels with borders left 2, bottom 4, right 6, top 4.
+    image->SetSprite(
+        std::make_shared<const Sprite>("Bordered", Texture2D(16, 16), SpriteBorder{2, 4, 6, 4}));
+    image->SetType(Image::Type::Sliced);
+    const Color c{0, 1, 0, 1};
+    image->SetColor(c);
+    struct Case {
+        Vector2 size;
+        std::vector<ImageQuad> quads;
+    };
+    const Case cases[] = {
+        {{200, 100},
+         {
+             {{-100, -50, 2, 4}, {0, 0, 0.125f, 0.25f}, c},
+             {{-98, -50, 192, 4}, {0.125f, 0, 0.5f, 0.25f}, c},
+             {{94, -50, 6, 4}, {0.625f, 0, 0.375f, 0.25f}, c},
+             {{-100, -46, 2, 92}, {0, 0.25f, 0.125f, 0.5f}, c},
+             {{-98, -46, 192, 92}, {0.125f, 0.25f, 0.5f, 0.5f}, c},
+             {{94, -46, 6, 92}, {0.625f, 0.25f, 0.375f, 0.5f}, c},
+             {{-100, 46, 2, 4}, {0, 0.75f, 0.125f, 0.25f}, c},
+             {{-98, 46, 192, 4}, {0.125f, 0.75f, 0.5f, 0.25f}, c},
+             {{94, 46, 6, 4}, {0.625f, 0.75f, 0.375f, 0.25f}, c},
+         }},
+        // Half the room the borders want: they shrink to half, and the middles vanish.
+        {{4, 4},
+         {
+             {{-2, -2, 1, 2}, {0, 0, 0.125f, 0.25f}, c},
+             {{-1, -2, 3, 2}, {0.625f, 0, 0.375f, 0.25f}, c},
+             {{-2, 0, 1, 2}, {0, 0.75f, 0.125f, 0.25f}, c},
+             {{-1, 0, 3, 2}, {0.625f, 0.75f, 0.375f, 0.25f}, c},
+         }},
+        {{0, 10}, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.size.x << " x " << test.size.y);
+        rect->SetSizeDelta(test.size);
+        const ImageQuads quads = image->GetQuads();
+        ASSERT_EQ(quads.count, static_cast<int>(test.quads.size()));
+        for (int i = 0; i < quads.count; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(quads.quads[i].rect, test.quads[i].rect);
+            EXPECT_EQ(quads.quads[i].uv, test.quads[i].uv);
+            EXPECT_EQ(quads.quads[i].color, c);
+        }
+    }
+
+    // Without a border a sliced image is one stretched quad, as a simple one.
+    rect->SetSizeDelta({200, 100});
+    image->SetSprite(Sprites::Circle(16));
+    const ImageQuads plain = image->GetQuads();
+    ASSERT_EQ(plain.count, 1);
+    EXPECT_EQ(plain.quads[0].rect, Rect(-100, -50, 200, 100));
+    EXPECT_EQ(plain.quads[0].uv, Rect(0, 0, 1, 1));
+}
+
+TEST_F(ImageTest, a_rounded_plate_has_the_corners_of_the_full_size_rectangle) {
+    struct Case {
+        float radius;
+        int corner;  // pixels, and the border on every side
+    };
+    for (const Case c : {Case{12.0f, 12}, Case{7.5f, 8}}) {
+        SCOPED_TRACE(c.radius);
+        auto plate = Sprites::RoundedPlate(c.radius);
+        auto full = Sprites::RoundedRectangle(100, 60, c.radius);
+        const int size = 2 * c.corner + 2;
+        ASSERT_EQ(plate->rect(), Rect(0, 0, size, size));
+        const auto border = static_cast<float>(c.corner);
+        EXPECT_EQ(plate->border(), (SpriteBorder{border, border, border, border}));
+        // The four corners, texel for texel, and the two middle rows and columns as the
+        // rectangle's straight sides.
+        for (int x = 0; x < size; ++x) {
+            for (int y = 0; y < size; ++y) {
+                const int fx = x < size / 2 ? x : x + 100 - size;
+                const int fy = y < size / 2 ? y : y + 60 - size;
+                ASSERT_EQ(plate->texture().GetPixel(x, y), full->texture().GetPixel(fx, fy))
+                    << x << ", " << y;
+            }
+        }
+        EXPECT_EQ(plate->texture().GetPixel(0, 0).a, 0.0f);
+        EXPECT_EQ(plate->texture().GetPixel(c.corner, c.corner).a, 1.0f);
     }
 }
