@@ -108,6 +108,20 @@ Engine::Image* Picture(GameObject* object, std::shared_ptr<const Engine::Sprite>
     return image;
 }
 
+// A rounded plate over the whole rectangle: a small sprite of the corners, sliced, so that plates
+// of every size keep round corners of `radius` canvas units and share one sprite per radius.
+void SetPlate(Engine::Image* image, float radius, Color color) {
+    image->SetSprite(Shared<&Engine::Sprites::RoundedPlate>(radius));
+    image->SetType(Engine::Image::Type::Sliced);
+    image->SetColor(color);
+}
+
+Engine::Image* Plate(GameObject* object, float radius, Color color) {
+    auto* image = Decor<Engine::Image>(object);
+    SetPlate(image, radius, color);
+    return image;
+}
+
 Engine::Text* Label(GameObject* object, const char* text, int size, Color color = Color::white()) {
     auto* label = Decor<Engine::Text>(object);
     label->SetFont(Engine::Font::Bold());
@@ -133,8 +147,7 @@ Tessel::UI::ButtonColor* Button(GameObject* parent, const char* name, const char
                                 Vector2 position) {
     GameObject* object = Ui(name, parent, {520, 160}, position);
     auto* image = object->AddComponent<Engine::Image>();
-    image->SetSprite(Shared<&Engine::Sprites::RoundedRectangle>(520, 160, 60.0f));
-    image->SetColor(kGreen);
+    SetPlate(image, 60.0f, kGreen);
     Label(Ui("Text", object, {520, 160}), text, 64);
     auto* button = object->AddComponent<Tessel::UI::ButtonColor>();
     button->target = image;
@@ -186,8 +199,7 @@ void BuildCoins(GameObject* canvas) {
     auto* coins = Screen<UI::Coins>(canvas, "Coins");
     GameObject* holder = Ui("Holder", coins->gameObject(), {260, 100}, {-200, -180}, {1, 1});
     coins->holder = holder->AddComponent<Base>();
-    coins->holderImage = Picture(
-        holder, Shared<&Engine::Sprites::RoundedRectangle>(260, 100, 50.0f), {0, 0, 0, 0.35f});
+    coins->holderImage = Plate(holder, 50.0f, {0, 0, 0, 0.35f});
     coins->coinImage =
         Picture(Ui("CoinImage", holder, {80, 80}, {-90, 0}), Shared<&Engine::Sprites::Coin>(80));
     coins->text = Label(Ui("Text", holder, {160, 100}, {30, 0}), "0", 56);
@@ -239,7 +251,7 @@ void BuildSettings(GameObject* canvas) {
     auto* settings = Screen<UI::Settings>(canvas, "Settings");
     GameObject* visual = Ui("Visual", settings->gameObject(), {140, 140}, {120, -180}, {0, 1});
     RectOf(visual)->SetPivot({0.5f, 1.0f});
-    Picture(visual, Shared<&Engine::Sprites::RoundedRectangle>(140, 140, 60.0f), {0, 0, 0, 0.35f});
+    Plate(visual, 60.0f, {0, 0, 0, 0.35f});
     settings->visualHolder = visual->AddComponent<Base>();
     settings->visualFoldHeight = 140.0f;
     settings->visualUnfoldHeight = 300.0f;
@@ -274,7 +286,7 @@ void BuildSuccess(GameObject* canvas) {
     GameObject* screen = success->gameObject();
     success->background = Backdrop(screen);
     GameObject* banner = Ui("SuccessHolder", screen, {900, 220}, {0, 420});
-    Picture(banner, Shared<&Engine::Sprites::RoundedRectangle>(900, 220, 80.0f), kGold);
+    Plate(banner, 80.0f, kGold);
     success->successHolder = banner->AddComponent<Base>();
     success->successText =
         Caption(Ui("SuccessText", banner, {900, 220}), "WELL FED!", 100, Color::white());
