@@ -1,6 +1,6 @@
 #include "app/native/Screenshot.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "engine/render/gl/GlApi.h"
 
@@ -9,15 +9,17 @@
 
 namespace Gulpo::Host {
 
+// Read in place and flipped row by row, so that the picture is held once: a second full copy
+// would be the largest allocation the window ever makes.
 Image ReadFramebuffer(int width, int height) {
     Image image{width, height,
                 std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
-    std::vector<std::uint8_t> bottomUp(image.rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(&image.rgba[y * row], &bottomUp[(height - 1 - y) * row], row);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(&image.rgba[top * row], &image.rgba[top * row] + row,
+                         &image.rgba[bottom * row]);
     }
     // The window shows the colours opaque whatever blending left in the alpha channel.
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) {

@@ -75,7 +75,9 @@ void PrintRun(const std::filesystem::path& file, const ScriptedResult& run) {
         "%.0f draw calls, %.0f triangles\n",
         run.framesDrawn, run.logicMilliseconds, run.renderMilliseconds, run.drawCalls,
         run.triangles);
-    std::printf("gulpo: peak resident memory %.1f MB\n", Gulpo::Host::PeakResidentMegabytes());
+    std::printf(
+        "gulpo: peak resident memory %.1f MB (%.1f MB in play, before the picture was read)\n",
+        Gulpo::Host::PeakResidentMegabytes(), run.playPeakMegabytes);
 }
 
 int TakeScreenshot(WindowHost& host, Engine::World& world, const Options& options) {

@@ -263,6 +263,7 @@ ScriptedResult WindowHost::RunScripted(Engine::World& world, const ScriptedRun& 
             result.errorFrame = frame;
         }
         if (frame == frames - 1) {
+            result.playPeakMegabytes = PeakResidentMegabytes();
             result.lastFrame = ReadFramebuffer(framebufferWidth_, framebufferHeight_);
         }
         glfwSwapBuffers(window_);

@@ -50,6 +50,8 @@ struct ScriptedResult {
     double renderMilliseconds = 0.0;
     double drawCalls = 0.0;
     double triangles = 0.0;
+    // Peak resident memory up to the last frame, before its picture was read back.
+    double playPeakMegabytes = 0.0;
 };
 
 // The game in a GLFW window with an OpenGL 3.3 core context. The host keeps Engine::Screen at
