@@ -25,10 +25,10 @@ std::size_t UiAtlas::GlyphKeyHash::operator()(const GlyphKey& key) const {
            (static_cast<std::size_t>(key.codepoint) * 0x9E3779B97F4A7C15ull);
 }
 
-UiAtlas::UiAtlas(int initialSize, int maxSize)
-    : width_(std::max(initialSize, 16)),
-      height_(width_),
-      maxSize_(std::max(maxSize, width_)),
+UiAtlas::UiAtlas(int initialWidth, int initialHeight, int maxSize)
+    : width_(std::max(initialWidth, 16)),
+      height_(std::max(initialHeight, 16)),
+      maxSize_(std::max({maxSize, width_, height_})),
       skyline_{{0, 0, width_}} {
     Place(kWhiteSize, kWhiteSize, white_);
     uploads_.push_back({white_, std::vector<std::uint8_t>(kWhiteSize * kWhiteSize * 4, 255)});

@@ -60,7 +60,9 @@ public:
     static constexpr float kGlyphFieldSize = 48.0f;
     static constexpr int kGlyphSpread = 6;
 
-    explicit UiAtlas(int initialSize = 1024, int maxSize = 4096);
+    // A level's screens take about a quarter of a megatexel, so the atlas starts at half of a
+    // 1024 square: growing later costs the driver a copy of the texture and a blit shader.
+    explicit UiAtlas(int initialWidth = 1024, int initialHeight = 512, int maxSize = 4096);
 
     // The sprite's region, packed on first sight; none when it cannot fit even at maxSize.
     // A sprite is known by its address for as long as it lives: a new sprite made at the

@@ -90,7 +90,7 @@ bool Overlap(const AtlasRegion& a, const AtlasRegion& b) {
 }  // namespace
 
 TEST(UiAtlasTest, sprites_are_packed_apart_and_survive_the_atlas_growing) {
-    UiAtlas atlas(64, 1024);
+    UiAtlas atlas(64, 64, 1024);
     TextureImage image(atlas);
     std::vector<std::shared_ptr<const Sprite>> sprites;
     std::vector<AtlasRegion> regions;
@@ -133,7 +133,7 @@ TEST(UiAtlasTest, a_levels_plates_and_glyphs_fit_without_growing_the_atlas) {
         {10, 10}, {10, 12},  {5, 12},  {5, 12},  {9, 10},  {10, 12},  {9, 9},   {10, 12}, {10, 9},
         {9, 10},  {225, 55}, {15, 11}, {10, 9},  {25, 25}, {130, 40}, {11, 11}, {12, 11}, {11, 11},
         {8, 11},  {9, 12},   {5, 9},   {10, 12}, {7, 13},  {7, 14},   {10, 12}, {9, 12}};
-    UiAtlas atlas(256, 1024);
+    UiAtlas atlas(256, 256, 1024);
     std::vector<std::shared_ptr<const Sprite>> sprites;
     std::vector<AtlasRegion> regions;
     for (auto [width, height] : sizes) {
@@ -153,7 +153,7 @@ TEST(UiAtlasTest, a_levels_plates_and_glyphs_fit_without_growing_the_atlas) {
 }
 
 TEST(UiAtlasTest, a_sprite_seen_again_reuses_its_region_and_uploads_nothing) {
-    UiAtlas atlas(256, 256);
+    UiAtlas atlas(256, 256, 256);
     auto coin = Sprites::Coin(40);
     const AtlasRegion first = *atlas.Sprite(coin);
     std::vector<AtlasUpload> uploads = atlas.TakeUploads();
@@ -176,7 +176,7 @@ TEST(UiAtlasTest, a_sprite_seen_again_reuses_its_region_and_uploads_nothing) {
 }
 
 TEST(UiAtlasTest, a_sprite_made_after_another_died_gets_its_own_pixels) {
-    UiAtlas atlas(256, 256);
+    UiAtlas atlas(256, 256, 256);
     TextureImage image(atlas);
     auto red = Swatch(16, 16, {1, 0, 0, 1});
     atlas.Sprite(red);
@@ -189,7 +189,7 @@ TEST(UiAtlasTest, a_sprite_made_after_another_died_gets_its_own_pixels) {
 }
 
 TEST(UiAtlasTest, a_sprite_larger_than_the_largest_atlas_is_refused) {
-    UiAtlas atlas(64, 128);
+    UiAtlas atlas(64, 64, 128);
     EXPECT_EQ(atlas.Sprite(Swatch(200, 10, Color::white())), nullptr);
     EXPECT_NE(atlas.Sprite(Swatch(100, 10, Color::white())), nullptr);
 }
@@ -199,7 +199,7 @@ TEST(UiAtlasTest, glyph_fields_stand_upright_and_are_kept_per_font_and_character
     const Font* regular = Font::Regular();
     ASSERT_NE(bold, nullptr);
     ASSERT_NE(regular, nullptr);
-    UiAtlas atlas(256, 2048);
+    UiAtlas atlas(256, 256, 2048);
     TextureImage image(atlas);
     const AtlasGlyph* l = atlas.Glyph(bold, U'L');
     ASSERT_NE(l, nullptr);
