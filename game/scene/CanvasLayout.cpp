@@ -54,6 +54,13 @@ const Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
 const Color kGold = Color::FromHex(0xF5C542);
 const Color kGreen = Color::FromHex(0x5FBF60);
 
+// The end screens keep the middle free for the character on the weigher: titles hang from the
+// top edge, the results and the button stand on the bottom one, so a taller phone only adds
+// room between them.
+constexpr Vector2 kTop{0.5f, 1.0f};
+constexpr Vector2 kBottom{0.5f, 0.0f};
+constexpr Vector2 kButtonSpot{0, 170};
+
 RectTransform* RectOf(GameObject* object) {
     return static_cast<RectTransform*>(object->transform());
 }
@@ -144,8 +151,8 @@ Base* Backdrop(GameObject* screen) {
 }
 
 Tessel::UI::ButtonColor* Button(GameObject* parent, const char* name, const char* text,
-                                Vector2 position) {
-    GameObject* object = Ui(name, parent, {520, 160}, position);
+                                Vector2 position, Vector2 anchor) {
+    GameObject* object = Ui(name, parent, {520, 160}, position, anchor);
     auto* image = object->AddComponent<Engine::Image>();
     SetPlate(image, 60.0f, kGreen);
     Label(Ui("Text", object, {520, 160}), text, 64);
@@ -285,18 +292,18 @@ void BuildSuccess(GameObject* canvas) {
     auto* success = Screen<UI::Success>(canvas, "Success", 0.5f);
     GameObject* screen = success->gameObject();
     success->background = Backdrop(screen);
-    GameObject* banner = Ui("SuccessHolder", screen, {900, 220}, {0, 420});
+    GameObject* banner = Ui("SuccessHolder", screen, {900, 220}, {0, -300}, kTop);
     Plate(banner, 80.0f, kGold);
     success->successHolder = banner->AddComponent<Base>();
     success->successText =
         Caption(Ui("SuccessText", banner, {900, 220}), "WELL FED!", 100, Color::white());
 
-    GameObject* info = Ui("InfoHolder", screen, {900, 400}, {0, 0});
+    GameObject* info = Ui("InfoHolder", screen, {900, 400}, {0, 425}, kBottom);
     success->infoHolder = info->AddComponent<Base>();
-    success->infoText = Label(Ui("InfoText", info, {900, 200}, {0, 100}), "", 56);
+    success->infoText = Label(Ui("InfoText", info, {900, 200}, {0, 75}), "", 56);
     success->multiplierText =
-        Caption(Ui("MultiplierText", info, {200, 120}, {-150, -100}), "x1", 80, kGold);
-    GameObject* coins = Ui("CoinsCount", info, {400, 120}, {120, -100});
+        Caption(Ui("MultiplierText", info, {200, 120}, {-150, -75}), "x1", 80, kGold);
+    GameObject* coins = Ui("CoinsCount", info, {400, 120}, {120, -75});
     auto* pair = coins->AddComponent<UI::TextWithImage>();
     pair->leftComponent = Caption(Ui("CoinsText", coins, {200, 120}), "0", 80, Color::white());
     GameObject* coinIcon = Ui("CoinImage", coins, {100, 100});
@@ -306,7 +313,7 @@ void BuildSuccess(GameObject* canvas) {
     success->coinsCountText = pair;
     success->distanceBetweenMultiplierAndCoins = 40.0f;
 
-    success->nextButton = Button(screen, "NextButton", "NEXT", {0, -480});
+    success->nextButton = Button(screen, "NextButton", "NEXT", kButtonSpot, kBottom);
     success->nextButton->onClick.AddListener([success] { success->OnNextClick(); });
 }
 
@@ -314,9 +321,9 @@ void BuildLose(GameObject* canvas) {
     auto* lose = Screen<UI::Lose>(canvas, "Lose", 0.5f);
     GameObject* screen = lose->gameObject();
     lose->background = Backdrop(screen);
-    lose->loseText = Caption(Ui("LoseText", screen, {900, 220}, {0, 300}), "TOO MUCH JUNK!", 90,
-                             Color::FromHex(0xF25C54));
-    lose->nextButton = Button(screen, "NextButton", "TRY AGAIN", {0, -480});
+    lose->loseText = Caption(Ui("LoseText", screen, {900, 220}, {0, -300}, kTop), "TOO MUCH JUNK!",
+                             90, Color::FromHex(0xF25C54));
+    lose->nextButton = Button(screen, "NextButton", "TRY AGAIN", kButtonSpot, kBottom);
     lose->nextButton->onClick.AddListener([lose] { lose->OnNextButtonClick(); });
 }
 
