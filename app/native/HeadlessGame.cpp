@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/native/NextButton.h"
 #include "app/native/Startup.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Analytics.h"
 #include "engine/ui/Input.h"
-#include "engine/ui/UI.h"
 #include "framework/core/Events.h"
-#include "framework/ui/ButtonColor.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/Food.h"
 #include "game/rules/FoodManager.h"
@@ -18,7 +17,6 @@
 #include "game/scene/GameScene.h"
 #include "game/scene/ScriptedPlayer.h"
 #include "game/ui/Splash.h"
-#include "game/ui/Success.h"
 
 namespace {
 
@@ -124,19 +122,13 @@ T* Find(const Engine::World& world) {
     return nullptr;
 }
 
-Engine::Vector2 CentreOf(const Engine::Component& component) {
-    Engine::Vector3 corners[4];
-    static_cast<const Engine::RectTransform*>(component.transform())->GetWorldCorners(corners);
-    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-}
-
 class HeadlessGame {
 public:
     explicit HeadlessGame(const Options& options)
         : options(options),
           player(options.dt, options.policy, options.seed),
           splash(Find<Gulpo::UI::Splash>(world())),
-          success(Find<Gulpo::UI::Success>(world())) {}
+          next(world()) {}
 
     int RunFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -235,15 +227,13 @@ private:
 
     // The success screen's next button, pressed where it is once it has popped up.
     bool PressNext() {
-        Tessel::UI::ButtonColor* next = success->nextButton;
-        for (int frame = 0; !success->gameObject()->activeSelf() || !next->IsInteractable();
-             ++frame) {
+        for (int frame = 0; !next.IsUp(); ++frame) {
             if (frame == FramesFor(kScreenTimeLimit)) {
                 return Fail("the success screen's next button never came up");
             }
             Step();
         }
-        Tap(CentreOf(*next));
+        Tap(next.Centre());
         if (!journal.splashRequested) {
             return Fail("the next button did not lead to the next level");
         }
@@ -254,7 +244,7 @@ private:
     LevelJournal journal;
     Gulpo::ScriptedPlayer player;
     Gulpo::UI::Splash* splash;
-    Gulpo::UI::Success* success;
+    Gulpo::Host::NextButton next;
 };
 
 // Writes what analytics still holds at the end of the run, however it ends.

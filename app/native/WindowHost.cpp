@@ -236,7 +236,8 @@ ScriptedResult WindowHost::RunScripted(Engine::World& world, const ScriptedRun& 
         samples->reserve(frames);
     }
     ScriptedResult result;
-    for (int frame = 0; frame < frames; ++frame) {
+    bool last = false;
+    for (int frame = 0; !last; ++frame) {
         glfwPollEvents();
         ApplySizes();
         const Engine::Vector2 centre{framebufferWidth_ * 0.5f, framebufferHeight_ * 0.5f};
@@ -246,8 +247,12 @@ ScriptedResult WindowHost::RunScripted(Engine::World& world, const ScriptedRun& 
         if (taps.DownAt(frame)) {
             Engine::Input::PointerDown(centre);
         }
+        const bool stepping = run.frames > 0;
+        // The script's own input is the player's, not the game's: it stays out of the timing.
+        const bool scriptGoesOn = !stepping || !run.beforeStep || run.beforeStep(frame);
+        last = frame == frames - 1 || !scriptGoesOn;
         const double start = ThreadCpuSeconds();
-        if (run.frames > 0) {
+        if (stepping) {
             world.Step(kScriptedFrameTime);
         }
         const double stepped = ThreadCpuSeconds();
@@ -262,7 +267,7 @@ ScriptedResult WindowHost::RunScripted(Engine::World& world, const ScriptedRun& 
             result.firstError = error;
             result.errorFrame = frame;
         }
-        if (frame == frames - 1) {
+        if (last) {
             result.playPeakMegabytes = PeakResidentMegabytes();
             result.lastFrame = ReadFramebuffer(framebufferWidth_, framebufferHeight_);
         }
@@ -271,8 +276,11 @@ ScriptedResult WindowHost::RunScripted(Engine::World& world, const ScriptedRun& 
             glFinish();
             result.firstFrameSeconds = SecondsSinceProcessStart();
         }
+        result.framesDrawn = frame + 1;
     }
-    result.framesDrawn = frames;
+    const auto [fewest, most] = std::minmax_element(drawCalls.begin(), drawCalls.end());
+    result.fewestDrawCalls = static_cast<int>(*fewest);
+    result.mostDrawCalls = static_cast<int>(*most);
     result.logicMilliseconds = Median(std::move(logic));
     result.renderMilliseconds = Median(std::move(render));
     result.drawCalls = Median(std::move(drawCalls));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +34,13 @@ struct WindowSettings {
 // window test. With 0 frames the scene is drawn once as it loaded.
 struct ScriptedRun {
     int frames = 120;
+    // Taps in the middle of the screen.
     std::vector<int> taps;
+    // Called before each frame is stepped, with the frame's number (counted from 0), after that
+    // frame's taps; it may send pointer events of its own, anywhere on the screen. Returning
+    // false makes this frame the run's last: it is still stepped, drawn and read back, so the
+    // picture shows what the script saw coming. `frames` stays the run's limit.
+    std::function<bool(int frame)> beforeStep = nullptr;
 };
 
 struct ScriptedResult {
@@ -50,6 +57,9 @@ struct ScriptedResult {
     double renderMilliseconds = 0.0;
     double drawCalls = 0.0;
     double triangles = 0.0;
+    // The extremes of the draw calls over the frames drawn.
+    int fewestDrawCalls = 0;
+    int mostDrawCalls = 0;
     // Peak resident memory up to the last frame, before its picture was read back.
     double playPeakMegabytes = 0.0;
 };

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <stb/stb_image.h>
 
@@ -12,16 +15,28 @@
 #include <GLFW/glfw3.h>
 
 #include "app/native/EngineSettings.h"
+#include "app/native/NextButton.h"
 #include "app/native/Screenshot.h"
 #include "app/native/WindowHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Text.h"
+#include "framework/core/AutoLoader.h"
 #include "framework/core/Events.h"
+#include "framework/core/InputManager.h"
+#include "framework/core/PoolsManager.h"
+#include "framework/core/ScriptableManager.h"
+#include "framework/core/TweenManager.h"
+#include "game/rules/CoinsManager.h"
 #include "game/rules/GameManager.h"
+#include "game/rules/LevelsManager.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/ScriptedPlayer.h"
 #include "game/ui/Splash.h"
 #include "game/ui/Start.h"
+#include "game/ui/Success.h"
 
 using Gulpo::Host::Image;
 using Gulpo::Host::ScriptedResult;
@@ -54,13 +69,19 @@ int SolidColours(const Image& image) {
 }
 
 template <typename T>
-bool Shown(const Engine::World& world) {
+T* Find(const Engine::World& world) {
     for (Engine::GameObject* root : world.roots()) {
         if (T* found = root->GetComponentInChildren<T>(true)) {
-            return found->gameObject()->activeSelf();
+            return found;
         }
     }
-    return false;
+    return nullptr;
+}
+
+template <typename T>
+bool Shown(const Engine::World& world) {
+    const T* found = Find<T>(world);
+    return found && found->gameObject()->activeSelf();
 }
 
 struct PauseJournal {
@@ -78,13 +99,137 @@ struct PauseJournal {
     int resumed = 0;
 };
 
+constexpr float kFrame = 1.0f / 60.0f;
+
+constexpr int Frames(float seconds) {
+    return static_cast<int>(seconds / kFrame);
+}
+
+// What the player saw of one level: the start screen's caption and the level's number when it
+// tapped, and the balance then and once the success screen showed.
+struct PlayedLevel {
+    int number = 0;
+    std::string caption;
+    int balanceAtStart = 0;
+    int balanceAtSuccess = -1;
+};
+
+// A player at the window, frame by frame as the host's script: taps the start screen, plays the
+// level with the careful scripted player, and presses the success screen's next button where it
+// is once it has popped up, until the last level's success screen shows its button. A screen
+// that does not come in time stops the run, and `stuck` says which.
+class Playthrough {
+public:
+    Playthrough(const Engine::World& world, int levels)
+        : levelsToPlay(levels),
+          start(Find<Gulpo::UI::Start>(world)),
+          splash(Find<Gulpo::UI::Splash>(world)),
+          success(Find<Gulpo::UI::Success>(world)),
+          next(world),
+          player(kFrame) {}
+
+    bool BeforeStep(int frame) {
+        if (held) {
+            Engine::Input::PointerUp(*held);
+            held.reset();
+        }
+        switch (phase) {
+            case Phase::WaitingForStart:
+                if (Up(start) && !Up(splash)) {
+                    levels.push_back({Gulpo::LevelsManager::GetLevel(), start->levelText->text(),
+                                      Gulpo::CoinsManager::GetCoinsCount()});
+                    Tap(Centre());
+                    Enter(Phase::Playing, frame);
+                }
+                break;
+            case Phase::Playing:
+                if (Up(success)) {
+                    player.EndPress(Centre());
+                    levels.back().balanceAtSuccess = Gulpo::CoinsManager::GetCoinsCount();
+                    Enter(Phase::WaitingForNext, frame);
+                } else {
+                    player.PlayFrame(Centre());
+                }
+                break;
+            case Phase::WaitingForNext:
+                if (next.IsUp()) {
+                    if (static_cast<int>(levels.size()) == levelsToPlay) {
+                        return false;
+                    }
+                    Tap(next.Centre());
+                    Enter(Phase::WaitingForStart, frame);
+                }
+                break;
+        }
+        return !TimedOut(frame);
+    }
+
+    std::vector<PlayedLevel> levels;
+    std::string stuck;
+
+private:
+    enum class Phase { WaitingForStart, Playing, WaitingForNext };
+
+    static bool Up(const Engine::Component* screen) { return screen->gameObject()->activeSelf(); }
+    static Engine::Vector2 Centre() {
+        return {Engine::Screen::width() * 0.5f, Engine::Screen::height() * 0.5f};
+    }
+    // Pressed on this frame, lifted on the next.
+    void Tap(Engine::Vector2 where) {
+        Engine::Input::PointerDown(where);
+        held = where;
+    }
+    void Enter(Phase next, int frame) {
+        phase = next;
+        phaseStart = frame;
+    }
+    // A screen comes within seconds; the longest level lasts about a minute.
+    bool TimedOut(int frame) {
+        struct Limit {
+            const char* waitingFor;
+            int frames;
+        };
+        static constexpr Limit limits[] = {{"the start screen", Frames(30.0f)},
+                                           {"the level's end", Frames(180.0f)},
+                                           {"the next button", Frames(30.0f)}};
+        const Limit& limit = limits[static_cast<int>(phase)];
+        if (frame - phaseStart < limit.frames) {
+            return false;
+        }
+        stuck = std::string("waited in vain for ") + limit.waitingFor + " with " +
+                std::to_string(levels.size()) + " level(s) started";
+        return true;
+    }
+
+    const int levelsToPlay;
+    const Gulpo::UI::Start* start;
+    const Gulpo::UI::Splash* splash;
+    const Gulpo::UI::Success* success;
+    const Gulpo::Host::NextButton next;
+    Gulpo::ScriptedPlayer player;
+    std::optional<Engine::Vector2> held;
+    Phase phase = Phase::WaitingForStart;
+    int phaseStart = 0;
+};
+
 struct WindowTest : testing::Test {
     WindowTest() {
         Engine::Random::InitState(7);
         Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
+        Engine::Templates::Reset();
+        Engine::SceneManager::Reset();
+        // Start-up runs once per run; each test is a run of its own.
+        Tessel::Core::AutoLoader::RearmAll();
+        Tessel::Core::ScriptableManager::initializer().Rearm();
+        Tessel::Core::PoolsManager::initializer().Rearm();
+        Tessel::Core::InputManager::SetIsPointerDown(false);
         Engine::Resources::Reset();
         Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
         Gulpo::BootGame(SourceDir() / "assets");
+    }
+    ~WindowTest() override {
+        Tessel::Events::ApplicationResumed -= &Tessel::Core::TweenManager::OnApplicationResumed;
+        Tessel::Events::ApplicationPaused -= &Tessel::Core::TweenManager::OnApplicationPaused;
     }
 
     Engine::World world;
@@ -141,4 +286,40 @@ TEST_F(WindowTest,
     glfwDestroyWindow(other);
     EXPECT_EQ(journal.paused, 1);
     EXPECT_EQ(journal.resumed, 0);
+}
+
+// Two levels as a player goes through them in the window: the start screen, level 1 to its
+// success screen, NEXT pressed where it shows, and level 2 to its success screen, every frame
+// drawn by the real renderer.
+TEST_F(WindowTest, a_player_goes_through_two_levels_pressing_next_where_it_shows) {
+    std::string error;
+    ASSERT_EQ(
+        host.Open({.width = 180, .height = 320, .title = "Gulpo", .exactPixels = true}, &error),
+        WindowHost::OpenStatus::Opened)
+        << error;
+
+    Playthrough playthrough(world, 2);
+    // The two levels and their screens take about 70 s of game; the limit only stops a fault.
+    ScriptedResult run = host.RunScripted(
+        world, {.frames = Frames(400.0f), .taps = {}, .beforeStep = [&](int frame) {
+                    return playthrough.BeforeStep(frame);
+                }});
+
+    ASSERT_EQ(playthrough.stuck, "");
+    ASSERT_EQ(playthrough.levels.size(), 2u);
+    int balance = 0;
+    for (int i = 0; i < 2; ++i) {
+        const PlayedLevel& level = playthrough.levels[i];
+        EXPECT_EQ(level.number, i + 1);
+        EXPECT_EQ(level.caption, "LEVEL " + std::to_string(i + 1));
+        EXPECT_EQ(level.balanceAtStart, balance) << "level " << level.number;
+        EXPECT_GT(level.balanceAtSuccess, level.balanceAtStart) << "level " << level.number;
+        balance = level.balanceAtSuccess;
+    }
+    EXPECT_TRUE(Gulpo::GameManager::IsGameSucceed());
+    EXPECT_EQ(run.firstError, 0u) << "GL error first seen on frame " << run.errorFrame;
+    EXPECT_GE(run.fewestDrawCalls, 1);
+    EXPECT_LT(run.mostDrawCalls, 60);
+    EXPECT_GE(SolidColours(run.lastFrame), 8) << "the success screen looks blank";
+    EXPECT_EQ(log.Count(Engine::Log::Level::Error), 0);
 }

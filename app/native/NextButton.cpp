@@ -1,0 +1,38 @@
+#include "app/native/NextButton.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/ui/ButtonColor.h"
+#include "game/ui/Success.h"
+
+namespace Gulpo::Host {
+
+namespace {
+
+Gulpo::UI::Success* FindSuccess(const Engine::World& world) {
+    for (Engine::GameObject* root : world.roots()) {
+        if (auto* found = root->GetComponentInChildren<Gulpo::UI::Success>(true)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+NextButton::NextButton(const Engine::World& world) : success(FindSuccess(world)) {}
+
+bool NextButton::IsUp() const {
+    return success && success->gameObject()->activeSelf() && success->nextButton->IsInteractable();
+}
+
+// The game's canvas overlays the screen, so its world corners are screen pixels.
+Engine::Vector2 NextButton::Centre() const {
+    Engine::Vector3 corners[4];
+    static_cast<const Engine::RectTransform*>(success->nextButton->transform())
+        ->GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+}  // namespace Gulpo::Host
