@@ -7,8 +7,9 @@ namespace Gulpo::Textures {
 namespace {
 
 constexpr int kWidth = 8;
-// Twenty cleats along the belt, eight texels each.
-constexpr int kCleats = 20;
+// Sixteen cleats along the belt, eight texels each: a power of two, which a software driver
+// samples with the same shader as the other textures.
+constexpr int kCleats = 16;
 constexpr int kCleatTexels = 8;
 
 }  // namespace

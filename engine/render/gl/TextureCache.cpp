@@ -1,5 +1,7 @@
 #include "engine/render/gl/TextureCache.h"
 
+#include "engine/render/gl/MipChain.h"
+
 namespace Engine::Gl {
 
 namespace {
@@ -26,12 +28,14 @@ TextureCache::~TextureCache() {
     }
 }
 
+// The texture of untextured meshes. It is sampled exactly as the scene's textures are (a power
+// of two with a whole mip chain): a software driver compiles the lit shader again for every
+// kind of texture it meets, a tenth of a second on the first frame.
 void TextureCache::Init() {
     white_ = MakeTexture();
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    Texture white("White", 2, 2);
+    white.Fill(Color::white());
+    Upload(white_, white);
 }
 
 GLuint TextureCache::Get(const std::shared_ptr<const Texture>& texture) {
@@ -49,6 +53,7 @@ GLuint TextureCache::Get(const std::shared_ptr<const Texture>& texture) {
     if (entry.stamp != now) {
         Upload(entry.id, *texture);
         entry.stamp = now;
+        ++uploads_;
     }
     return entry.id;
 }
@@ -64,13 +69,24 @@ void TextureCache::ReleaseUnused() {
     }
 }
 
+// Every level down to 1 x 1, made here rather than by glGenerateMipmap (see HalveLevel).
 void TextureCache::Upload(GLuint id, const Texture& texture) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture.pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    ++uploads_;
+    int width = texture.width();
+    int height = texture.height();
+    const std::uint8_t* texels = texture.pixels().data();
+    MipLevel level;
+    for (int index = 1; width > 1 || height > 1; ++index) {
+        level = HalveLevel(texels, width, height);
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.texels.data());
+        width = level.width;
+        height = level.height;
+        texels = level.texels.data();
+    }
 }
 
 }  // namespace Engine::Gl
