@@ -293,20 +293,26 @@ TEST_F(WindowTest,
 // drawn by the real renderer.
 TEST_F(WindowTest, a_player_goes_through_two_levels_pressing_next_where_it_shows) {
     std::string error;
+    // The smallest window the host opens, which the software renderer draws quickest: some four
+    // thousand frames go by.
     ASSERT_EQ(
         host.Open({.width = 180, .height = 320, .title = "Gulpo", .exactPixels = true}, &error),
         WindowHost::OpenStatus::Opened)
         << error;
 
     Playthrough playthrough(world, 2);
+    int framesSeen = 0;
+    auto beforeStep = [&](int frame) {
+        EXPECT_EQ(frame, framesSeen++);
+        return playthrough.BeforeStep(frame);
+    };
     // The two levels and their screens take about 70 s of game; the limit only stops a fault.
-    ScriptedResult run = host.RunScripted(
-        world, {.frames = Frames(400.0f), .taps = {}, .beforeStep = [&](int frame) {
-                    return playthrough.BeforeStep(frame);
-                }});
+    ScriptedResult run =
+        host.RunScripted(world, {.frames = Frames(400.0f), .taps = {}, .beforeStep = beforeStep});
 
     ASSERT_EQ(playthrough.stuck, "");
     ASSERT_EQ(playthrough.levels.size(), 2u);
+    EXPECT_EQ(run.framesDrawn, framesSeen) << "the run ends on the frame its script stops";
     int balance = 0;
     for (int i = 0; i < 2; ++i) {
         const PlayedLevel& level = playthrough.levels[i];
