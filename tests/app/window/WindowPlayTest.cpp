@@ -135,30 +135,16 @@ public:
         }
         switch (phase) {
             case Phase::WaitingForStart:
-                if (Up(start) && !Up(splash)) {
-                    levels.push_back({Gulpo::LevelsManager::GetLevel(), start->levelText->text(),
-                                      Gulpo::CoinsManager::GetCoinsCount()});
-                    Tap(Centre());
-                    Enter(Phase::Playing, frame);
-                }
+                TapStartWhenUp(frame);
                 break;
             case Phase::Playing:
-                if (Up(success)) {
-                    player.EndPress(Centre());
-                    levels.back().balanceAtSuccess = Gulpo::CoinsManager::GetCoinsCount();
-                    Enter(Phase::WaitingForNext, frame);
-                } else {
-                    player.PlayFrame(Centre());
-                }
+                PlayUntilSuccess(frame);
                 break;
             case Phase::WaitingForNext:
-                if (next.IsUp()) {
-                    if (static_cast<int>(levels.size()) == levelsToPlay) {
-                        return false;
-                    }
-                    Tap(next.Centre());
-                    Enter(Phase::WaitingForStart, frame);
+                if (next.IsUp() && static_cast<int>(levels.size()) == levelsToPlay) {
+                    return false;
                 }
+                PressNextWhenUp(frame);
                 break;
         }
         return !TimedOut(frame);
@@ -174,13 +160,36 @@ private:
     static Engine::Vector2 Centre() {
         return {Engine::Screen::width() * 0.5f, Engine::Screen::height() * 0.5f};
     }
+    void TapStartWhenUp(int frame) {
+        if (Up(start) && !Up(splash)) {
+            levels.push_back({Gulpo::LevelsManager::GetLevel(), start->levelText->text(),
+                              Gulpo::CoinsManager::GetCoinsCount()});
+            Tap(Centre());
+            Enter(Phase::Playing, frame);
+        }
+    }
+    void PlayUntilSuccess(int frame) {
+        if (!Up(success)) {
+            player.PlayFrame(Centre());
+            return;
+        }
+        player.EndPress(Centre());
+        levels.back().balanceAtSuccess = Gulpo::CoinsManager::GetCoinsCount();
+        Enter(Phase::WaitingForNext, frame);
+    }
+    void PressNextWhenUp(int frame) {
+        if (next.IsUp()) {
+            Tap(next.Centre());
+            Enter(Phase::WaitingForStart, frame);
+        }
+    }
     // Pressed on this frame, lifted on the next.
     void Tap(Engine::Vector2 where) {
         Engine::Input::PointerDown(where);
         held = where;
     }
-    void Enter(Phase next, int frame) {
-        phase = next;
+    void Enter(Phase to, int frame) {
+        phase = to;
         phaseStart = frame;
     }
     // A screen comes within seconds; the longest level lasts about a minute.
