@@ -1,7 +1,6 @@
 // The game in a real window on a virtual display: ctest runs this under xvfb-run with Mesa.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,21 +13,13 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
-#include "app/native/EngineSettings.h"
 #include "app/native/NextButton.h"
 #include "app/native/Screenshot.h"
 #include "app/native/WindowHost.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
-#include "engine/platform/Prefs.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
-#include "framework/core/AutoLoader.h"
 #include "framework/core/Events.h"
-#include "framework/core/InputManager.h"
-#include "framework/core/PoolsManager.h"
-#include "framework/core/ScriptableManager.h"
-#include "framework/core/TweenManager.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
@@ -37,17 +28,13 @@
 #include "game/ui/Splash.h"
 #include "game/ui/Start.h"
 #include "game/ui/Success.h"
+#include "tests/game/scene/GameFixture.h"
 
 using Gulpo::Host::Image;
 using Gulpo::Host::ScriptedResult;
 using Gulpo::Host::WindowHost;
 
 namespace {
-
-std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("GULPO_SOURCE_DIR");
-    return dir ? dir : GULPO_SOURCE_FALLBACK;
-}
 
 // Colours that each cover a visible share of the middle half of the picture, after rounding
 // every channel to 3 bits: a flat or merely shaded background gives a handful, a scene with a
@@ -222,24 +209,8 @@ private:
 };
 
 struct WindowTest : testing::Test {
-    WindowTest() {
-        Engine::Random::InitState(7);
-        Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
-        Engine::Templates::Reset();
-        Engine::SceneManager::Reset();
-        // Start-up runs once per run; each test is a run of its own.
-        Tessel::Core::AutoLoader::RearmAll();
-        Tessel::Core::ScriptableManager::initializer().Rearm();
-        Tessel::Core::PoolsManager::initializer().Rearm();
-        Tessel::Core::InputManager::SetIsPointerDown(false);
-        Engine::Resources::Reset();
-        Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
-        Gulpo::BootGame(SourceDir() / "assets");
-    }
-    ~WindowTest() override {
-        Tessel::Events::ApplicationResumed -= &Tessel::Core::TweenManager::OnApplicationResumed;
-        Tessel::Events::ApplicationPaused -= &Tessel::Core::TweenManager::OnApplicationPaused;
-    }
+    WindowTest() { SceneTests::BootFreshRun(); }
+    ~WindowTest() override { SceneTests::EndRun(); }
 
     Engine::World world;
     WindowHost host;

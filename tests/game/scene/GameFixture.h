@@ -32,29 +32,37 @@ inline void RegisterAllAssetClasses() {
     Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
 }
 
+// Boots the shipped game as a fresh run would: seeded, with a store in memory, the start-up
+// that runs once per run re-armed (each test is a run of its own).
+inline void BootFreshRun() {
+    Engine::Random::InitState(7);
+    Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
+    Engine::Templates::Reset();
+    Engine::SceneManager::Reset();
+    Tessel::Core::AutoLoader::RearmAll();
+    Tessel::Core::ScriptableManager::initializer().Rearm();
+    Tessel::Core::PoolsManager::initializer().Rearm();
+    Tessel::Core::InputManager::SetIsPointerDown(false);
+    RegisterAllAssetClasses();
+    Gulpo::BootGame(SourceDir() / "assets");
+}
+
+// What a run leaves behind in the framework's class-wide events.
+inline void EndRun() {
+    Tessel::Events::ApplicationResumed -= &Tessel::Core::TweenManager::OnApplicationResumed;
+    Tessel::Events::ApplicationPaused -= &Tessel::Core::TweenManager::OnApplicationPaused;
+}
+
 // The game as a host starts it, in a world of its own with a store in memory, run until the
 // splash that covered the first level's set-up has cleared, so that taps reach the play area.
 struct GameTest : testing::Test {
     GameTest() {
-        Engine::Random::InitState(7);
         Engine::Screen::SetResolution(1080, 1920);
-        Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
-        Engine::Templates::Reset();
-        Engine::SceneManager::Reset();
-        // Start-up runs once per run; each test is a run of its own.
-        Tessel::Core::AutoLoader::RearmAll();
-        Tessel::Core::ScriptableManager::initializer().Rearm();
-        Tessel::Core::PoolsManager::initializer().Rearm();
-        Tessel::Core::InputManager::SetIsPointerDown(false);
-        RegisterAllAssetClasses();
-        Gulpo::BootGame(SourceDir() / "assets");
+        BootFreshRun();
         coveredOnLoad = Covered();
         RunWhileCovered();
     }
-    ~GameTest() override {
-        Tessel::Events::ApplicationResumed -= &Tessel::Core::TweenManager::OnApplicationResumed;
-        Tessel::Events::ApplicationPaused -= &Tessel::Core::TweenManager::OnApplicationPaused;
-    }
+    ~GameTest() override { EndRun(); }
 
     void Step() { world.Step(kFrame); }
     void Run(float seconds) {
