@@ -112,22 +112,12 @@ private:
     LevelResult current;
 };
 
-template <typename T>
-T* Find(const Engine::World& world) {
-    for (Engine::GameObject* root : world.roots()) {
-        if (T* found = root->GetComponentInChildren<T>(true)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 class HeadlessGame {
 public:
     explicit HeadlessGame(const Options& options)
         : options(options),
           player(options.dt, options.policy, options.seed),
-          splash(Find<Gulpo::UI::Splash>(world())),
+          splash(Engine::FindObjectOfType<Gulpo::UI::Splash>(world(), true)),
           next(world()) {}
 
     int RunFrames(int frames) {

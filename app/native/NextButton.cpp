@@ -1,27 +1,14 @@
 #include "app/native/NextButton.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/FindObject.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/ButtonColor.h"
 #include "game/ui/Success.h"
 
 namespace Gulpo::Host {
 
-namespace {
-
-Gulpo::UI::Success* FindSuccess(const Engine::World& world) {
-    for (Engine::GameObject* root : world.roots()) {
-        if (auto* found = root->GetComponentInChildren<Gulpo::UI::Success>(true)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-NextButton::NextButton(const Engine::World& world) : success(FindSuccess(world)) {}
+NextButton::NextButton(const Engine::World& world)
+    : success(Engine::FindObjectOfType<Gulpo::UI::Success>(world, true)) {}
 
 bool NextButton::IsUp() const {
     return success && success->gameObject()->activeSelf() && success->nextButton->IsInteractable();

@@ -2,6 +2,7 @@
 
 // The core API of the engine: objects, components, the frame loop and the services.
 #include "engine/core/Behaviour.h"
+#include "engine/core/FindObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"

@@ -4,8 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/FindObject.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/ui/Input.h"
@@ -45,12 +44,7 @@ bool LevelIsRunning() {
 }
 
 Pusher* FindPusher() {
-    for (Engine::GameObject* root : Engine::World::Current().roots()) {
-        if (Pusher* found = root->GetComponentInChildren<Pusher>(true)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return Engine::FindObjectOfType<Pusher>(Engine::World::Current(), true);
 }
 
 }  // namespace

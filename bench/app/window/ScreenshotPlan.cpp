@@ -41,12 +41,8 @@ constexpr int kFrameLimit = 60 * 120;
 
 template <typename T>
 bool Shown(const Engine::World& world) {
-    for (Engine::GameObject* root : world.roots()) {
-        if (T* found = root->GetComponentInChildren<T>(true)) {
-            return found->gameObject()->activeSelf();
-        }
-    }
-    return false;
+    const T* found = Engine::FindObjectOfType<T>(world, true);
+    return found && found->gameObject()->activeSelf();
 }
 
 // Whether every blinking hint on screen is at (nearly) full strength.

@@ -83,12 +83,7 @@ public:
 
 private:
     Gulpo::UI::Splash* FindSplash() const {
-        for (Engine::GameObject* root : world.roots()) {
-            if (auto* found = root->GetComponentInChildren<Gulpo::UI::Splash>(true)) {
-                return found;
-            }
-        }
-        return nullptr;
+        return Engine::FindObjectOfType<Gulpo::UI::Splash>(world, true);
     }
     // The cover catches taps, so the level starts once it has cleared.
     void StartLevel() {

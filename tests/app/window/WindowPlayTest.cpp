@@ -56,18 +56,8 @@ int SolidColours(const Image& image) {
 }
 
 template <typename T>
-T* Find(const Engine::World& world) {
-    for (Engine::GameObject* root : world.roots()) {
-        if (T* found = root->GetComponentInChildren<T>(true)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-template <typename T>
 bool Shown(const Engine::World& world) {
-    const T* found = Find<T>(world);
+    const T* found = Engine::FindObjectOfType<T>(world, true);
     return found && found->gameObject()->activeSelf();
 }
 
@@ -109,9 +99,9 @@ class Playthrough {
 public:
     Playthrough(const Engine::World& world, int levels)
         : levelsToPlay(levels),
-          start(Find<Gulpo::UI::Start>(world)),
-          splash(Find<Gulpo::UI::Splash>(world)),
-          success(Find<Gulpo::UI::Success>(world)),
+          start(Engine::FindObjectOfType<Gulpo::UI::Start>(world, true)),
+          splash(Engine::FindObjectOfType<Gulpo::UI::Splash>(world, true)),
+          success(Engine::FindObjectOfType<Gulpo::UI::Success>(world, true)),
           next(world),
           player(kFrame) {}
 

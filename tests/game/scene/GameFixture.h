@@ -73,13 +73,11 @@ struct GameTest : testing::Test {
     // The object of the first `T` anywhere in the scene, hidden or not.
     template <typename T>
     T* Find() const {
-        for (Engine::GameObject* root : world.roots()) {
-            if (T* found = root->GetComponentInChildren<T>(true)) {
-                return found;
-            }
+        T* found = Engine::FindObjectOfType<T>(world, true);
+        if (!found) {
+            ADD_FAILURE() << "nothing in the scene carries the component";
         }
-        ADD_FAILURE() << "nothing in the scene carries the component";
-        return nullptr;
+        return found;
     }
     bool Covered() const { return Find<Gulpo::UI::Splash>()->gameObject()->activeSelf(); }
     // Steps until the splash cover is gone, a few seconds at most.
