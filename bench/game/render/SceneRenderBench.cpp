@@ -14,32 +14,15 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
-#include "app/native/EngineSettings.h"
 #include "bench/common/AllocationCounter.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
-#include "engine/platform/Prefs.h"
+#include "bench/common/PlayedGame.h"
 #include "engine/render/gl/GameRenderer.h"
 #include "engine/render/gl/SceneFrame.h"
-#include "engine/ui/Input.h"
-#include "framework/core/AutoLoader.h"
-#include "framework/core/Events.h"
-#include "framework/core/PoolsManager.h"
-#include "framework/core/ScriptableManager.h"
-#include "framework/core/TweenManager.h"
-#include "game/scene/GameScene.h"
-#include "game/scene/ScriptedPlayer.h"
-#include "game/ui/Splash.h"
 
 namespace {
 
-using Tessel::Events;
-
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-constexpr Engine::Vector2 kCentre{kWidth * 0.5f, kHeight * 0.5f};
-// Two seconds into the first level: food on the belt.
 constexpr int kWarmUpFrames = 120;
 
 double ThreadCpuSeconds() {
@@ -84,66 +67,25 @@ private:
     bool ready_ = false;
 };
 
+// The first level, two seconds in (food on the belt); each frame goes on to the next level once
+// one is weighed.
 class Game {
 public:
-    Game() {
-        Engine::Random::InitState(7);
-        Engine::Screen::SetResolution(kWidth, kHeight);
-        Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
-        Engine::Resources::Reset();
-        Engine::Templates::Reset();
-        Engine::SceneManager::Reset();
-        Tessel::Core::AutoLoader::RearmAll();
-        Tessel::Core::ScriptableManager::initializer().Rearm();
-        Tessel::Core::PoolsManager::initializer().Rearm();
-        Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
-        Gulpo::BootGame(GULPO_SOURCE_DIR "/assets");
-        Events::FinishWeight += {this, &Game::OnFinishWeight};
-        splash = FindSplash();
-        StartLevel();
+    Game() : played_(kWidth, kHeight) {
         for (int i = 0; i < kWarmUpFrames; ++i) {
             Frame();
         }
     }
-    ~Game() {
-        Events::FinishWeight -= {this, &Game::OnFinishWeight};
-        Events::ApplicationResumed -= &Tessel::Core::TweenManager::OnApplicationResumed;
-        Events::ApplicationPaused -= &Tessel::Core::TweenManager::OnApplicationPaused;
-    }
-
-    // One frame of play, and the next level once this one is weighed.
     void Frame() {
-        player.PlayFrame(kCentre);
-        world.Step(kFrame);
-        if (weighed) {
-            Events::ResetAvailable.Call();
-            Events::RequestReset.Call();
-            StartLevel();
+        played_.Frame();
+        if (played_.levelDone()) {
+            played_.NextLevel();
         }
     }
-
-    Engine::World world;
+    Engine::World& world() { return played_.world; }
 
 private:
-    Gulpo::UI::Splash* FindSplash() const {
-        return Engine::FindObjectOfType<Gulpo::UI::Splash>(world, true);
-    }
-    void StartLevel() {
-        while (splash && splash->gameObject()->activeSelf()) {
-            world.Step(kFrame);
-        }
-        player.EndPress(kCentre);
-        weighed = false;
-        Engine::Input::PointerDown(kCentre);
-        world.Step(kFrame);
-        Engine::Input::PointerUp(kCentre);
-        world.Step(kFrame);
-    }
-    void OnFinishWeight() { weighed = true; }
-
-    Gulpo::ScriptedPlayer player{kFrame};
-    bool weighed = false;
-    Gulpo::UI::Splash* splash = nullptr;
+    Bench::PlayedGame played_;
 };
 
 void BM_RenderSubmissionDuringALevel(benchmark::State& state) {
@@ -160,7 +102,7 @@ void BM_RenderSubmissionDuringALevel(benchmark::State& state) {
     }
     // The first frames make the GL objects and grow the buffers.
     for (int i = 0; i < 3; ++i) {
-        renderer.Render(game.world, kWidth, kHeight);
+        renderer.Render(game.world(), kWidth, kHeight);
     }
     std::uint64_t allocations = 0;
     std::int64_t frames = 0;
@@ -171,7 +113,7 @@ void BM_RenderSubmissionDuringALevel(benchmark::State& state) {
         game.Frame();
         const double start = ThreadCpuSeconds();
         Bench::AllocationScope frame;
-        renderer.Render(game.world, kWidth, kHeight);
+        renderer.Render(game.world(), kWidth, kHeight);
         allocations += frame.count();
         state.SetIterationTime(ThreadCpuSeconds() - start);
         glFinish();
@@ -197,7 +139,7 @@ BENCHMARK(BM_RenderSubmissionDuringALevel)
 void BM_SceneGatherDuringALevel(benchmark::State& state) {
     Game game;
     Engine::Gl::SceneFrame frame;
-    frame.Gather(game.world, kWidth, kHeight);
+    frame.Gather(game.world(), kWidth, kHeight);
     std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -205,7 +147,7 @@ void BM_SceneGatherDuringALevel(benchmark::State& state) {
         game.Frame();
         state.ResumeTiming();
         Bench::AllocationScope scope;
-        frame.Gather(game.world, kWidth, kHeight);
+        frame.Gather(game.world(), kWidth, kHeight);
         allocations += scope.count();
         ++frames;
     }

@@ -6,107 +6,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 
-#include "app/native/EngineSettings.h"
 #include "bench/common/AllocationCounter.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
-#include "engine/platform/Prefs.h"
-#include "engine/ui/Input.h"
-#include "framework/core/AutoLoader.h"
-#include "framework/core/Events.h"
-#include "framework/core/PoolsManager.h"
-#include "framework/core/ScriptableManager.h"
-#include "framework/core/TweenManager.h"
-#include "game/rules/GameSettings.h"
-#include "game/scene/GameScene.h"
-#include "game/scene/ScriptedPlayer.h"
-#include "game/ui/Splash.h"
+#include "bench/common/PlayedGame.h"
 
 namespace {
 
-using Tessel::Events;
-
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr Engine::Vector2 kCentre{540.0f, 960.0f};
-
-class Game {
-public:
-    Game() {
-        Engine::Random::InitState(7);
-        Engine::Screen::SetResolution(1080, 1920);
-        Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
-        // Each run of the benchmark starts the game afresh, as a new process would.
-        Engine::Resources::Reset();
-        Engine::Templates::Reset();
-        Engine::SceneManager::Reset();
-        Tessel::Core::AutoLoader::RearmAll();
-        Tessel::Core::ScriptableManager::initializer().Rearm();
-        Tessel::Core::PoolsManager::initializer().Rearm();
-        Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
-        Gulpo::BootGame(GULPO_SOURCE_DIR "/assets");
-        Events::FinishWeight += {this, &Game::OnFinishWeight};
-        splash = FindSplash();
-        StartLevel();
-    }
-    ~Game() {
-        Events::FinishWeight -= {this, &Game::OnFinishWeight};
-        Events::ApplicationResumed -= &Tessel::Core::TweenManager::OnApplicationResumed;
-        Events::ApplicationPaused -= &Tessel::Core::TweenManager::OnApplicationPaused;
-    }
-
-    // One frame of play; a press lasts one frame.
-    void Frame() {
-        player.PlayFrame(kCentre);
-        world.Step(kFrame);
-    }
-    bool levelDone() const { return weighed; }
-    // The next button, the splash resetting the level at full cover, then the first tap of the
-    // next level.
-    void NextLevel() {
-        Events::ResetAvailable.Call();
-        Events::RequestReset.Call();
-        StartLevel();
-    }
-    void PlayLevel() {
-        while (!levelDone()) {
-            Frame();
-        }
-        NextLevel();
-    }
-    int levelCount() const {
-        return static_cast<int>(
-            Tessel::Core::ScriptableManager::GetSettingsAsset<Gulpo::GameSettings>()
-                ->levels.size());
-    }
-
-private:
-    Gulpo::UI::Splash* FindSplash() const {
-        return Engine::FindObjectOfType<Gulpo::UI::Splash>(world, true);
-    }
-    // The cover catches taps, so the level starts once it has cleared.
-    void StartLevel() {
-        while (splash && splash->gameObject()->activeSelf()) {
-            world.Step(kFrame);
-        }
-        player.EndPress(kCentre);
-        weighed = false;
-        Engine::Input::PointerDown(kCentre);
-        world.Step(kFrame);
-        Engine::Input::PointerUp(kCentre);
-        world.Step(kFrame);
-    }
-    void OnFinishWeight() { weighed = true; }
-
-    Engine::World world;
-    Gulpo::ScriptedPlayer player{kFrame};
-    bool weighed = false;
-    Gulpo::UI::Splash* splash = nullptr;
-};
-
 void BM_GameFrameDuringALevel(benchmark::State& state) {
-    Game game;
+    Bench::PlayedGame game(1080, 1920);
     for (int i = 0; i < game.levelCount(); ++i) {
         game.PlayLevel();
     }
