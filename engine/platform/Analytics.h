@@ -120,7 +120,9 @@ public:
 // Appends one JSON object per event, one per line, to a file:
 // {"event":"level_start","parameters":{"level_number":1,"level_name":"level_1",...}}
 // Send only copies the events into a fixed queue; Flush opens the file, appends them and closes
-// it. Events that cannot be written stay queued for the next flush.
+// it. A line reaches the file whole or not at all; events that cannot be written stay queued and
+// are tried again at the first flush after the next Send. A file that cannot be written is
+// reported once per run.
 class FileAnalytics final : public AnalyticsBackend {
 public:
     static constexpr const char* kFileName = "analytics.ndjson";
@@ -141,6 +143,8 @@ private:
     std::filesystem::path path_;
     std::array<AnalyticsEvent, kQueueCapacity> queue{};
     std::size_t queued = 0;
+    bool retryDue = false;
+    bool failureReported = false;
 };
 
 // The analytics client: events are buffered by ReportEvent and handed to the backend, in order,

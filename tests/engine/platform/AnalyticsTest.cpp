@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
 #include <sstream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -96,27 +102,98 @@ TEST_F(AnalyticsTest, bytes_that_are_not_utf8_are_replaced_rather_than_breaking_
               "b");
 }
 
-TEST_F(AnalyticsTest, a_flush_that_cannot_write_keeps_the_events_for_the_next_one) {
-    Log::Sink sink;
-    auto& file =
-        Analytics::UseBackend(std::make_unique<FileAnalytics>(dir / "later" / "analytics.ndjson"));
-    Analytics::ReportEvent(kStart.name, kStart.parameters);
-    Analytics::SendBufferedEvents();
-    Analytics::Flush();
-    EXPECT_EQ(file.queuedEvents().size(), 1u);
-    EXPECT_TRUE(sink.Contains("the events stay buffered"));
-
-    std::filesystem::create_directories(dir / "later");
-    Analytics::Flush();
-    EXPECT_TRUE(file.queuedEvents().empty());
-    EXPECT_EQ(ReadLines(dir.Read("later/analytics.ndjson")).size(), 1u);
-}
-
 // Numbered events, so a test can tell which ones arrived.
 void ReportNumbered(int from, int to) {
     for (int n = from; n < to; ++n) {
         Analytics::ReportEvent("n", {{"n", n}});
     }
+}
+
+std::vector<int> Numbers(const std::vector<Json>& lines) {
+    std::vector<int> numbers;
+    for (const Json& line : lines) {
+        numbers.push_back(line["parameters"].value("n", -1));
+    }
+    return numbers;
+}
+
+TEST_F(AnalyticsTest, an_unwritable_file_is_reported_once_and_tried_again_when_events_come) {
+    Log::Sink sink;
+    auto& file =
+        Analytics::UseBackend(std::make_unique<FileAnalytics>(dir / "later" / "analytics.ndjson"));
+    for (int n = 0; n < 3; ++n) {
+        ReportNumbered(n, n + 1);
+        Analytics::SendBufferedEvents();
+        for (int frame = 0; frame < 100; ++frame) {
+            Analytics::Flush();
+        }
+    }
+    EXPECT_EQ(file.queuedEvents().size(), 3u);
+    EXPECT_EQ(sink.Count(Log::Level::Error), 1);
+    EXPECT_TRUE(sink.Contains("cannot append to"));
+
+    // Between frames nothing touches the file until new events come.
+    std::filesystem::create_directories(dir / "later");
+    Analytics::Flush();
+    EXPECT_FALSE(std::filesystem::exists(file.path()));
+    ReportNumbered(3, 4);
+    Analytics::SendBufferedEvents();
+    Analytics::Flush();
+    EXPECT_TRUE(file.queuedEvents().empty());
+    EXPECT_EQ(Numbers(ReadLines(dir.Read("later/analytics.ndjson"))), (std::vector{0, 1, 2, 3}));
+    EXPECT_EQ(sink.Count(Log::Level::Error), 1);
+}
+
+// The file-size limit makes the kernel stop a write part way, as a full disk does; it is set in
+// a child process so that nothing else in the test run meets it. The child exits with 0 when
+// the first flush kept exactly the lines that fitted whole.
+int FlushUnderSizeLimitThenWithout(const std::filesystem::path& path) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    auto& file = Analytics::UseBackend(std::make_unique<FileAnalytics>(path));
+    std::string first = FileAnalytics::ToJsonLine({"n", {{"n", 0}}}) + "\n";
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit small = limit;
+    small.rlim_cur = std::filesystem::file_size(path) + first.size() + first.size() / 2;
+    setrlimit(RLIMIT_FSIZE, &small);
+    ReportNumbered(0, 5);
+    Analytics::SendBufferedEvents();
+    Analytics::Flush();
+    std::ifstream in(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    bool keptWholeLines = file.queuedEvents().size() == 4 && text.ends_with("\n" + first);
+
+    setrlimit(RLIMIT_FSIZE, &limit);
+    ReportNumbered(5, 6);
+    Analytics::SendBufferedEvents();
+    Analytics::Flush();
+    return keptWholeLines && file.queuedEvents().empty() ? 0 : 1;
+}
+
+TEST_F(AnalyticsTest, a_write_stopped_part_way_leaves_whole_lines_and_the_rest_follow_later) {
+    dir.Write(FileAnalytics::kFileName, "{\"event\":\"earlier\",\"parameters\":{}}\n");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        _exit(FlushUnderSizeLimitThenWithout(dir / FileAnalytics::kFileName));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the first flush left a torn line or lost whole ones";
+
+    std::vector<Json> lines = ReadLines(dir.Read(FileAnalytics::kFileName));
+    EXPECT_EQ(Numbers(lines), (std::vector{-1, 0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(AnalyticsTest, a_torn_tail_left_by_a_killed_run_is_cut_before_the_next_line) {
+    dir.Write(FileAnalytics::kFileName,
+              "{\"event\":\"earlier\",\"parameters\":{}}\n{\"event\":\"n\",\"para");
+    Analytics::UseBackend(std::make_unique<FileAnalytics>(dir / FileAnalytics::kFileName));
+    ReportNumbered(7, 8);
+    Analytics::SendBufferedEvents();
+    Analytics::Flush();
+    EXPECT_EQ(Numbers(ReadLines(dir.Read(FileAnalytics::kFileName))), (std::vector{-1, 7}));
 }
 
 TEST_F(AnalyticsTest, a_full_file_queue_refuses_the_send_and_the_client_keeps_the_events) {
