@@ -116,7 +116,7 @@ class HeadlessGame {
 public:
     explicit HeadlessGame(const Options& options)
         : options(options),
-          player(options.dt, options.policy, options.seed),
+          player(options.dt, options.policy, options.seed, options.skill),
           splash(Engine::FindObjectOfType<Gulpo::UI::Splash>(world(), true)),
           next(world()) {}
 
@@ -249,6 +249,9 @@ struct AnalyticsFlushAtExit {
 
 int RunHeadless(const Options& options) {
     Engine::World world;
+    if (options.size) {
+        Engine::Screen::SetResolution(options.size->width, options.size->height);
+    }
     if (!Startup::LoadAssets(options)) {
         return Startup::kBadInput;
     }

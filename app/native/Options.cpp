@@ -14,13 +14,16 @@ const char* const kUsage =
     "headless run (--headless):\n"
     "  --frames N        run N frames, then report (default: 120 when --levels is not given)\n"
     "  --levels N        play N whole levels in a row, N >= 1, one line per level\n"
-    "  --policy P        the scripted player: none, perfect, greedy or random (default: perfect)\n"
-    "  --seed S          seeds the game and the random player (default: 1)\n"
+    "  --policy P        the scripted player: none, perfect, greedy, random or human\n"
+    "                    (default: perfect)\n"
+    "  --skill K         the human player's skill, 0 (new, slow) to 1 (practised) (default: 0.5)\n"
+    "  --seed S          seeds the game and the random and human players (default: 1)\n"
     "  --dt SECONDS      the frame step, 0.001 to 0.333 (default: 1/60)\n"
     "window:\n"
     "  --screenshot FILE.png  save the last frame drawn, then quit\n"
     "  --taps F,F,...    tap the middle of the screen on these frame numbers\n"
-    "  --size WxH        the window's size in pixels (default: a portrait phone)\n";
+    "  --size WxH        the screen's size in pixels, headless or in the window\n"
+    "                    (default: a portrait phone)\n";
 
 namespace {
 
@@ -91,9 +94,15 @@ bool ApplyValue(Options& options, std::string_view option, std::string_view valu
     } else if (option == "--policy") {
         std::optional<Gulpo::PlayerPolicy> policy = Gulpo::ParsePlayerPolicy(value);
         if (!policy) {
-            return Reject(option, value, "none, perfect, greedy or random");
+            return Reject(option, value, "none, perfect, greedy, random or human");
         }
         options.policy = *policy;
+    } else if (option == "--skill") {
+        std::optional<float> skill = ParseNumber<float>(value);
+        if (!skill || !std::isfinite(*skill) || *skill < 0.0f || *skill > 1.0f) {
+            return Reject(option, value, "a number from 0 to 1");
+        }
+        options.skill = *skill;
     } else if (option == "--seed") {
         std::optional<std::uint32_t> seed = ParseNumber<std::uint32_t>(value);
         if (!seed) {
@@ -123,8 +132,9 @@ bool ApplyValue(Options& options, std::string_view option, std::string_view valu
 }
 
 bool TakesValue(std::string_view option) {
-    for (std::string_view known : {"--assets", "--data-dir", "--frames", "--levels", "--policy",
-                                   "--seed", "--dt", "--screenshot", "--taps", "--size"}) {
+    for (std::string_view known :
+         {"--assets", "--data-dir", "--frames", "--levels", "--policy", "--skill", "--seed", "--dt",
+          "--screenshot", "--taps", "--size"}) {
         if (option == known) {
             return true;
         }
@@ -137,9 +147,8 @@ bool Consistent(const Options& options) {
         std::fputs("gulpo: give --frames or --levels, not both\n", stderr);
         return false;
     }
-    if (options.headless && (options.screenshot || !options.taps.empty() || options.size)) {
-        std::fputs("gulpo: --screenshot, --taps and --size need the window (drop --headless)\n",
-                   stderr);
+    if (options.headless && (options.screenshot || !options.taps.empty())) {
+        std::fputs("gulpo: --screenshot and --taps need the window (drop --headless)\n", stderr);
         return false;
     }
     return true;

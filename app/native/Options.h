@@ -20,18 +20,22 @@ struct Options {
     std::optional<int> frames;
     std::optional<int> levels;
     Gulpo::PlayerPolicy policy = Gulpo::PlayerPolicy::Perfect;
+    float skill = Gulpo::ScriptedPlayer::kDefaultSkill;
     std::uint32_t seed = 1;
     float dt = 1.0f / 60.0f;
 
-    // The window host.
-    std::optional<std::filesystem::path> screenshot;
-    // Frame numbers on which a tap lands at the middle of the screen.
-    std::vector<int> taps;
+    // The screen, headless or the window's: the human player sees what a screen of this size
+    // shows.
     struct Size {
         int width = 0;
         int height = 0;
     };
     std::optional<Size> size;
+
+    // The window host.
+    std::optional<std::filesystem::path> screenshot;
+    // Frame numbers on which a tap lands at the middle of the screen.
+    std::vector<int> taps;
 
     static constexpr int kDefaultFrames = 120;
     // The engine caps a frame at a third of a second; a step below a millisecond only burns time.

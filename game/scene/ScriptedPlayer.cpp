@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "engine/core/FindObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/ui/Input.h"
 #include "framework/core/Events.h"
 #include "framework/core/ScriptableManager.h"
+#include "framework/core/StateMachineCamera.h"
 #include "game/rules/Conveyor.h"
 #include "game/rules/Food.h"
 #include "game/rules/GameManager.h"
@@ -23,12 +28,18 @@ using Tessel::Events;
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, PlayerPolicy>, 4> kPolicyNames{{
+constexpr std::array<std::pair<std::string_view, PlayerPolicy>, 5> kPolicyNames{{
     {"none", PlayerPolicy::None},
     {"perfect", PlayerPolicy::Perfect},
     {"greedy", PlayerPolicy::Greedy},
     {"random", PlayerPolicy::Random},
+    {"human", PlayerPolicy::Human},
 }};
+
+// More items than are ever on the belt at once, so the human player never allocates in play.
+constexpr std::size_t kMostItemsOnBelt = 64;
+// No one answers a sight faster than this, however practised.
+constexpr float kFastestReaction = 0.12f;
 
 // Slack around the push window, as a share of the path: an item this close to an edge may be
 // caught or missed, so a careful player treats it as inside.
@@ -47,7 +58,34 @@ Pusher* FindPusher() {
     return Engine::FindObjectOfType<Pusher>(Engine::World::Current(), true);
 }
 
+bool RidesTheBelt(const Food* food) {
+    const auto* follower = food->GetComponent<Engine::SplineFollower>();
+    return follower->follow && follower->spline() == Conveyor::GetConveyor()->spline;
+}
+
+// Whether the item's centre is inside the game camera's view as the screen shows it now.
+bool OnScreen(const Food* food) {
+    const Engine::Camera* camera = Tessel::Core::StateMachineCamera::Camera();
+    const Engine::Vector3 point = camera->WorldToViewportPoint(food->transform()->position());
+    return point.z > camera->nearClipPlane && point.x >= 0.0f && point.x <= 1.0f &&
+           point.y >= 0.0f && point.y <= 1.0f;
+}
+
+float Lerp(float atZero, float atOne, float skill) {
+    return atZero + (atOne - atZero) * skill;
+}
+
 }  // namespace
+
+// Figures for people tapping on a phone: a simple visual reaction takes about a quarter of a
+// second for the young and attentive and well over 0.4 s for the tired or distracted; a tap
+// timed to a moving target spreads by some tens of milliseconds (the finger's travel onto
+// glass, the touch screen's own latency and scan). Mid skill lands near 0.3 s and +-60 ms.
+HumanSkill HumanSkill::At(float skill) {
+    const float s = std::clamp(skill, 0.0f, 1.0f);
+    return {Lerp(0.45f, 0.20f, s), Lerp(0.08f, 0.03f, s), Lerp(0.10f, 0.02f, s),
+            0.25f * (1.0f - s) * (1.0f - s)};
+}
 
 std::optional<PlayerPolicy> ParsePlayerPolicy(std::string_view name) {
     for (const auto& [policyName, policy] : kPolicyNames) {
@@ -58,14 +96,17 @@ std::optional<PlayerPolicy> ParsePlayerPolicy(std::string_view name) {
     return std::nullopt;
 }
 
-ScriptedPlayer::ScriptedPlayer(float frameTime, PlayerPolicy policy, std::uint32_t seed)
-    : frameTime(frameTime), policy_(policy), randomState(seed) {
+ScriptedPlayer::ScriptedPlayer(float frameTime, PlayerPolicy policy, std::uint32_t seed,
+                               float skill)
+    : frameTime(frameTime), policy_(policy), skill(HumanSkill::At(skill)), randomState(seed) {
     Events::PlayerEyesStartTrackFood += {this, &ScriptedPlayer::OnStartTrack};
     Events::PlayerEyesStopTrackFood += {this, &ScriptedPlayer::OnStopTrack};
     Events::PusherTriggered += {this, &ScriptedPlayer::OnPusherTriggered};
     Events::AfterGenerationReset += {this, &ScriptedPlayer::OnAfterGenerationReset};
     // More than the eyes ever follow at once, so tracking never allocates during a level.
     tracked.reserve(32);
+    sightings.reserve(kMostItemsOnBelt);
+    activeFoods.reserve(kMostItemsOnBelt);
 }
 
 ScriptedPlayer::~ScriptedPlayer() {
@@ -87,6 +128,8 @@ bool ScriptedPlayer::WantsToTap() {
             return LevelIsRunning() && PusherIsFree();
         case PlayerPolicy::Random:
             return NextChance() < kRandomTapChance;
+        case PlayerPolicy::Human:
+            return HumanWantsToTap();
     }
     return false;
 }
@@ -133,6 +176,67 @@ bool ScriptedPlayer::WantsToFeed(bool healthy) {
     return target != nullptr;
 }
 
+// A person taps when the moment it chose for an item has come, whether or not the pusher is
+// ready: a refused tap is a tap all the same.
+bool ScriptedPlayer::HumanWantsToTap() {
+    LookAtBelt();
+    if (!LevelIsRunning()) {
+        return false;
+    }
+    const float now = Engine::Time::time();
+    bool tap = false;
+    for (Sighting& sighting : sightings) {
+        if (sighting.wanted && sighting.tapAt <= now) {
+            sighting.wanted = false;
+            tap = true;
+        }
+    }
+    return tap;
+}
+
+// Forgets the items that left the belt and notices those that came into view.
+void ScriptedPlayer::LookAtBelt() {
+    for (Sighting& sighting : sightings) {
+        sighting.seenThisFrame = false;
+    }
+    activeFoods.clear();
+    for (Engine::GameObject* root : Engine::World::Current().roots()) {
+        root->GetComponentsInChildren(activeFoods);
+    }
+    for (Food* food : activeFoods) {
+        if (!RidesTheBelt(food)) {
+            continue;
+        }
+        auto known = std::find_if(sightings.begin(), sightings.end(),
+                                  [food](const Sighting& s) { return s.food == food; });
+        if (known != sightings.end()) {
+            known->seenThisFrame = true;
+        } else if (OnScreen(food)) {
+            Notice(food);
+        }
+    }
+    std::erase_if(sightings, [](const Sighting& s) { return !s.seenThisFrame; });
+}
+
+// Decides once, on first sight, whether to tap for the item and when: at the moment it judges
+// right, but no sooner than its reaction allows, and off by its timing noise.
+void ScriptedPlayer::Notice(Food* food) {
+    const bool takenForHealthy = food->isHealhty || NextChance() < skill.mistakeChance;
+    const float reaction =
+        std::max(kFastestReaction, skill.reactionTime + skill.reactionSpread * NextGaussian());
+    const float press = std::max(TimeToAim(food), reaction) + skill.timingSpread * NextGaussian();
+    sightings.push_back({food, Engine::Time::time() + press, takenForHealthy, true});
+}
+
+float ScriptedPlayer::TimeToAim(Food* food) const {
+    const Engine::Spline& path = *Conveyor::GetConveyor()->spline;
+    const double middle = (path.triggers()[1].percent + path.triggers()[2].percent) * 0.5;
+    const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
+    const float speed = settings->GetFoodSpeed();
+    const float toMiddle = static_cast<float>(middle - PercentOf(food)) * path.length() / speed;
+    return toMiddle - settings->pusherAnimationTime - frameTime;
+}
+
 bool ScriptedPlayer::PusherIsFree() {
     if (!pusher) {
         pusher = FindPusher();
@@ -149,6 +253,13 @@ float ScriptedPlayer::NextChance() {
     return static_cast<float>(z >> 8) / static_cast<float>(1u << 24);
 }
 
+// Box and Muller's transform of two uniform draws: one standard normal draw.
+float ScriptedPlayer::NextGaussian() {
+    const float u = std::max(NextChance(), 1e-7f);
+    const float v = NextChance();
+    return std::sqrt(-2.0f * std::log(u)) * std::cos(2.0f * std::numbers::pi_v<float> * v);
+}
+
 void ScriptedPlayer::OnStartTrack(Food* food) {
     tracked.push_back(food);
 }
@@ -161,6 +272,7 @@ void ScriptedPlayer::OnStopTrack(Food* food) {
 // level reuses the same objects: what this player knew of them belongs to the level before.
 void ScriptedPlayer::OnAfterGenerationReset() {
     tracked.clear();
+    sightings.clear();
     lastTarget = nullptr;
 }
 

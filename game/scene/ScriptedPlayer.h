@@ -12,6 +12,19 @@ namespace Gulpo {
 class Food;
 class Pusher;
 
+// How a person of skill 0 (a first-time, distracted player) to 1 (a practised one) plays, in
+// seconds: the mean delay from an item showing on screen to the earliest tap it can get, the
+// spread of that delay, the spread of the tap's timing around the moment aimed at, and the
+// chance of taking a junk item for a healthy one.
+struct HumanSkill {
+    float reactionTime = 0.0f;
+    float reactionSpread = 0.0f;
+    float timingSpread = 0.0f;
+    float mistakeChance = 0.0f;
+
+    static HumanSkill At(float skill);
+};
+
 // How a scripted player decides to tap during a level.
 enum class PlayerPolicy {
     // Never taps: every item rides past.
@@ -24,9 +37,13 @@ enum class PlayerPolicy {
     Random,
     // Perfect's mirror: pushes every junk item and no healthy one (a player who wants to lose).
     JunkOnly,
+    // A person of a given skill: sees an item only once it is on screen, reacts after a delay,
+    // taps with timing noise and now and then takes junk for healthy food.
+    Human,
 };
 
-// The policy named `name` on the command line ("none", "perfect", "greedy", "random").
+// The policy named `name` on the command line ("none", "perfect", "greedy", "random",
+// "human").
 std::optional<PlayerPolicy> ParsePlayerPolicy(std::string_view name);
 
 // Plays a level through the pointer, as a person would: a press lasts one frame and is released
@@ -39,14 +56,16 @@ class ScriptedPlayer {
 public:
     static constexpr float kRandomTapChance = 0.05f;
 
+    static constexpr float kDefaultSkill = 0.5f;
+
     explicit ScriptedPlayer(float frameTime, PlayerPolicy policy = PlayerPolicy::Perfect,
-                            std::uint32_t seed = 1);
+                            std::uint32_t seed = 1, float skill = kDefaultSkill);
     ~ScriptedPlayer();
     ScriptedPlayer(const ScriptedPlayer&) = delete;
     ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
 
     // Whether a press now is what the policy wants. Call once per frame: the random policy
-    // draws on every call.
+    // draws on every call, the human one looks at the belt.
     bool WantsToTap();
 
     // The pointer events of this frame at `screenPosition`: the release of last frame's press,
@@ -60,7 +79,22 @@ public:
     int strokes = 0;
 
 private:
+    // An item the human player has seen, and when it means to tap for it (never for an item
+    // it knows to be junk).
+    struct Sighting {
+        Food* food = nullptr;
+        float tapAt = 0.0f;
+        bool wanted = false;
+        bool seenThisFrame = false;
+    };
+
     bool WantsToFeed(bool healthy);
+    bool HumanWantsToTap();
+    void LookAtBelt();
+    void Notice(Food* food);
+    // Seconds until a press would land the item in the middle of its push window.
+    float TimeToAim(Food* food) const;
+    float NextGaussian();
     bool PusherIsFree();
     // A draw in [0, 1) from the player's own generator, which leaves the game's untouched.
     float NextChance();
@@ -71,6 +105,9 @@ private:
 
     float frameTime;
     PlayerPolicy policy_;
+    HumanSkill skill;
+    std::vector<Sighting> sightings;
+    std::vector<Food*> activeFoods;
     std::uint32_t randomState;
     std::vector<Food*> tracked;
     Food* lastTarget = nullptr;

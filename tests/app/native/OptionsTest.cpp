@@ -35,13 +35,17 @@ TEST(OptionsTest, nothing_given_runs_the_default_frames_at_sixty_per_second) {
 
 TEST(OptionsTest, a_headless_run_takes_its_values) {
     std::optional<Options> options = Parse(
-        "--headless --levels 20 --policy random --seed 4294967295 --dt 0.02 --data-dir D "
-        "--assets drafts");
+        "--headless --levels 20 --policy human --skill 0.75 --seed 4294967295 --dt 0.02 "
+        "--data-dir D --assets drafts --size 390x844");
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->levels, 20);
-    EXPECT_EQ(options->policy, Gulpo::PlayerPolicy::Random);
+    EXPECT_EQ(options->policy, Gulpo::PlayerPolicy::Human);
+    EXPECT_FLOAT_EQ(options->skill, 0.75f);
     EXPECT_EQ(options->seed, 4294967295u);
+    ASSERT_TRUE(options->size);
+    EXPECT_EQ(options->size->width, 390);
+    EXPECT_EQ(options->size->height, 844);
     EXPECT_FLOAT_EQ(options->dt, 0.02f);
     EXPECT_EQ(options->dataDir, "D");
     EXPECT_EQ(options->assets, "drafts");
@@ -59,10 +63,9 @@ TEST(OptionsTest, the_window_takes_a_screenshot_file_tap_frames_and_a_size) {
 
 TEST(OptionsTest, each_policy_has_its_name) {
     const std::pair<const char*, Gulpo::PlayerPolicy> cases[] = {
-        {"none", Gulpo::PlayerPolicy::None},
-        {"perfect", Gulpo::PlayerPolicy::Perfect},
-        {"greedy", Gulpo::PlayerPolicy::Greedy},
-        {"random", Gulpo::PlayerPolicy::Random},
+        {"none", Gulpo::PlayerPolicy::None},     {"perfect", Gulpo::PlayerPolicy::Perfect},
+        {"greedy", Gulpo::PlayerPolicy::Greedy}, {"random", Gulpo::PlayerPolicy::Random},
+        {"human", Gulpo::PlayerPolicy::Human},
     };
     for (const auto& [name, policy] : cases) {
         std::optional<Options> options = Parse(std::string("--policy ") + name);
@@ -73,10 +76,10 @@ TEST(OptionsTest, each_policy_has_its_name) {
 
 TEST(OptionsTest, values_out_of_range_or_malformed_are_refused) {
     const char* cases[] = {
-        "--taps 1,,2",  "--taps 1,-2",     "--taps ",   "--size 540",
-        "--size 0x960", "--size 540x960x", "--size x",  "--dt 0.0009",
-        "--dt 0.34",    "--dt inf",        "--dt 1/60", "--seed 4294967296",
-        "--levels 1.5", "--frames 1e3",    "-x",        "--headless --size 540x960",
+        "--taps 1,,2",         "--taps 1,-2",       "--taps ",      "--size 540",   "--size 0x960",
+        "--size 540x960x",     "--size x",          "--dt 0.0009",  "--dt 0.34",    "--dt inf",
+        "--dt 1/60",           "--seed 4294967296", "--levels 1.5", "--frames 1e3", "-x",
+        "--headless --taps 1", "--skill 1.01",      "--skill -0.1", "--skill nan",
     };
     for (const char* line : cases) {
         EXPECT_FALSE(Parse(line)) << line;

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/platform/Prefs.h"
+#include "framework/core/Events.h"
+#include "game/rules/CoinsManager.h"
+#include "game/rules/GameManager.h"
+#include "game/scene/ScriptedPlayer.h"
+#include "tests/game/scene/GameFixture.h"
+
+using namespace Gulpo;
+using Tessel::Events;
+
+namespace {
+
+// The common tall phone, in CSS pixels.
+constexpr int kWidth = 390;
+constexpr int kHeight = 844;
+
+struct WeighJournal {
+    WeighJournal() { Events::FinishWeight += {this, &WeighJournal::OnFinishWeight}; }
+    ~WeighJournal() { Events::FinishWeight -= {this, &WeighJournal::OnFinishWeight}; }
+    void OnFinishWeight() { ++weighed; }
+    int weighed = 0;
+};
+
+// The shipped game on a 390 x 844 screen, where any level can be played again from its start
+// by a human player of any skill.
+struct HumanPlayerTest : SceneTests::GameTest {
+    HumanPlayerTest() {
+        Engine::Screen::SetResolution(kWidth, kHeight);
+        Step();
+    }
+    ~HumanPlayerTest() override { Engine::Screen::SetResolution(1080, 1920); }
+
+    // The multiplier the player ends `level` (from 1) on.
+    int Play(int level, float skill, std::uint32_t seed) {
+        // The reset counts a won level, so the store is set one lower after a win.
+        Engine::Prefs::SetInt("level", level - 1 - (GameManager::IsGameSucceed() ? 1 : 0));
+        Events::ResetAvailable.Call();
+        Events::RequestReset.Call();
+        RunWhileCovered();
+        ScriptedPlayer player(kFrame, PlayerPolicy::Human, seed, skill);
+        WeighJournal journal;
+        const Engine::Vector2 centre{kWidth * 0.5f, kHeight * 0.5f};
+        Engine::Input::PointerDown(centre);
+        Step();
+        Engine::Input::PointerUp(centre);
+        for (int frame = 0; journal.weighed == 0 && frame < 120 * 60; ++frame) {
+            player.PlayFrame(centre);
+            Step();
+        }
+        player.EndPress(centre);
+        EXPECT_EQ(journal.weighed, 1) << "level " << level << " never finished";
+        return CoinsManager::GetCoinsMultiplierOnLevel();
+    }
+
+    std::vector<int> PlaySeeds(int level, float skill, int seeds) {
+        std::vector<int> multipliers;
+        for (int seed = 1; seed <= seeds; ++seed) {
+            multipliers.push_back(Play(level, skill, static_cast<std::uint32_t>(seed)));
+        }
+        return multipliers;
+    }
+};
+
+}  // namespace
+
+TEST(HumanSkillTest, a_less_practised_player_is_slower_looser_and_more_often_wrong) {
+    const HumanSkill low = HumanSkill::At(0.0f);
+    const HumanSkill mid = HumanSkill::At(0.5f);
+    const HumanSkill high = HumanSkill::At(1.0f);
+    EXPECT_GT(low.reactionTime, mid.reactionTime);
+    EXPECT_GT(mid.reactionTime, high.reactionTime);
+    EXPECT_GT(low.timingSpread, mid.timingSpread);
+    EXPECT_GT(mid.timingSpread, high.timingSpread);
+    EXPECT_GT(low.mistakeChance, mid.mistakeChance);
+    EXPECT_GT(mid.mistakeChance, high.mistakeChance);
+    // A phone player of middling skill: a reaction of 250 to 350 ms, taps within 40 to 80 ms.
+    EXPECT_GE(mid.reactionTime, 0.25f);
+    EXPECT_LE(mid.reactionTime, 0.35f);
+    EXPECT_GE(mid.timingSpread, 0.04f);
+    EXPECT_LE(mid.timingSpread, 0.08f);
+    // Skill outside 0..1 is held to its ends.
+    EXPECT_EQ(HumanSkill::At(-1.0f).reactionTime, low.reactionTime);
+    EXPECT_EQ(HumanSkill::At(2.0f).timingSpread, high.timingSpread);
+}
+
+TEST_F(HumanPlayerTest, the_same_seed_plays_the_same_level_and_another_seed_may_not) {
+    const int first = Play(6, 0.3f, 11);
+    EXPECT_EQ(Play(6, 0.3f, 11), first);
+    std::vector<int> others;
+    for (std::uint32_t seed = 12; seed < 16; ++seed) {
+        others.push_back(Play(6, 0.3f, seed));
+    }
+    others.push_back(first);
+    EXPECT_NE(*std::min_element(others.begin(), others.end()),
+              *std::max_element(others.begin(), others.end()))
+        << "a clumsy player's seed changes nothing";
+}
