@@ -28,7 +28,8 @@ constexpr float kLevelTimeLimit = 600.0f;
 // Game seconds to wait for a screen: the splash to clear, the next button to pop up.
 constexpr float kScreenTimeLimit = 30.0f;
 
-// One level as the game's events told it, from its first tap to the weigher's verdict.
+// One level as the game's events told it, from its first tap to the weigher's verdict or the
+// loss.
 struct LevelResult {
     int level = 0;
     int healthyEaten = 0;
@@ -43,10 +44,20 @@ struct LevelResult {
     float startTime = 0.0f;
     float finishTime = 0.0f;
     bool started = false;
-    bool weighed = false;
+    // Ended on the weigher's verdict, or lost.
+    bool ended = false;
+    bool lost = false;
 };
 
 void PrintLevel(const LevelResult& r) {
+    if (r.lost) {
+        std::printf(
+            "level %d: lost healthy %d/%d junk %d/%d passed %d coins %d balance %d "
+            "time %.1fs\n",
+            r.level, r.healthyEaten, r.healthyOnLevel, r.junkEaten, r.junkOnLevel, r.passed,
+            r.coins, r.balance, r.finishTime - r.startTime);
+        return;
+    }
     std::printf(
         "level %d: healthy %d/%d junk %d/%d passed %d coins %d x%d => %d balance %d "
         "time %.1fs\n",
@@ -66,6 +77,7 @@ public:
         Events::FoodPushedWhileVomiting += {this, &LevelJournal::OnFoodPassed};
         Events::MultiplyCoinsCountOnLevel += {this, &LevelJournal::OnMultiplyCoinsCountOnLevel};
         Events::FinishWeight += {this, &LevelJournal::OnFinishWeight};
+        Events::GameLosed += {this, &LevelJournal::OnGameLosed};
         Events::RequestSplash += {this, &LevelJournal::OnRequestSplash};
     }
     ~LevelJournal() {
@@ -75,6 +87,7 @@ public:
         Events::FoodPushedWhileVomiting -= {this, &LevelJournal::OnFoodPassed};
         Events::MultiplyCoinsCountOnLevel -= {this, &LevelJournal::OnMultiplyCoinsCountOnLevel};
         Events::FinishWeight -= {this, &LevelJournal::OnFinishWeight};
+        Events::GameLosed -= {this, &LevelJournal::OnGameLosed};
         Events::RequestSplash -= {this, &LevelJournal::OnRequestSplash};
     }
     LevelJournal(const LevelJournal&) = delete;
@@ -99,13 +112,18 @@ private:
         current.multiplier = multiplier;
         current.coinsBeforeMultiplier = Gulpo::CoinsManager::GetCoinsCountOnLevel();
     }
-    void OnFinishWeight() {
+    void OnFinishWeight() { End(); }
+    void OnGameLosed() {
+        current.lost = true;
+        End();
+    }
+    void End() {
         current.healthyOnLevel = Gulpo::FoodManager::GetHealthFoodCountOnLevel();
         current.junkOnLevel = Gulpo::FoodManager::GetJunkFoodCountOnLevel();
         current.coins = Gulpo::CoinsManager::GetCoinsCountOnLevel();
         current.balance = Gulpo::CoinsManager::GetCoinsCount();
         current.finishTime = Engine::Time::time();
-        current.weighed = true;
+        current.ended = true;
     }
     void OnRequestSplash() { splashRequested = true; }
 
@@ -192,7 +210,7 @@ private:
         return false;
     }
 
-    // From the start screen to the weigher's verdict, through the pointer.
+    // From the start screen to the weigher's verdict or the loss, through the pointer.
     bool PlayLevel() {
         if (!WaitWhileCovered()) {
             return false;
@@ -201,7 +219,7 @@ private:
         if (!journal.result().started) {
             return Fail("the first tap did not start the level");
         }
-        for (int frame = 0; !journal.result().weighed; ++frame) {
+        for (int frame = 0; !journal.result().ended; ++frame) {
             if (frame == FramesFor(kLevelTimeLimit)) {
                 char what[64];
                 std::snprintf(what, sizeof what, "never ended; stopped after %.0f s of play",
@@ -215,17 +233,18 @@ private:
         return true;
     }
 
-    // The success screen's next button, pressed where it is once it has popped up.
+    // The result screen's button, pressed where it is once it has popped up: the next level
+    // after a win, the same level again after a loss.
     bool PressNext() {
         for (int frame = 0; !next.IsUp(); ++frame) {
             if (frame == FramesFor(kScreenTimeLimit)) {
-                return Fail("the success screen's next button never came up");
+                return Fail("the result screen's button never came up");
             }
             Step();
         }
         Tap(next.Centre());
         if (!journal.splashRequested) {
-            return Fail("the next button did not lead to the next level");
+            return Fail("the result screen's button did not lead on");
         }
         return true;
     }

@@ -47,6 +47,7 @@ class Food;
     X(RequestRigidVibration)                  \
     X(RequestContiniousRigidVibration)        \
     X(RequestSuccessVibro)                    \
+    X(TooMuchJunkEaten)                       \
     X(FinishWeight)
 
 namespace Tessel {

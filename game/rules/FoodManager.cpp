@@ -36,6 +36,7 @@ void FoodManager::Awake() {
     settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
     Events::AfterGenerationReset += {this, &FoodManager::OnAfterGenerationReset};
     Events::GameStarted += {this, &FoodManager::OnGameStarted};
+    Events::GameLosed += {this, &FoodManager::OnGameLosed};
     Events::PlayerEatFood += {this, &FoodManager::OnPlayerEatFood};
     Events::FoodPushedWhileVomiting += {this, &FoodManager::OnFoodPushedWhileVomiting};
     Events::FoodPassedLastTrigger += {this, &FoodManager::OnFoodPassedLastTrigger};
@@ -44,6 +45,7 @@ void FoodManager::Awake() {
 void FoodManager::OnDestroy() {
     Events::AfterGenerationReset -= {this, &FoodManager::OnAfterGenerationReset};
     Events::GameStarted -= {this, &FoodManager::OnGameStarted};
+    Events::GameLosed -= {this, &FoodManager::OnGameLosed};
     Events::PlayerEatFood -= {this, &FoodManager::OnPlayerEatFood};
     Events::FoodPushedWhileVomiting -= {this, &FoodManager::OnFoodPushedWhileVomiting};
     Events::FoodPassedLastTrigger -= {this, &FoodManager::OnFoodPassedLastTrigger};
@@ -83,6 +85,11 @@ void FoodManager::OnGameStarted() {
     SpawnNextFood();
 }
 
+// A lost level spawns nothing more; what is already on the belt rides on.
+void FoodManager::OnGameLosed() {
+    KillSequences(false);
+}
+
 // Each delay counts from the previous spawn; only a level reset stops the chain. Nothing is
 // spawned for a level that has no entry left (or none picked yet).
 void FoodManager::SpawnNextFood() {
@@ -119,8 +126,17 @@ void FoodManager::OnPlayerEatFood(Food* food) {
         ++eatenHealhtyFoodCount;
     } else {
         ++eatenJunkFoodCount;
+        CheckTooMuchJunkEaten();
     }
     CheckAllFoodPassed();
+}
+
+// Raised before the count can complete the level, so a last bite of junk that reaches the
+// limit loses it rather than wins it.
+void FoodManager::CheckTooMuchJunkEaten() {
+    if (settings->junkToLose > 0 && eatenJunkFoodCount == settings->junkToLose) {
+        Events::TooMuchJunkEaten.Call();
+    }
 }
 
 void FoodManager::OnFoodPushedWhileVomiting(Food* /*food*/) {

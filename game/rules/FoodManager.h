@@ -17,7 +17,8 @@ class Level;
 
 // Runs the food of one level: picks the level at every reset, spawns its items on the level's
 // schedule once the game starts, counts each item once (eaten healthy, eaten junk or passed)
-// and raises AllFoodPassed when all of them are counted.
+// and raises AllFoodPassed when all of them are counted, TooMuchJunkEaten when the junk eaten
+// reaches the level's limit.
 //
 // The tallies are class-wide: they stay readable after the level ends (the success screen reads
 // them) until the next reset clears them.
@@ -43,12 +44,14 @@ protected:
 private:
     void OnAfterGenerationReset();
     void OnGameStarted();
+    void OnGameLosed();
     void OnPlayerEatFood(Food* food);
     void OnFoodPushedWhileVomiting(Food* food);
     void OnFoodPassedLastTrigger(Food* food);
 
     void CalculateIncreaseDecreaseFatStepOnLevel();
     void CheckAllFoodPassed();
+    void CheckTooMuchJunkEaten();
     void SpawnNextFood();
     void SpawnFood(int foodTypeIndex);
     static void PutOnConveyor(Tessel::Core::PoolableElement* element);

@@ -13,6 +13,7 @@ void GameManager::Awake() {
     Events::RequestForceReset += {this, &GameManager::OnRequestForceReset};
     Events::PointerDown += {this, &GameManager::OnPointerDown};
     Events::AllFoodPassed += {this, &GameManager::OnAllFoodPassed};
+    Events::TooMuchJunkEaten += {this, &GameManager::OnTooMuchJunkEaten};
 }
 
 void GameManager::OnDestroy() {
@@ -21,6 +22,7 @@ void GameManager::OnDestroy() {
     Events::RequestForceReset -= {this, &GameManager::OnRequestForceReset};
     Events::PointerDown -= {this, &GameManager::OnPointerDown};
     Events::AllFoodPassed -= {this, &GameManager::OnAllFoodPassed};
+    Events::TooMuchJunkEaten -= {this, &GameManager::OnTooMuchJunkEaten};
     // The program is ending: a won level whose next button was never pressed still counts.
     RequestLevelIncrease();
 }
@@ -90,6 +92,10 @@ void GameManager::OnPointerDown() {
 
 void GameManager::OnAllFoodPassed() {
     SuccessGame();
+}
+
+void GameManager::OnTooMuchJunkEaten() {
+    LoseGame();
 }
 
 }  // namespace Gulpo

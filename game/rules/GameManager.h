@@ -5,8 +5,9 @@
 namespace Gulpo {
 
 // The referee of one level at a time: turns the first tap into the start, the report that all
-// food has passed into the win, and runs the reset that sets every component back to the start
-// of a level. It talks only through events, and to the pools.
+// food has passed into the win, the report of too much junk eaten into the loss, and runs the reset
+// that sets every component back to the start of a level. It talks only through events, and to the
+// pools.
 //
 // Place it before the LevelsManager: closing the world destroys objects in creation order, and
 // the destroy hook that counts an unreset win needs the levels manager still listening.
@@ -24,8 +25,7 @@ protected:
 private:
     void StartGame();
     void SuccessGame();
-    // Nothing in the rules loses a level yet; whatever decides a loss calls this between
-    // GameStarted and the win.
+    // A level is lost when the character has eaten too much junk in it.
     void LoseGame();
     void RequestLevelIncrease();
 
@@ -34,6 +34,7 @@ private:
     void OnRequestForceReset();
     void OnPointerDown();
     void OnAllFoodPassed();
+    void OnTooMuchJunkEaten();
 
     // Class-wide, so they outlive the object and keep their values for the whole run.
     static inline bool isResetAvailable = false;

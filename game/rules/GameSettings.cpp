@@ -47,9 +47,31 @@ void Level::Read(Engine::AssetReader& reader) {
     }
 }
 
+void SuccessCaption::Read(Engine::AssetReader& reader) {
+    reader.Read("fromMultiplier", fromMultiplier);
+    reader.Read("text", text);
+    RequireAtLeast(reader, "fromMultiplier", static_cast<float>(fromMultiplier), 1.0f,
+                   "a multiplier of 1 or more");
+    if (text.empty()) {
+        reader.Fail("text", "a caption");
+    }
+}
+
+std::vector<SuccessCaption> DefaultSuccessCaptions() {
+    return {{1, "STILL HUNGRY!"}, {4, "GOOD MEAL!"}, {8, "WELL FED!"}};
+}
+
 float GameSettings::GetFoodSpeed() const {
     int index = std::min(LevelsManager::GetLevel() - 1, static_cast<int>(foodSpeed.size()) - 1);
     return foodSpeed[static_cast<std::size_t>(index)];
+}
+
+const std::string& GameSettings::GetSuccessCaption(int multiplier) const {
+    auto band = std::find_if(successCaptions.rbegin(), successCaptions.rend(),
+                             [multiplier](const SuccessCaption& caption) {
+                                 return caption.fromMultiplier <= multiplier;
+                             });
+    return band == successCaptions.rend() ? successCaptions.front().text : band->text;
 }
 
 void GameSettings::Read(Engine::AssetReader& reader) {
@@ -67,6 +89,8 @@ void GameSettings::Read(Engine::AssetReader& reader) {
     reader.Read("weigherAnimationDependsOnFatty", weigherAnimationDependsOnFatty);
     reader.ReadOptional("junkFoodPrefabStartIndex", junkFoodPrefabStartIndex);
     reader.ReadOptional("junkFoodFinalResultImpact", junkFoodFinalResultImpact);
+    reader.ReadOptional("junkToLose", junkToLose);
+    reader.ReadOptional("successCaptions", successCaptions);
     reader.Read("foodSpeed", foodSpeed);
     reader.Read("levels", levels);
 
@@ -87,6 +111,18 @@ void GameSettings::Read(Engine::AssetReader& reader) {
                    "a time of 0 seconds or more");
     if (junkFoodFinalResultImpact < 0.0f || junkFoodFinalResultImpact > 1.0f) {
         reader.Fail("junkFoodFinalResultImpact", "a number from 0 to 1");
+    }
+    RequireAtLeast(reader, "junkToLose", static_cast<float>(junkToLose), 0.0f,
+                   "0 (never lose) or a number of junk items");
+    // Every multiplier from 1 up finds its band.
+    if (successCaptions.empty() || successCaptions.front().fromMultiplier != 1) {
+        reader.Fail("successCaptions", "a list whose first band starts at multiplier 1");
+    }
+    if (std::adjacent_find(successCaptions.begin(), successCaptions.end(),
+                           [](const SuccessCaption& a, const SuccessCaption& b) {
+                               return a.fromMultiplier >= b.fromMultiplier;
+                           }) != successCaptions.end()) {
+        reader.Fail("successCaptions", "bands in rising order of fromMultiplier");
     }
     if (foodSpeed.empty()) {
         reader.Fail("foodSpeed", "at least one speed");

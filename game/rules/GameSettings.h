@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -27,6 +28,18 @@ public:
     void Read(Engine::AssetReader& reader) override;
 };
 
+// A caption of the success screen: shown for multipliers from `fromMultiplier` up to the next
+// band's.
+struct SuccessCaption {
+    int fromMultiplier = 1;
+    std::string text;
+
+    void Read(Engine::AssetReader& reader);
+};
+
+// Low results are told as such: an X1 never reads as a feast.
+std::vector<SuccessCaption> DefaultSuccessCaptions();
+
 // The designers' tuning of the belt, the food, the pusher, the weigher and the level list.
 class GameSettings : public Tessel::Core::AutoLoadableScriptable {
 public:
@@ -49,6 +62,10 @@ public:
     // Project Settings
     int junkFoodPrefabStartIndex = 100;
     float junkFoodFinalResultImpact = 0.5f;
+    // Stakes: the junk items eaten in one level that lose it; 0 never loses a level.
+    int junkToLose = 3;
+    // Results: the success screen's caption by multiplier band.
+    std::vector<SuccessCaption> successCaptions = DefaultSuccessCaptions();
     // Conveyor Speed: entry k - 1 for level number k
     std::vector<float> foodSpeed;
     // Levels, in play order
@@ -56,6 +73,8 @@ public:
 
     // The belt speed of the current level number; the last entry once the list runs out.
     float GetFoodSpeed() const;
+    // The caption of the band `multiplier` falls in: the last band starting at or below it.
+    const std::string& GetSuccessCaption(int multiplier) const;
 
     void Read(Engine::AssetReader& reader) override;
 };

@@ -28,12 +28,13 @@ using Tessel::Events;
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, PlayerPolicy>, 5> kPolicyNames{{
+constexpr std::array<std::pair<std::string_view, PlayerPolicy>, 6> kPolicyNames{{
     {"none", PlayerPolicy::None},
     {"perfect", PlayerPolicy::Perfect},
     {"greedy", PlayerPolicy::Greedy},
     {"random", PlayerPolicy::Random},
     {"human", PlayerPolicy::Human},
+    {"junk", PlayerPolicy::JunkOnly},
 }};
 
 // More items than are ever on the belt at once, so the human player never allocates in play.

@@ -43,7 +43,7 @@ enum class PlayerPolicy {
 };
 
 // The policy named `name` on the command line ("none", "perfect", "greedy", "random",
-// "human").
+// "human", "junk").
 std::optional<PlayerPolicy> ParsePlayerPolicy(std::string_view name);
 
 // Plays a level through the pointer, as a person would: a press lasts one frame and is released

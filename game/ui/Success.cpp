@@ -4,10 +4,12 @@
 
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
+#include "framework/core/ScriptableManager.h"
 #include "framework/ui/BaseText.h"
 #include "framework/ui/ButtonColor.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/FoodManager.h"
+#include "game/rules/GameSettings.h"
 #include "game/ui/TextWithImage.h"
 
 namespace Gulpo::UI {
@@ -89,13 +91,16 @@ void Success::ResetInfoHolder() {
 }
 
 // The weigher has already multiplied the level's coins: the group shows what was collected
-// before it, the multiplier text what it multiplied by.
+// before it, the multiplier text what it multiplied by, and the caption says how good that was.
 void Success::ShowInfo() {
     infoText->SetText("Healthy: " + std::to_string(FoodManager::GetEatenHealhtyFoodCount()) + "/" +
                       std::to_string(FoodManager::GetHealthFoodCountOnLevel()) +
                       "\nJunk: " + std::to_string(FoodManager::GetEatenJunkFoodCount()) + "/" +
                       std::to_string(FoodManager::GetJunkFoodCountOnLevel()));
     const int multiplier = CoinsManager::GetCoinsMultiplierOnLevel();
+    successText->SetText(
+        Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>()->GetSuccessCaption(
+            multiplier));
     multiplierText->SetText("X" + std::to_string(multiplier));
     coinsCountText->SetText(std::to_string(CoinsManager::GetCoinsCountOnLevel() / multiplier));
     CenterCoinsAndMultiplier();

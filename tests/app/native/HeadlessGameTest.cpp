@@ -32,24 +32,35 @@ struct Outcome {
     std::string errors;              // standard error
 };
 
-// One printed level line, read back into its figures.
+// One printed level line, read back into its figures. A lost level has no multiplier: its
+// line says "lost" and its coins are what it kept.
 struct LevelLine {
     int level, healthy, healthyOnLevel, junk, junkOnLevel, passed, coins, multiplier, levelCoins,
         balance;
     double time;
+    bool lost;
 };
 
 const std::regex kLevelLine(
     R"(level (\d+): healthy (\d+)/(\d+) junk (\d+)/(\d+) passed (\d+) coins (\d+) x(\d+) => (\d+) )"
     R"(balance (\d+) time (\d+\.\d)s)");
+const std::regex kLostLine(
+    R"(level (\d+): lost healthy (\d+)/(\d+) junk (\d+)/(\d+) passed (\d+) coins (\d+) )"
+    R"(balance (\d+) time (\d+\.\d)s)");
 
 bool ParseLevelLine(const std::string& line, LevelLine& out) {
     std::smatch m;
+    auto n = [&](int i) { return std::stoi(m[i].str()); };
+    if (std::regex_match(line, m, kLostLine)) {
+        out = {n(1), n(2), n(3), n(4), n(5), n(6), n(7), 1, n(7), n(8), std::stod(m[9].str()),
+               true};
+        return true;
+    }
     if (!std::regex_match(line, m, kLevelLine)) {
         return false;
     }
-    auto n = [&](int i) { return std::stoi(m[i].str()); };
-    out = {n(1), n(2), n(3), n(4), n(5), n(6), n(7), n(8), n(9), n(10), std::stod(m[11].str())};
+    out = {n(1), n(2), n(3), n(4), n(5), n(6), n(7), n(8), n(9), n(10), std::stod(m[11].str()),
+           false};
     return true;
 }
 
@@ -126,6 +137,7 @@ TEST_F(HeadlessGameTest, a_perfect_player_wins_twenty_levels_on_x10_and_the_next
         const LevelLine& l = levels[i];
         SCOPED_TRACE(run.lines[i]);
         EXPECT_EQ(l.level, static_cast<int>(i) + 1);
+        EXPECT_FALSE(l.lost);
         EXPECT_EQ(l.healthy, l.healthyOnLevel);
         EXPECT_EQ(l.junk, 0);
         EXPECT_EQ(l.passed, l.junkOnLevel);
@@ -182,14 +194,41 @@ TEST_F(HeadlessGameTest, the_same_seed_replays_the_same_run) {
     EXPECT_GT(levels[0].healthy + levels[0].junk, 0) << "the random player never hit anything";
 }
 
-TEST_F(HeadlessGameTest, a_greedy_player_feeds_junk_too_and_still_reaches_the_weigher) {
-    Outcome run = Play("--levels 2 --policy greedy");
+// The shipped settings lose a level on the third junk item eaten.
+TEST_F(HeadlessGameTest, a_player_who_feeds_junk_loses_on_the_third_and_plays_the_level_again) {
+    Outcome run = Play("--levels 2 --policy junk");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(run.lines.size(), 3u);
+    std::vector<LevelLine> levels = Levels(run);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const LevelLine& l = levels[i];
+        SCOPED_TRACE(run.lines[i]);
+        EXPECT_TRUE(l.lost);
+        EXPECT_EQ(l.level, 1) << "a lost level is played again";
+        EXPECT_EQ(l.junk, 3);
+        EXPECT_EQ(l.healthy, 0);
+        EXPECT_EQ(l.balance, 0);
+    }
+    std::vector<Json> events = Analytics();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[1]["event"], "level_finish");
+    EXPECT_EQ(events[1]["parameters"]["result"], "lose");
+    EXPECT_EQ(events[2]["parameters"]["level_number"], 1);
+}
+
+TEST_F(HeadlessGameTest, a_greedy_player_feeds_junk_too_and_ends_every_level) {
+    Outcome run = Play("--levels 3 --policy greedy");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     int junk = 0;
     for (const LevelLine& l : Levels(run)) {
-        EXPECT_EQ(l.healthy + l.junk + l.passed, l.healthyOnLevel + l.junkOnLevel);
+        if (l.lost) {
+            EXPECT_EQ(l.junk, 3);
+        } else {
+            EXPECT_EQ(l.healthy + l.junk + l.passed, l.healthyOnLevel + l.junkOnLevel);
+        }
         junk += l.junk;
     }
+    EXPECT_EQ(Levels(run).size(), 3u);
     EXPECT_GT(junk, 0);
 }
 

@@ -65,7 +65,7 @@ TEST(OptionsTest, each_policy_has_its_name) {
     const std::pair<const char*, Gulpo::PlayerPolicy> cases[] = {
         {"none", Gulpo::PlayerPolicy::None},     {"perfect", Gulpo::PlayerPolicy::Perfect},
         {"greedy", Gulpo::PlayerPolicy::Greedy}, {"random", Gulpo::PlayerPolicy::Random},
-        {"human", Gulpo::PlayerPolicy::Human},
+        {"human", Gulpo::PlayerPolicy::Human},   {"junk", Gulpo::PlayerPolicy::JunkOnly},
     };
     for (const auto& [name, policy] : cases) {
         std::optional<Options> options = Parse(std::string("--policy ") + name);

@@ -177,7 +177,7 @@ TEST_F(EventTest, every_event_is_named_after_its_field) {
     names.push_back(Events::field.eventName());
     TESSEL_EVENT_LIST(TESSEL_COLLECT)
 #undef TESSEL_COLLECT
-    ASSERT_EQ(names.size(), 38u);
+    ASSERT_EQ(names.size(), 39u);
     EXPECT_EQ(names.front(), "ApplicationPaused");
     EXPECT_EQ(names[20], "AfterGenerationReset");
     EXPECT_EQ(names.back(), "FinishWeight");

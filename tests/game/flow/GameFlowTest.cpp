@@ -69,6 +69,25 @@ TEST_F(GameFlowTest, all_food_passed_twice_wins_once) {
     EXPECT_EQ(journal->Count("GameSucceed"), 1);
 }
 
+TEST_F(GameFlowTest, too_much_junk_loses_the_level_once_and_only_before_the_win) {
+    Events::PointerDown.Call();
+    Events::TooMuchJunkEaten.Call();
+    Events::TooMuchJunkEaten.Call();
+    Events::AllFoodPassed.Call();
+    EXPECT_TRUE(GameManager::IsGameLosed());
+    EXPECT_FALSE(GameManager::IsGameSucceed());
+    EXPECT_EQ(journal->Count("GameLosed"), 1);
+    EXPECT_EQ(journal->Count("GameSucceed"), 0);
+
+    journal->names.clear();
+    Events::RequestForceReset.Call();
+    EXPECT_EQ(journal->Count("RequestLevelIncrease"), 0) << "a lost level is played again";
+    WinLevel();
+    Events::TooMuchJunkEaten.Call();
+    EXPECT_FALSE(GameManager::IsGameLosed());
+    EXPECT_EQ(journal->Count("GameLosed"), 0);
+}
+
 TEST_F(GameFlowTest, a_reset_request_needs_an_arming_and_uses_it_up) {
     Events::RequestReset.Call();
     EXPECT_EQ(journal->Count("RequestSplash"), 0);

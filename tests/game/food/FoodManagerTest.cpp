@@ -142,3 +142,52 @@ TEST(FoodManagerTest, a_reset_while_the_chain_waits_spawns_nothing_more_of_the_o
     EXPECT_EQ(scene.Out<Food000>().size(), 1u);
     EXPECT_TRUE(scene.Out<Food001>().empty());
 }
+
+TEST(FoodManagerTest, the_junk_eaten_reaches_the_limit_once_and_a_limit_of_zero_never_does) {
+    struct Case {
+        const char* limit;
+        // The number of junk items eaten when the limit was reported; 0 for never.
+        int reportedAt;
+    };
+    for (Case c : {Case{"3", 3}, Case{"1", 1}, Case{"0", 0}, Case{"6", 0}}) {
+        SCOPED_TRACE(c.limit);
+        SceneConfig config({{1.0f, 0},
+                            {1.0f, 100},
+                            {1.0f, 100},
+                            {1.0f, 100},
+                            {1.0f, 100},
+                            {1.0f, 100},
+                            {1.0f, 100}},
+                           {{"junkToLose", c.limit}});
+        FoodScene scene(config);
+        scene.Reset();
+        int reports = 0;
+        int reportedAt = 0;
+        Tessel::Delegate<> onLimit([&] {
+            ++reports;
+            reportedAt = FoodManager::GetEatenJunkFoodCount();
+        });
+        Events::TooMuchJunkEaten += onLimit;
+        Food* healthy = PoolsManager::RetrieveElement<Food000>();
+        Food* junk = PoolsManager::RetrieveElement<Food100>();
+        Events::PlayerEatFood.Call(healthy);
+        for (int i = 0; i < 5; ++i) {
+            Events::PlayerEatFood.Call(junk);
+        }
+        Events::TooMuchJunkEaten -= onLimit;
+        EXPECT_EQ(reports, c.reportedAt > 0 ? 1 : 0);
+        EXPECT_EQ(reportedAt, c.reportedAt);
+    }
+}
+
+TEST(FoodManagerTest, a_lost_level_spawns_nothing_more) {
+    FoodScene scene({{{1.0f, 0}, {1.0f, 1}, {1.0f, 100}}});
+    scene.Reset();
+    scene.StartGame();
+    scene.RunUntil(1.5);
+    ASSERT_EQ(scene.Out<Food000>().size(), 1u);
+    Events::GameLosed.Call();
+    scene.RunUntil(5.0);
+    EXPECT_TRUE(scene.Out<Food001>().empty());
+    EXPECT_TRUE(scene.Out<Food100>().empty());
+}

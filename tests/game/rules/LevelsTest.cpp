@@ -104,6 +104,22 @@ TEST_F(LevelsTest, the_level_list_loops_and_the_speed_follows_the_level_number) 
     EXPECT_EQ(settings->levels[2]->foodSpawnSettings[0].foodIndex, 10);
     EXPECT_EQ(settings->junkFoodPrefabStartIndex, 100);
     EXPECT_FLOAT_EQ(settings->junkFoodFinalResultImpact, 0.5f);
+    EXPECT_EQ(settings->junkToLose, 3);
+}
+
+TEST_F(LevelsTest, the_success_caption_follows_the_band_of_the_multiplier) {
+    WriteLevels(1);
+    Write("game.json", SettingsJson(levelRefs, "1",
+                                    R"(, "successCaptions": [{"fromMultiplier": 1, "text": "LOW"},
+                          {"fromMultiplier": 4, "text": "MID"}, {"fromMultiplier": 9, "text": "TOP"}])"));
+    Write("player.json", kPlayer);
+    Engine::Resources::LoadFolder(dir);
+    const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
+    const std::pair<int, const char*> cases[] = {{1, "LOW"}, {3, "LOW"}, {4, "MID"},
+                                                 {8, "MID"}, {9, "TOP"}, {10, "TOP"}};
+    for (const auto& [multiplier, caption] : cases) {
+        EXPECT_EQ(settings->GetSuccessCaption(multiplier), caption) << multiplier;
+    }
 }
 
 TEST_F(LevelsTest, each_level_increase_adds_one_to_the_stored_count) {
@@ -151,6 +167,18 @@ TEST_F(LevelsTest, data_the_game_would_divide_by_or_loop_on_is_refused_at_load) 
          "level.json: foodSpawnSettings[0].delay is -1; expected a delay of 0 seconds or more"},
         {one, SettingsJson(ref, "1", R"(, "junkFoodFinalResultImpact": 1.5)"), kPlayer,
          "game.json: junkFoodFinalResultImpact is 1.5; expected a number from 0 to 1"},
+        {one, SettingsJson(ref, "1", R"(, "junkToLose": -1)"), kPlayer,
+         "game.json: junkToLose is -1; expected 0 (never lose) or a number of junk items"},
+        {one,
+         SettingsJson(ref, "1", R"(, "successCaptions": [{"fromMultiplier": 2, "text": "OK"}])"),
+         kPlayer, "expected a list whose first band starts at multiplier 1"},
+        {one,
+         SettingsJson(ref, "1",
+                      R"(, "successCaptions": [{"fromMultiplier": 1, "text": "A"},
+                         {"fromMultiplier": 5, "text": "B"}, {"fromMultiplier": 5, "text": "C"}])"),
+         kPlayer, "expected bands in rising order of fromMultiplier"},
+        {one, SettingsJson(ref, "1", R"(, "successCaptions": [{"fromMultiplier": 1, "text": ""}])"),
+         kPlayer, "game.json: successCaptions[0].text is \"\"; expected a caption"},
         {one, SettingsJson(ref, "1"),
          R"({"class": "PlayerSetting", "maxHeadScale": 1, "vomitingDelay": 1.5, "turnDelay": 0.5})",
          "player.json: maxHeadScale is 1; expected a factor other than 1"},

@@ -5,6 +5,8 @@
 #include "engine/ui/UI.h"
 #include "framework/ui/ButtonColor.h"
 #include "game/presentation/VibrationManager.h"
+#include "game/rules/FoodManager.h"
+#include "game/rules/LevelsManager.h"
 #include "game/scene/ScriptedPlayer.h"
 #include "game/ui/Coins.h"
 #include "game/ui/Game.h"
@@ -27,6 +29,13 @@ constexpr float kLevelTimeLimit = 90.0f;
 constexpr float kSettleTime = 1.0f;
 // The success screen brings its next button in last, after the tallies.
 constexpr float kResultTime = 2.5f;
+
+struct Lost {
+    Lost() { Events::GameLosed += {this, &Lost::OnGameLosed}; }
+    ~Lost() { Events::GameLosed -= {this, &Lost::OnGameLosed}; }
+    void OnGameLosed() { ++count; }
+    int count = 0;
+};
 
 struct Weighed {
     Weighed() { Events::FinishWeight += {this, &Weighed::OnFinishWeight}; }
@@ -98,6 +107,14 @@ constexpr Screens kPlaying{.start = false,
                            .success = false,
                            .lose = false,
                            .splash = false};
+// The progress bar stays up over a lost level until the next one is set up.
+constexpr Screens kLost{.start = false,
+                        .settings = false,
+                        .coins = false,
+                        .progress = true,
+                        .success = false,
+                        .lose = true,
+                        .splash = false};
 constexpr Screens kWon{.start = false,
                        .settings = false,
                        .coins = false,
@@ -128,6 +145,40 @@ TEST_F(FullRoadTest, two_levels_from_the_splash_through_a_win_to_the_next_start_
     Run(kSettleTime);
     EXPECT_EQ(Visible(), kStartScreen);
     EXPECT_EQ(LevelCaption(), "LEVEL 2");
+    EXPECT_EQ(log.Count(Engine::Log::Level::Error), 0);
+}
+
+// The shipped settings lose a level on its third junk item; trying again replays it.
+TEST_F(FullRoadTest, the_third_junk_item_loses_the_level_and_trying_again_replays_it) {
+    Tap();
+    Gulpo::ScriptedPlayer player(kFrame, Gulpo::PlayerPolicy::JunkOnly);
+    Lost lost;
+    Weighed weighed;
+    for (float t = 0.0f; lost.count == 0 && t < kLevelTimeLimit; t += kFrame) {
+        player.WantsToTap() ? Tap() : Step();
+    }
+    ASSERT_EQ(lost.count, 1) << "the level was never lost";
+    EXPECT_EQ(FoodManager::GetEatenJunkFoodCount(), 3);
+    Run(kResultTime);
+    EXPECT_EQ(Visible(), kLost);
+    EXPECT_EQ(weighed.count, 0) << "a lost level is not weighed";
+    const int strokes = player.strokes;
+    Tap();
+    EXPECT_EQ(player.strokes, strokes) << "the pusher is idle after the loss";
+
+    TapOn(*Find<UI::Lose>()->nextButton->target);
+    EXPECT_TRUE(Up<UI::Splash>());
+    RunWhileCovered();
+    Run(kSettleTime);
+    EXPECT_EQ(Visible(), kStartScreen);
+    EXPECT_EQ(LevelCaption(), "LEVEL 1");
+    EXPECT_EQ(LevelsManager::GetLevelIndex(), 0);
+    EXPECT_EQ(FoodManager::GetEatenJunkFoodCount(), 0);
+    EXPECT_TRUE(FoodManager::GetPassedFoodProgress() == 0.0f) << "the level starts afresh";
+
+    Tap();
+    PlayCleanlyUntilWeighed();
+    EXPECT_EQ(lost.count, 1);
     EXPECT_EQ(log.Count(Engine::Log::Level::Error), 0);
 }
 

@@ -125,11 +125,13 @@ TEST_F(ResultsTest, success_shows_the_tallies_the_coins_before_the_weigher_and_t
         const char* tallies;
         const char* coins;
         const char* multiplierText;
+        const char* caption;
     };
     for (Case c : {
-             Case{0, "hhhhhhhj", 2, "Healthy: 7/8\nJunk: 1/4", "6", "X2"},
-             Case{1, "hhhhhhhhhhhh", 3, "Healthy: 12/12\nJunk: 0/0", "12", "X3"},
-             Case{0, "jh", 1, "Healthy: 1/8\nJunk: 1/4", "1", "X1"},
+             Case{0, "hhhhhhhj", 2, "Healthy: 7/8\nJunk: 1/4", "6", "X2", "STILL HUNGRY!"},
+             Case{1, "hhhhhhhhhhhh", 9, "Healthy: 12/12\nJunk: 0/0", "12", "X9", "WELL FED!"},
+             Case{0, "jh", 1, "Healthy: 1/8\nJunk: 1/4", "1", "X1", "STILL HUNGRY!"},
+             Case{0, "hhhhh", 5, "Healthy: 5/8\nJunk: 0/4", "5", "X5", "GOOD MEAL!"},
          }) {
         SCOPED_TRACE(c.tallies);
         PlayLevel(c.level, c.eaten, c.multiplier);
@@ -137,6 +139,7 @@ TEST_F(ResultsTest, success_shows_the_tallies_the_coins_before_the_weigher_and_t
         Run(kShowTime + kFrame);
         EXPECT_EQ(success->infoText->text(), c.tallies);
         EXPECT_EQ(success->multiplierText->GetTextComponent()->text(), c.multiplierText);
+        EXPECT_EQ(success->successText->GetTextComponent()->text(), c.caption);
         auto* coinsText =
             static_cast<Tessel::UI::BaseText*>(success->coinsCountText->leftComponent);
         EXPECT_EQ(coinsText->GetTextComponent()->text(), c.coins);
