@@ -19,11 +19,21 @@ namespace {
 constexpr int kWidth = 390;
 constexpr int kHeight = 844;
 
+// A level ends on the weigher's verdict, or lost to too much junk.
 struct WeighJournal {
-    WeighJournal() { Events::FinishWeight += {this, &WeighJournal::OnFinishWeight}; }
-    ~WeighJournal() { Events::FinishWeight -= {this, &WeighJournal::OnFinishWeight}; }
+    WeighJournal() {
+        Events::FinishWeight += {this, &WeighJournal::OnFinishWeight};
+        Events::GameLosed += {this, &WeighJournal::OnGameLosed};
+    }
+    ~WeighJournal() {
+        Events::FinishWeight -= {this, &WeighJournal::OnFinishWeight};
+        Events::GameLosed -= {this, &WeighJournal::OnGameLosed};
+    }
     void OnFinishWeight() { ++weighed; }
+    void OnGameLosed() { ++lost; }
+    int ended() const { return weighed + lost; }
     int weighed = 0;
+    int lost = 0;
 };
 
 // The shipped game on a 390 x 844 screen, where any level can be played again from its start
@@ -35,7 +45,7 @@ struct HumanPlayerTest : SceneTests::GameTest {
     }
     ~HumanPlayerTest() override { Engine::Screen::SetResolution(1080, 1920); }
 
-    // The multiplier the player ends `level` (from 1) on.
+    // The multiplier the player ends `level` (from 1) on; 0 for a lost level.
     int Play(int level, float skill, std::uint32_t seed) {
         // The reset counts a won level, so the store is set one lower after a win.
         Engine::Prefs::SetInt("level", level - 1 - (GameManager::IsGameSucceed() ? 1 : 0));
@@ -48,13 +58,13 @@ struct HumanPlayerTest : SceneTests::GameTest {
         Engine::Input::PointerDown(centre);
         Step();
         Engine::Input::PointerUp(centre);
-        for (int frame = 0; journal.weighed == 0 && frame < 120 * 60; ++frame) {
+        for (int frame = 0; journal.ended() == 0 && frame < 120 * 60; ++frame) {
             player.PlayFrame(centre);
             Step();
         }
         player.EndPress(centre);
-        EXPECT_EQ(journal.weighed, 1) << "level " << level << " never finished";
-        return CoinsManager::GetCoinsMultiplierOnLevel();
+        EXPECT_EQ(journal.ended(), 1) << "level " << level << " never finished";
+        return journal.lost ? 0 : CoinsManager::GetCoinsMultiplierOnLevel();
     }
 
     std::vector<int> PlaySeeds(int level, float skill, int seeds) {
