@@ -7,24 +7,26 @@
 
 const char* const kUsage =
     "usage: gulpo [--headless] [options]\n"
-    "  --assets DIR      the settings assets to load and check (default: assets)\n"
-    "  --data-dir DIR    where the player's store and analytics.ndjson live\n"
-    "                    (default: $XDG_DATA_HOME/gulpo, else ~/.local/share/gulpo)\n"
-    "  --help, -h        this text\n"
-    "headless run (--headless):\n"
-    "  --frames N        run N frames, then report (default: 120 when --levels is not given)\n"
-    "  --levels N        play N whole levels in a row, N >= 1, one line per level played;\n"
-    "                    a lost level is played again\n"
-    "  --policy P        the scripted player: none, perfect, greedy, random, human or junk\n"
-    "                    (default: perfect)\n"
-    "  --skill K         the human player's skill, 0 (new, slow) to 1 (practised) (default: 0.5)\n"
-    "  --seed S          seeds the game and the random and human players (default: 1)\n"
-    "  --dt SECONDS      the frame step, 0.001 to 0.333 (default: 1/60)\n"
-    "window:\n"
-    "  --screenshot FILE.png  save the last frame drawn, then quit\n"
-    "  --taps F,F,...    tap the middle of the screen on these frame numbers\n"
-    "  --size WxH        the screen's size in pixels, headless or in the window\n"
-    "                    (default: a portrait phone)\n";
+    "The window opens unless --headless is given. Each option names the hosts it applies to:\n"
+    "W the window, H the headless run.\n"
+    "  W H  --assets DIR      the settings assets to load and check (default: assets)\n"
+    "  W H  --data-dir DIR    where the player's store and analytics.ndjson live\n"
+    "                         (default: $XDG_DATA_HOME/gulpo, else ~/.local/share/gulpo)\n"
+    "  W H  --size WxH        the screen's size in pixels (default: a portrait phone)\n"
+    "  W H  --verbose         also print the engine's info lines (one per haptic pattern)\n"
+    "  W H  --help, -h        this text\n"
+    "    H  --headless        run without a window and print what happened\n"
+    "    H  --frames N        run N frames, then report (default: 120 when --levels is not given)\n"
+    "    H  --levels N        play N whole levels in a row, N >= 1, one line per level played;\n"
+    "                         a lost level is played again\n"
+    "    H  --policy P        the scripted player: none, perfect, greedy, random, human or junk\n"
+    "                         (default: perfect)\n"
+    "    H  --skill K         the human player's skill, 0 (new, slow) to 1 (practised)\n"
+    "                         (default: 0.5)\n"
+    "    H  --seed S          seeds the game and the random and human players (default: 1)\n"
+    "    H  --dt SECONDS      the frame step, 0.001 to 0.333 (default: 1/60)\n"
+    "  W    --screenshot FILE.png  save the last frame drawn, then quit\n"
+    "  W    --taps F,F,...    tap the middle of the screen on these frame numbers\n";
 
 namespace {
 
@@ -163,6 +165,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
         std::string_view arg = args[i];
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (!TakesValue(arg)) {

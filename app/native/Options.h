@@ -15,6 +15,8 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;
     bool headless = false;
     bool help = false;
+    // Echo the engine's info lines too.
+    bool verbose = false;
 
     // The headless run: either a number of frames or a number of whole levels.
     std::optional<int> frames;

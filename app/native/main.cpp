@@ -11,6 +11,7 @@
 #include "app/native/Options.h"
 #include "app/native/Startup.h"
 #include "app/native/WindowGame.h"
+#include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
     std::optional<Options> options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, options ? stdout : stderr);
         return options ? Startup::kDone : Startup::kBadInput;
     }
+    Engine::Log::SetEchoInfo(options->verbose);
     try {
         return options->headless ? RunHeadless(*options) : RunWindowed(*options);
     } catch (const std::exception& error) {

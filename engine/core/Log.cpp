@@ -22,6 +22,11 @@ bool& Echo() {
     return echo;
 }
 
+bool& EchoInfo() {
+    static bool echoInfo = true;
+    return echoInfo;
+}
+
 const char* LevelName(Log::Level level) {
     switch (level) {
         case Log::Level::Info:
@@ -86,9 +91,13 @@ void Log::SetEcho(bool echo) {
     Echo() = echo;
 }
 
+void Log::SetEchoInfo(bool echoInfo) {
+    EchoInfo() = echoInfo;
+}
+
 void Log::Write(Level level, std::string_view text) {
     try {
-        if (Echo()) {
+        if (Echo() && (level != Level::Info || EchoInfo())) {
             std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
                          text.data());
         }

@@ -38,6 +38,9 @@ public:
     static void Exception(const std::exception& exception);
     // Turns the standard error echo on or off (tests switch it off to keep their output quiet).
     static void SetEcho(bool echo);
+    // Whether Info entries are echoed too (on by default; warnings and errors always are while
+    // the echo is on). Sinks get every entry either way.
+    static void SetEchoInfo(bool echoInfo);
 
 private:
     static void Write(Level level, std::string_view text);

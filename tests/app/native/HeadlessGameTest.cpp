@@ -239,6 +239,18 @@ TEST_F(HeadlessGameTest, a_coarser_frame_step_plays_the_same_levels) {
     EXPECT_EQ(Levels(run)[0].multiplier, 10);
 }
 
+// The haptics backend logs one info line per pattern; a plain run keeps them to itself.
+TEST_F(HeadlessGameTest, a_run_prints_problems_only_and_the_info_lines_with_verbose) {
+    Outcome quiet = Gulpo("--headless --levels 1 --data-dir " + Quote((temp / "a").string()));
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.errors;
+    EXPECT_EQ(quiet.errors, "");
+    Outcome verbose =
+        Gulpo("--headless --levels 1 --verbose --data-dir " + Quote((temp / "b").string()));
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.errors;
+    EXPECT_NE(verbose.errors.find("[info] haptics: Success"), std::string::npos) << verbose.errors;
+    EXPECT_EQ(quiet.lines, verbose.lines);
+}
+
 TEST_F(HeadlessGameTest, a_bad_command_line_prints_the_usage_and_touches_nothing) {
     const char* cases[] = {
         "--levels 0",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,4 +85,25 @@ TEST(OptionsTest, values_out_of_range_or_malformed_are_refused) {
     for (const char* line : cases) {
         EXPECT_FALSE(Parse(line)) << line;
     }
+}
+
+// Every option line of the usage names its hosts and an option the parser knows.
+TEST(OptionsTest, the_usage_lists_options_the_parser_takes_with_their_hosts) {
+    const std::regex optionLine(R"(  ([W ]) ([H ])  (--[a-z-]+).*)");
+    std::istringstream usage(kUsage);
+    int listed = 0;
+    for (std::string line; std::getline(usage, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, optionLine)) {
+            EXPECT_EQ(line.find("  --"), std::string::npos) << "no hosts: " << line;
+            continue;
+        }
+        EXPECT_TRUE(m[1] == "W" || m[2] == "H") << line;
+        testing::internal::CaptureStderr();
+        ParseOptions({m[3].str()});
+        EXPECT_EQ(testing::internal::GetCapturedStderr().find("unknown option"), std::string::npos)
+            << line;
+        ++listed;
+    }
+    EXPECT_GE(listed, 12);
 }
