@@ -12,6 +12,7 @@ const char* const kUsage =
     "  W H  --assets DIR      the settings assets to load and check (default: assets)\n"
     "  W H  --data-dir DIR    where the player's store and analytics.ndjson live\n"
     "                         (default: $XDG_DATA_HOME/gulpo, else ~/.local/share/gulpo)\n"
+    "  W H  --level N         start at level number N >= 1 (stored as the player's progress)\n"
     "  W H  --size WxH        the screen's size in pixels (default: a portrait phone)\n"
     "  W H  --verbose         also print the engine's info lines (one per haptic pattern)\n"
     "  W H  --help, -h        this text\n"
@@ -90,6 +91,10 @@ bool ApplyValue(Options& options, std::string_view option, std::string_view valu
         if (!(options.frames = ParseAtLeast(value, 0))) {
             return Reject(option, value, "a whole number >= 0");
         }
+    } else if (option == "--level") {
+        if (!(options.level = ParseAtLeast(value, 1))) {
+            return Reject(option, value, "a level number >= 1");
+        }
     } else if (option == "--levels") {
         if (!(options.levels = ParseAtLeast(value, 1))) {
             return Reject(option, value, "a whole number >= 1");
@@ -136,8 +141,8 @@ bool ApplyValue(Options& options, std::string_view option, std::string_view valu
 
 bool TakesValue(std::string_view option) {
     for (std::string_view known :
-         {"--assets", "--data-dir", "--frames", "--levels", "--policy", "--skill", "--seed", "--dt",
-          "--screenshot", "--taps", "--size"}) {
+         {"--assets", "--data-dir", "--frames", "--level", "--levels", "--policy", "--skill",
+          "--seed", "--dt", "--screenshot", "--taps", "--size"}) {
         if (option == known) {
             return true;
         }

@@ -15,6 +15,8 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;
     bool headless = false;
     bool help = false;
+    // The level number to start at, stored as the player's progress before the game starts.
+    std::optional<int> level;
     // Echo the engine's info lines too.
     bool verbose = false;
 

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Platform.h"
+#include "game/rules/LevelsManager.h"
 #include "game/scene/GameScene.h"
 
 namespace Startup {
@@ -55,6 +56,9 @@ std::filesystem::path OpenPlatform(const Options& options) {
     Engine::Analytics::UseBackend(
         std::make_unique<Engine::FileAnalytics>(dataDir / Engine::FileAnalytics::kFileName));
     Engine::Haptics::UseBackend(std::make_unique<Engine::NativeHaptics>());
+    if (options.level) {
+        Gulpo::LevelsManager::SetLevel(*options.level);
+    }
     return prefs.path();
 }
 

@@ -21,8 +21,8 @@ bool LoadAssets(const Options& options);
 // Prints what was loaded, by class, and applies the host's own settings.
 void PrintAssets(const std::filesystem::path& folder);
 
-// Opens the store, the analytics file and haptics in the data folder (created when missing).
-// Returns the store's path.
+// Opens the store, the analytics file and haptics in the data folder (created when missing) and
+// stores the progress of `--level`. Returns the store's path.
 std::filesystem::path OpenPlatform(const Options& options);
 
 }  // namespace Startup

@@ -17,6 +17,10 @@ int LevelsManager::GetLevelIndex() {
     return Engine::Prefs::GetInt(LevelKey, 0) % static_cast<int>(settings->levels.size());
 }
 
+void LevelsManager::SetLevel(int level) {
+    Engine::Prefs::SetInt(LevelKey, level - 1);
+}
+
 void LevelsManager::Awake() {
     settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
     Events::RequestLevelIncrease += {this, &LevelsManager::OnRequestLevelIncrease};

@@ -239,6 +239,27 @@ TEST_F(HeadlessGameTest, a_coarser_frame_step_plays_the_same_levels) {
     EXPECT_EQ(Levels(run)[0].multiplier, 10);
 }
 
+// A level started by number plays as it does when reached by winning the ones before it.
+TEST_F(HeadlessGameTest, a_run_started_at_a_level_plays_that_level) {
+    Outcome reached = Gulpo("--headless --levels 5 --data-dir " + Quote((temp / "a").string()));
+    Outcome jumped =
+        Gulpo("--headless --level 5 --levels 2 --data-dir " + Quote((temp / "b").string()));
+    ASSERT_EQ(reached.exitCode, 0) << reached.errors;
+    ASSERT_EQ(jumped.exitCode, 0) << jumped.errors;
+    const std::vector<LevelLine> before = Levels(reached), after = Levels(jumped);
+    ASSERT_EQ(before.size(), 5u);
+    ASSERT_EQ(after.size(), 2u);
+    const LevelLine& was = before[4];
+    const LevelLine& is = after[0];
+    EXPECT_EQ(is.level, 5);
+    EXPECT_EQ(is.healthyOnLevel, was.healthyOnLevel);
+    EXPECT_EQ(is.junkOnLevel, was.junkOnLevel);
+    EXPECT_EQ(is.levelCoins, was.levelCoins);
+    EXPECT_EQ(is.time, was.time);
+    EXPECT_EQ(is.balance, is.levelCoins);
+    EXPECT_EQ(after[1].level, 6);
+}
+
 // The haptics backend logs one info line per pattern; a plain run keeps them to itself.
 TEST_F(HeadlessGameTest, a_run_prints_problems_only_and_the_info_lines_with_verbose) {
     Outcome quiet = Gulpo("--headless --levels 1 --data-dir " + Quote((temp / "a").string()));

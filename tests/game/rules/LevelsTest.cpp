@@ -138,6 +138,21 @@ TEST_F(LevelsTest, each_level_increase_adds_one_to_the_stored_count) {
     EXPECT_EQ(Engine::Prefs::GetInt("level", 0), 2);
 }
 
+TEST_F(LevelsTest, a_level_set_by_number_is_the_one_played_next) {
+    WriteLevels(5);
+    Write("game.json", SettingsJson(levelRefs, "1"));
+    Write("player.json", kPlayer);
+    Engine::Resources::LoadFolder(dir);
+    Engine::World world;
+    Engine::GameObject::Create("levels")->AddComponent<LevelsManager>();
+    LevelsManager::SetLevel(7);
+    EXPECT_EQ(LevelsManager::GetLevel(), 7);
+    EXPECT_EQ(LevelsManager::GetLevelIndex(), 1);
+    LevelsManager::SetLevel(1);
+    EXPECT_EQ(LevelsManager::GetLevel(), 1);
+    EXPECT_EQ(LevelsManager::GetLevelIndex(), 0);
+}
+
 TEST_F(LevelsTest, data_the_game_would_divide_by_or_loop_on_is_refused_at_load) {
     const std::string one = R"({"delay": 1, "foodIndex": 0})";
     struct Case {
