@@ -90,6 +90,7 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
     nlohmann::json state = {
         {"frames", host.framesDrawn()},
         {"gameFrames", Engine::Time::frameCount()},
+        {"gameTime", Engine::Time::time()},
         {"paused", host.pageHidden()},
         {"width", host.framebufferWidth()},
         {"height", host.framebufferHeight()},

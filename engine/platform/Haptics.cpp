@@ -23,6 +23,8 @@ std::string_view ToString(HapticPattern pattern) {
             return "Success";
         case HapticPattern::Failure:
             return "Failure";
+        case HapticPattern::LightImpact:
+            return "LightImpact";
     }
     return "Unknown";
 }

@@ -7,7 +7,8 @@
 
 namespace Engine {
 
-enum class HapticPattern { MediumImpact, Success, Failure };
+// LightImpact: the faintest tick, for something as frequent as a tap.
+enum class HapticPattern { MediumImpact, Success, Failure, LightImpact };
 
 std::string_view ToString(HapticPattern pattern);
 

@@ -31,6 +31,7 @@ void VibrationManager::Awake() {
     Events::GameSucceed += {this, &VibrationManager::OnGameSucceed};
     Events::GameLosed += {this, &VibrationManager::OnGameLosed};
     Events::PlayerEatFood += {this, &VibrationManager::OnPlayerEatFood};
+    Events::PusherTriggered += {this, &VibrationManager::OnPusherTriggered};
 }
 
 void VibrationManager::OnDestroy() {
@@ -40,6 +41,7 @@ void VibrationManager::OnDestroy() {
     Events::GameSucceed -= {this, &VibrationManager::OnGameSucceed};
     Events::GameLosed -= {this, &VibrationManager::OnGameLosed};
     Events::PlayerEatFood -= {this, &VibrationManager::OnPlayerEatFood};
+    Events::PusherTriggered -= {this, &VibrationManager::OnPusherTriggered};
 }
 
 void VibrationManager::OnRequestRigidVibration() {
@@ -63,6 +65,11 @@ void VibrationManager::OnGameSucceed() {
 
 void VibrationManager::OnGameLosed() {
     Haptic(HapticPattern::Failure);
+}
+
+// Each stroke ticks as the pusher reaches the belt, so a tap is felt even when it feeds nothing.
+void VibrationManager::OnPusherTriggered() {
+    Haptic(HapticPattern::LightImpact);
 }
 
 void VibrationManager::OnPlayerEatFood(Food* food) {

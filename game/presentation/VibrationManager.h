@@ -32,6 +32,7 @@ private:
     void OnRequestContiniousRigidVibration();
     void OnGameSucceed();
     void OnGameLosed();
+    void OnPusherTriggered();
     void OnPlayerEatFood(Food* food);
 
     // Disabling the component mid-window kills the step that reopens it, so throttled impacts

@@ -19,6 +19,7 @@
 #include "game/ui/Finger.h"
 #include "game/ui/Game.h"
 #include "game/ui/Lose.h"
+#include "game/ui/Pause.h"
 #include "game/ui/Progress.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/Settings.h"
@@ -337,6 +338,18 @@ void BuildSplash(GameObject* canvas) {
     splash->background = cover->AddComponent<Base>();
 }
 
+// Over everything, the cover included: a dimmed view, the tapping hand and the words, and a
+// backdrop that takes the tap which resumes.
+void BuildPause(GameObject* canvas) {
+    auto* pause = Screen<UI::Pause>(canvas, "Pause", 0.0f);
+    GameObject* screen = pause->gameObject();
+    GameObject* backdrop = FullScreen("Background", screen);
+    backdrop->AddComponent<Engine::Image>()->SetColor(kDim);
+    Picture(Ui("Finger", screen, {kHandSize, kHandSize}, {0, 120}),
+            Shared<&Engine::Sprites::Finger>(kHandSize));
+    Label(Ui("Text", screen, {1000, 160}, {0, -120}), "Tap to continue", 90);
+}
+
 GameObject* BuildInfoText() {
     GameObject* object = GameObject::CreateWith<RectTransform>("InfoText");
     object->SetLayer(Engine::LayerMask::NameToLayer("UI"));
@@ -367,6 +380,7 @@ void BuildScreens(GameObject* canvas) {
     BuildSuccess(canvas);
     BuildLose(canvas);
     BuildSplash(canvas);
+    BuildPause(canvas);
     canvas->AddComponent<Tessel::UI::CanvasManager>();
 }
 

@@ -28,6 +28,7 @@
 #include "game/presentation/MainCameraSettings.h"
 #include "game/presentation/ParticlesManager.h"
 #include "game/presentation/PivotCamera.h"
+#include "game/presentation/PusherLock.h"
 #include "game/presentation/VibrationManager.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/Conveyor.h"
@@ -296,14 +297,17 @@ void BuildPusher() {
     constexpr float kPivotHeight = 0.05f;
     GameObject* root = GameObject::Create("Pusher");
     root->transform()->SetPositionAndRotation(kPusherPosition, Quaternion::Euler({0, 180, 0}));
+    // Its own material, which greys while the pusher is locked.
+    std::shared_ptr<Material> material = Flat("Pusher", Color::white());
     AddModel(Child(root, "Stand", {0, -kPusherPosition.y, 0}),
-             Meshes::PusherStand(kPusherPosition.y + kPivotHeight), Props());
+             Meshes::PusherStand(kPusherPosition.y + kPivotHeight), material);
 
     GameObject* arm = Child(root, "Arm", {0, kPivotHeight, 0});
-    AddModel(Child(arm, "Model"), Meshes::PusherArm(0.8f), Props());
+    AddModel(Child(arm, "Model"), Meshes::PusherArm(0.8f), material);
 
     GameObject* gear = Child(root, "Gear", {0.27f, kPivotHeight - 0.3f, 0});
-    AddModel(Child(gear, "Wheel"), Meshes::PusherGear(0.22f), Props());
+    AddModel(Child(gear, "Wheel"), Meshes::PusherGear(0.22f), material);
+    root->AddComponent<PusherLock>()->material = material.get();
 
     auto* animation = root->AddComponent<PusherAnimation>();
     animation->pusherModel = arm->AddComponent<Tessel::Core::Base>();

@@ -306,6 +306,37 @@ test('a hidden or frozen page pauses the game and a shown one resumes it', async
   await context.close();
 });
 
+test('a hidden page stops the level: nothing passes in 5 s, and a tap on "Tap to continue" resumes it', async () => {
+  const { context, page } = await openPhone();
+  await load(page);
+  await waitForStartScreen(page, 1);
+  await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+  await waitFor(page, (now) => now.started && now.gameTime > 0, 'the first tap starts the level');
+  await page.waitForTimeout(1500);
+  const setVisibility = (state) =>
+    page.evaluate((hidden) => {
+      Object.defineProperty(document, 'visibilityState', { value: hidden, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+  await setVisibility('hidden');
+  const away = await state(page);
+  assert.ok(away.texts.includes('Tap to continue'), `no pause screen: ${JSON.stringify(away.texts)}`);
+  await page.waitForTimeout(5000);
+  await setVisibility('visible');
+  const back = await state(page);
+  assert.ok(back.frames > away.frames + 10, 'the page kept drawing');
+  assert.equal(back.passed, away.passed, 'no item passed while hidden');
+  assert.equal(back.eatenHealthy + back.eatenJunk, away.eatenHealthy + away.eatenJunk);
+  assert.equal(back.gameTime, away.gameTime, 'the game\'s clock stood still');
+  assert.ok(back.texts.includes('Tap to continue'), 'coming back alone does not resume');
+  await shoot(page, 'paused.png');
+
+  await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+  const resumed = await waitFor(page, (now) => !now.texts.includes('Tap to continue'), 'a tap resumes');
+  await waitFor(page, (now) => now.gameTime > resumed.gameTime + 0.5, 'the game\'s clock runs again');
+  await context.close();
+});
+
 test('a mouse click or the space bar is a tap too', async () => {
   const ways = {
     mouse: (page) => page.mouse.click(phone.width / 2, phone.height / 2),

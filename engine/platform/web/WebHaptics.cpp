@@ -25,6 +25,7 @@ namespace Engine {
 namespace {
 
 constexpr std::array<int, 1> kImpact{25};
+constexpr std::array<int, 1> kLightImpact{8};
 constexpr std::array<int, 3> kSuccess{40, 70, 40};
 constexpr std::array<int, 3> kFailure{180, 90, 180};
 
@@ -38,6 +39,8 @@ std::span<const int> WebHaptics::Pattern(HapticPattern pattern) {
             return kSuccess;
         case HapticPattern::Failure:
             return kFailure;
+        case HapticPattern::LightImpact:
+            return kLightImpact;
     }
     return kImpact;
 }

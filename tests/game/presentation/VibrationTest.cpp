@@ -69,6 +69,8 @@ const Trigger kTriggers[] = {
      HapticPattern::Failure},
     {"level won", [](VibrationTest&) { Events::GameSucceed.Call(); }, HapticPattern::Success},
     {"level lost", [](VibrationTest&) { Events::GameLosed.Call(); }, HapticPattern::Failure},
+    {"pusher stroke", [](VibrationTest&) { Events::PusherTriggered.Call(); },
+     HapticPattern::LightImpact},
 };
 
 }  // namespace

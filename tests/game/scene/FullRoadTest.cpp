@@ -11,6 +11,7 @@
 #include "game/ui/Coins.h"
 #include "game/ui/Game.h"
 #include "game/ui/Lose.h"
+#include "game/ui/Pause.h"
 #include "game/ui/Progress.h"
 #include "game/ui/Settings.h"
 #include "game/ui/Splash.h"
@@ -182,7 +183,7 @@ TEST_F(FullRoadTest, the_third_junk_item_loses_the_level_and_trying_again_replay
     EXPECT_EQ(log.Count(Engine::Log::Level::Error), 0);
 }
 
-TEST_F(FullRoadTest, only_buttons_and_the_splash_cover_take_the_pointer) {
+TEST_F(FullRoadTest, only_buttons_the_splash_cover_and_the_pause_screen_take_the_pointer) {
     std::vector<Engine::Graphic*> graphics;
     Find<UI::Start>()->transform()->parent()->gameObject()->GetComponentsInChildren(graphics, true);
     ASSERT_FALSE(graphics.empty());
@@ -191,6 +192,8 @@ TEST_F(FullRoadTest, only_buttons_and_the_splash_cover_take_the_pointer) {
         const bool allowed =
             object->GetComponent<Tessel::UI::ButtonColor>() != nullptr ||
             object->transform()->parent()->gameObject()->GetComponent<UI::Splash>() != nullptr ||
+            (object->transform()->parent()->gameObject()->GetComponent<UI::Pause>() != nullptr &&
+             object->name() == "Background") ||
             object->name() == "InputSurface";
         EXPECT_EQ(graphic->raycastTarget(), allowed) << object->name();
     }

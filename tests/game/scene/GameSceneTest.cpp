@@ -13,6 +13,7 @@
 #include "game/character/CharacterEyes.h"
 #include "game/character/PlayerManager.h"
 #include "game/presentation/InfoText.h"
+#include "game/presentation/PusherLock.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameSettings.h"
@@ -159,14 +160,20 @@ TEST_F(GameTest, junk_pushed_into_the_character_makes_it_lean_over_and_blocks_th
     EXPECT_EQ(FoodManager::GetEatenJunkFoodCount(), 1);
     EXPECT_TRUE(character.animator->GetBool(Character::GetIsVomitingHash()));
     Engine::Transform* model = character.transform()->Find("Model");
+    auto* lock = Find<Gulpo::PusherLock>();
+    const Engine::Vector3 pusherAt = lock->transform()->localPosition();
+    EXPECT_LT(lock->material->color().r, 0.6f) << "the locked pusher is greyed";
     float leanest = 0.0f;
+    float shake = 0.0f;
     for (int frame = 0; frame < 20; ++frame) {
         Tap();
         float x = model->localEulerAngles().x;
         leanest = std::max(leanest, x > 180.0f ? 360.0f - x : x);
+        shake = std::max(shake, (lock->transform()->localPosition() - pusherAt).magnitude());
     }
     EXPECT_GT(leanest, 5.0f) << "the character leans over while it vomits";
     EXPECT_EQ(player.strokes, 1) << "taps while it vomits fire no stroke";
+    EXPECT_GT(shake, 0.02f) << "a refused tap shakes the pusher";
 
     const float vomitingDelay =
         Tessel::Core::ScriptableManager::GetSettingsAsset<PlayerSetting>()->vomitingDelay;
@@ -174,7 +181,9 @@ TEST_F(GameTest, junk_pushed_into_the_character_makes_it_lean_over_and_blocks_th
         Step();
     }
     EXPECT_FALSE(character.IsVomiting());
+    EXPECT_EQ(lock->material->color(), Engine::Color::white()) << "unlocked again";
     Run(0.5f);
+    EXPECT_EQ(lock->transform()->localPosition(), pusherAt);
     EXPECT_FLOAT_EQ(model->localEulerAngles().x, 0.0f) << "back upright once it is done";
 }
 
