@@ -281,6 +281,7 @@ int RunHeadless(const Options& options) {
     Engine::Random::InitState(options.seed);
     std::filesystem::path store = Startup::OpenPlatform(options);
     AnalyticsFlushAtExit flush;
+    Startup::AudioSession audio(false);
     Gulpo::StartGame();
     HeadlessGame game(options);
     if (levels) {

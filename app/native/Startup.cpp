@@ -1,5 +1,8 @@
 #include "app/native/Startup.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -8,6 +11,7 @@
 #include "app/native/EngineSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/OpenAlAudio.h"
 #include "engine/platform/Platform.h"
 #include "game/rules/LevelsManager.h"
 #include "game/scene/GameScene.h"
@@ -60,6 +64,61 @@ std::filesystem::path OpenPlatform(const Options& options) {
         Gulpo::LevelsManager::SetLevel(*options.level);
     }
     return prefs.path();
+}
+
+namespace {
+
+// The sound libraries under OpenAL print a page of their own errors when a machine has no sound
+// card; the game says it in one line instead.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved >= 0 && null >= 0) {
+            dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            close(null);
+        }
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved;
+};
+
+std::unique_ptr<Engine::OpenAlAudio> OpenAudioDevice(std::string* why) {
+    QuietStandardError quiet;
+    return Engine::OpenAlAudio::Open(why);
+}
+
+}  // namespace
+
+AudioSession::AudioSession(bool useDevice) {
+    if (!useDevice) {
+        Engine::Audio::UseBackend(std::make_unique<Engine::AudioRecorder>());
+        return;
+    }
+    std::string why;
+    if (std::unique_ptr<Engine::OpenAlAudio> device = OpenAudioDevice(&why)) {
+        Engine::Audio::UseBackend(std::move(device));
+    } else {
+        std::fprintf(stderr, "gulpo: %s; playing without sound\n", why.c_str());
+    }
+}
+
+// Before the library's own clean-up at exit.
+AudioSession::~AudioSession() {
+    Engine::Audio::UseNoBackend();
 }
 
 }  // namespace Startup

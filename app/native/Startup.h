@@ -25,4 +25,14 @@ void PrintAssets(const std::filesystem::path& folder);
 // stores the progress of `--level`. Returns the store's path.
 std::filesystem::path OpenPlatform(const Options& options);
 
+// The sounds' way out for the run: the default audio device in a window (without one, one line
+// says so and the game plays on silently), a recorder headless. Closed when it goes.
+class AudioSession {
+public:
+    explicit AudioSession(bool useDevice);
+    ~AudioSession();
+    AudioSession(const AudioSession&) = delete;
+    AudioSession& operator=(const AudioSession&) = delete;
+};
+
 }  // namespace Startup

@@ -125,6 +125,7 @@ int RunWindowed(const Options& options) {
     }
     std::filesystem::path store = Startup::OpenPlatform(options);
     AnalyticsFlushAtExit flush;
+    Startup::AudioSession audio(true);
     Gulpo::StartGame();
     if (options.screenshot) {
         return TakeScreenshot(host, world, options);

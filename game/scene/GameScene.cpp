@@ -29,6 +29,7 @@
 #include "game/presentation/ParticlesManager.h"
 #include "game/presentation/PivotCamera.h"
 #include "game/presentation/PusherLock.h"
+#include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/Conveyor.h"
@@ -418,6 +419,7 @@ void BuildEffects() {
 
 void BuildServices() {
     GameObject::Create("VibrationManager")->AddComponent<VibrationManager>();
+    GameObject::Create("SoundManager")->AddComponent<SoundManager>();
     GameObject::Create("AnalyticsManagerKestrel")->AddComponent<AnalyticsManagerKestrel>();
 }
 

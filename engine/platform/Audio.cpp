@@ -1,0 +1,151 @@
+#include "engine/platform/Audio.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+
+namespace Engine {
+
+namespace {
+
+struct Voice {
+    // When the voice falls silent, on the unscaled clock: a paused game still hears its sounds
+    // end.
+    float endsAt = 0.0f;
+    std::uint64_t startedAt = 0;
+};
+
+struct Sound {
+    std::string name;
+    std::vector<std::int16_t> samples;
+    std::vector<Voice> voices;
+};
+
+struct State {
+    std::unique_ptr<AudioBackend> backend;
+    std::vector<Sound> sounds;
+    std::uint64_t plays = 0;
+    int playsStarted = 0;
+    bool muted = false;
+};
+
+State& Current() {
+    static State state;
+    return state;
+}
+
+// A free voice, else the one that started longest ago.
+int PickVoice(const Sound& sound, float now) {
+    int picked = 0;
+    for (int i = 0; i < static_cast<int>(sound.voices.size()); ++i) {
+        const Voice& voice = sound.voices[i];
+        if (voice.endsAt <= now) {
+            return i;
+        }
+        if (voice.startedAt < sound.voices[picked].startedAt) {
+            picked = i;
+        }
+    }
+    return picked;
+}
+
+void LoadInto(AudioBackend& backend, int index, const Sound& sound) {
+    backend.Load({index}, sound.name, sound.samples, Audio::kSampleRate,
+                 static_cast<int>(sound.voices.size()));
+}
+
+}  // namespace
+
+void AudioRecorder::Load(SoundHandle sound, std::string_view name,
+                         std::span<const std::int16_t> /*samples*/, int /*sampleRate*/,
+                         int /*voices*/) {
+    names.resize(std::max<std::size_t>(names.size(), sound.index + 1));
+    names[sound.index] = name;
+}
+
+void AudioRecorder::Play(SoundHandle sound, int voice, float volume, float pitch) {
+    played.push_back({sound, voice, volume, pitch});
+}
+
+std::vector<std::string> AudioRecorder::PlayedNames() const {
+    std::vector<std::string> result;
+    for (const Played& play : played) {
+        result.push_back(NameOf(play.sound));
+    }
+    return result;
+}
+
+SoundHandle Audio::CreateSound(std::string_view name, std::span<const std::int16_t> samples,
+                               int voices) {
+    State& state = Current();
+    const int index = static_cast<int>(state.sounds.size());
+    state.sounds.push_back({std::string(name),
+                            {samples.begin(), samples.end()},
+                            std::vector<Voice>(std::max(1, voices))});
+    if (state.backend) {
+        LoadInto(*state.backend, index, state.sounds.back());
+    }
+    return {index};
+}
+
+void Audio::Play(SoundHandle sound, float volume, float pitch) {
+    State& state = Current();
+    if (state.muted || !sound.valid() || sound.index >= static_cast<int>(state.sounds.size()) ||
+        pitch <= 0.0f) {
+        return;
+    }
+    Sound& played = state.sounds[sound.index];
+    const float now = Time::unscaledTime();
+    const int index = PickVoice(played, now);
+    played.voices[index] = {now + Duration(sound) / pitch, ++state.plays};
+    if (state.backend) {
+        state.backend->Play(sound, index, std::clamp(volume, 0.0f, 1.0f), pitch);
+        ++state.playsStarted;
+    }
+}
+
+void Audio::SetMuted(bool muted) {
+    State& state = Current();
+    if (state.muted == muted) {
+        return;
+    }
+    state.muted = muted;
+    if (state.backend) {
+        state.backend->SetMuted(muted);
+    }
+}
+
+bool Audio::muted() {
+    return Current().muted;
+}
+
+int Audio::playsStarted() {
+    return Current().playsStarted;
+}
+
+float Audio::Duration(SoundHandle sound) {
+    const State& state = Current();
+    if (!sound.valid() || sound.index >= static_cast<int>(state.sounds.size())) {
+        return 0.0f;
+    }
+    return static_cast<float>(state.sounds[sound.index].samples.size()) / kSampleRate;
+}
+
+void Audio::UseNoBackend() {
+    Current().backend.reset();
+}
+
+AudioBackend* Audio::backend() {
+    return Current().backend.get();
+}
+
+void Audio::Install(std::unique_ptr<AudioBackend> backend) {
+    State& state = Current();
+    state.backend = std::move(backend);
+    for (int i = 0; i < static_cast<int>(state.sounds.size()); ++i) {
+        LoadInto(*state.backend, i, state.sounds[i]);
+    }
+    state.backend->SetMuted(state.muted);
+}
+
+}  // namespace Engine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// A sound made once, for the whole run; played by handle. The default handle is no sound.
+struct SoundHandle {
+    int index = -1;
+    bool valid() const { return index >= 0; }
+    bool operator==(const SoundHandle&) const = default;
+};
+
+// Where the sounds go. Load runs when a sound is made or the backend installed (between
+// frames); Play runs inside the frame, so it must neither allocate nor block.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // Keeps a copy of a sound's samples (mono, 16 bit) and gives it `voices` voices.
+    virtual void Load(SoundHandle sound, std::string_view name,
+                      std::span<const std::int16_t> samples, int sampleRate, int voices) = 0;
+    // Starts `voice` of `sound` from its beginning, cutting what that voice played.
+    virtual void Play(SoundHandle sound, int voice, float volume, float pitch) = 0;
+    virtual void SetMuted(bool muted) = 0;
+};
+
+// Plays nothing and keeps every play it was asked for, in order (tests, headless runs).
+class AudioRecorder final : public AudioBackend {
+public:
+    struct Played {
+        SoundHandle sound;
+        int voice = 0;
+        float volume = 0.0f;
+        float pitch = 0.0f;
+    };
+
+    void Load(SoundHandle sound, std::string_view name, std::span<const std::int16_t> samples,
+              int sampleRate, int voices) override;
+    void Play(SoundHandle sound, int voice, float volume, float pitch) override;
+    void SetMuted(bool muted) override { this->muted = muted; }
+
+    // The names of the sounds played, in order.
+    std::vector<std::string> PlayedNames() const;
+    const std::string& NameOf(SoundHandle sound) const { return names.at(sound.index); }
+
+    std::vector<Played> played;
+    bool muted = false;
+
+private:
+    std::vector<std::string> names;
+};
+
+// The game's sounds: made once (the samples are kept, so a backend installed later gets every
+// sound made before it), played by handle with a volume and a pitch on a few voices of their
+// own. A play while every voice of its sound is busy takes the voice that started longest ago.
+// A master mute drops plays and silences the backend. Until the host picks a backend, plays are
+// counted for the voices and go nowhere.
+class Audio {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    // Not in the frame: copies the samples. `voices` is how many plays of it may sound at once.
+    static SoundHandle CreateSound(std::string_view name, std::span<const std::int16_t> samples,
+                                   int voices = 2);
+    // `pitch` 1 plays the sound as made, 2 an octave up and twice as short.
+    static void Play(SoundHandle sound, float volume = 1.0f, float pitch = 1.0f);
+    static void SetMuted(bool muted);
+    static bool muted();
+    // Every play since the run began that reached a backend.
+    static int playsStarted();
+    static float Duration(SoundHandle sound);
+
+    // Installs `backend` (not null) in place of the current one, loads every sound made so far
+    // into it and returns it.
+    template <std::derived_from<AudioBackend> Backend>
+    static Backend& UseBackend(std::unique_ptr<Backend> backend) {
+        Backend& installed = *backend;
+        Install(std::move(backend));
+        return installed;
+    }
+    static void UseNoBackend();
+    static AudioBackend* backend();
+
+private:
+    static void Install(std::unique_ptr<AudioBackend> backend);
+};
+
+}  // namespace Engine

@@ -1,0 +1,250 @@
+#include "game/presentation/GameSounds.h"
+
+#include "engine/platform/Synth.h"
+
+namespace Gulpo {
+
+using Engine::Audio;
+using Engine::Synth::Noise;
+using Engine::Synth::Shape;
+using Engine::Synth::Tone;
+using Engine::Synth::Wave;
+
+namespace {
+
+Wave Sound(float seconds) {
+    return Wave(seconds, Audio::kSampleRate);
+}
+
+// The arm's swing: a soft low thud under a short breath of air.
+Wave Stroke() {
+    return Sound(0.12f)
+        .Add(Noise{.length = 0.1f,
+                   .fromHz = 1800.0f,
+                   .toHz = 300.0f,
+                   .gain = 0.35f,
+                   .attack = 0.01f,
+                   .decay = 25.0f,
+                   .seed = 11})
+        .Add(Tone{.length = 0.12f, .fromHz = 160.0f, .toHz = 80.0f, .gain = 0.3f, .decay = 30.0f});
+}
+
+// A round gulp: a bubble that swells upwards, then a lower one.
+Wave HealthyBite() {
+    return Sound(0.2f)
+        .Add(Tone{.length = 0.09f,
+                  .fromHz = 260.0f,
+                  .toHz = 520.0f,
+                  .gain = 0.35f,
+                  .attack = 0.01f,
+                  .decay = 18.0f})
+        .Add(Tone{.start = 0.08f,
+                  .length = 0.12f,
+                  .fromHz = 330.0f,
+                  .toHz = 440.0f,
+                  .gain = 0.25f,
+                  .attack = 0.01f,
+                  .decay = 20.0f});
+}
+
+// A dull crunch with a sour low note.
+Wave JunkBite() {
+    return Sound(0.22f)
+        .Add(Noise{.length = 0.14f,
+                   .fromHz = 2500.0f,
+                   .toHz = 600.0f,
+                   .gain = 0.35f,
+                   .attack = 0.002f,
+                   .decay = 22.0f,
+                   .seed = 23})
+        .Add(Tone{.length = 0.22f,
+                  .fromHz = 180.0f,
+                  .toHz = 120.0f,
+                  .gain = 0.18f,
+                  .shape = Shape::Square,
+                  .attack = 0.01f,
+                  .decay = 10.0f});
+}
+
+// A wobbling slide down with a splash of low noise.
+Wave Vomit() {
+    return Sound(0.6f)
+        .Add(Tone{.length = 0.6f,
+                  .fromHz = 320.0f,
+                  .toHz = 90.0f,
+                  .gain = 0.25f,
+                  .shape = Shape::Triangle,
+                  .attack = 0.03f,
+                  .decay = 2.5f,
+                  .wobbleHz = 9.0f,
+                  .wobbleSemitones = 1.5f})
+        .Add(Noise{.start = 0.05f,
+                   .length = 0.45f,
+                   .fromHz = 900.0f,
+                   .toHz = 250.0f,
+                   .gain = 0.3f,
+                   .attack = 0.05f,
+                   .decay = 4.0f,
+                   .seed = 37});
+}
+
+// Two bright notes, a fourth apart.
+Wave Coin() {
+    return Sound(0.18f)
+        .Add(Tone{.length = 0.05f,
+                  .fromHz = 1318.5f,
+                  .toHz = 1318.5f,
+                  .gain = 0.18f,
+                  .attack = 0.002f,
+                  .decay = 10.0f})
+        .Add(Tone{.start = 0.045f,
+                  .length = 0.135f,
+                  .fromHz = 1760.0f,
+                  .toHz = 1760.0f,
+                  .gain = 0.18f,
+                  .attack = 0.002f,
+                  .decay = 22.0f});
+}
+
+Wave CoinTick() {
+    return Sound(0.035f).Add(Tone{.length = 0.035f,
+                                  .fromHz = 2093.0f,
+                                  .toHz = 2093.0f,
+                                  .gain = 0.12f,
+                                  .attack = 0.001f,
+                                  .decay = 90.0f});
+}
+
+// A quick rising major chord, note after note.
+Wave Praise() {
+    Wave wave = Sound(0.34f);
+    const float notes[] = {1046.5f, 1318.5f, 1568.0f};
+    for (int i = 0; i < 3; ++i) {
+        wave.Add(Tone{.start = 0.06f * i,
+                      .length = 0.34f - 0.06f * i,
+                      .fromHz = notes[i],
+                      .toHz = notes[i],
+                      .gain = 0.1f,
+                      .shape = Shape::Triangle,
+                      .attack = 0.004f,
+                      .decay = 9.0f});
+    }
+    return wave;
+}
+
+// The arrow climbing the scale: a soft glide up.
+Wave WeigherRise() {
+    return Sound(0.5f).Add(Tone{.length = 0.5f,
+                                .fromHz = 220.0f,
+                                .toHz = 660.0f,
+                                .gain = 0.15f,
+                                .shape = Shape::Triangle,
+                                .attack = 0.05f,
+                                .decay = 1.5f});
+}
+
+// The arrow settling on its mark: a bell-like note (played higher for a higher multiplier).
+Wave WeigherLand() {
+    return Sound(0.45f)
+        .Add(Tone{.length = 0.45f,
+                  .fromHz = 523.25f,
+                  .toHz = 523.25f,
+                  .gain = 0.22f,
+                  .attack = 0.003f,
+                  .decay = 7.0f})
+        .Add(Tone{.length = 0.3f,
+                  .fromHz = 1046.5f,
+                  .toHz = 1046.5f,
+                  .gain = 0.08f,
+                  .attack = 0.003f,
+                  .decay = 12.0f});
+}
+
+// Four notes up to the octave, the last one held.
+Wave Fanfare() {
+    Wave wave = Sound(0.95f);
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    for (int i = 0; i < 4; ++i) {
+        const bool last = i == 3;
+        const float start = 0.11f * i;
+        const float length = last ? 0.95f - start : 0.14f;
+        wave.Add(Tone{.start = start,
+                      .length = length,
+                      .fromHz = notes[i],
+                      .toHz = notes[i],
+                      .gain = 0.16f,
+                      .shape = Shape::Triangle,
+                      .attack = 0.006f,
+                      .decay = last ? 3.0f : 12.0f});
+        wave.Add(Tone{.start = start,
+                      .length = length,
+                      .fromHz = notes[i] * 2.0f,
+                      .toHz = notes[i] * 2.0f,
+                      .gain = 0.05f,
+                      .attack = 0.006f,
+                      .decay = last ? 5.0f : 16.0f});
+    }
+    return wave;
+}
+
+Wave Button() {
+    return Sound(0.06f)
+        .Add(Tone{.length = 0.06f,
+                  .fromHz = 900.0f,
+                  .toHz = 700.0f,
+                  .gain = 0.2f,
+                  .attack = 0.001f,
+                  .decay = 60.0f})
+        .Add(Noise{.length = 0.015f,
+                   .fromHz = 4000.0f,
+                   .toHz = 4000.0f,
+                   .gain = 0.08f,
+                   .attack = 0.001f,
+                   .decay = 150.0f,
+                   .seed = 5});
+}
+
+// The cover sweeping over the screen: air that swells and fades.
+Wave Splash() {
+    return Sound(0.5f).Add(Noise{.length = 0.5f,
+                                 .fromHz = 300.0f,
+                                 .toHz = 1400.0f,
+                                 .gain = 0.3f,
+                                 .attack = 0.25f,
+                                 .decay = 6.0f,
+                                 .seed = 71});
+}
+
+}  // namespace
+
+std::vector<GameSounds::Made> GameSounds::Synthesize() {
+    // The bites and the coin sound in quick streaks, so they get a voice more.
+    return {
+        {"stroke", Stroke().Pcm(), 3},
+        {"healthyBite", HealthyBite().Pcm(), 3},
+        {"junkBite", JunkBite().Pcm(), 2},
+        {"vomit", Vomit().Pcm(), 1},
+        {"coin", Coin().Pcm(), 3},
+        {"coinTick", CoinTick().Pcm(), 3},
+        {"praise", Praise().Pcm(), 1},
+        {"weigherRise", WeigherRise().Pcm(), 1},
+        {"weigherLand", WeigherLand().Pcm(), 1},
+        {"fanfare", Fanfare().Pcm(), 1},
+        {"button", Button().Pcm(), 2},
+        {"splash", Splash().Pcm(), 1},
+    };
+}
+
+const GameSounds& GameSounds::Get() {
+    static const GameSounds sounds = [] {
+        std::vector<Made> made = Synthesize();
+        auto create = [&made](int index) {
+            return Audio::CreateSound(made[index].name, made[index].samples, made[index].voices);
+        };
+        return GameSounds{create(0), create(1), create(2), create(3), create(4),  create(5),
+                          create(6), create(7), create(8), create(9), create(10), create(11)};
+    }();
+    return sounds;
+}
+
+}  // namespace Gulpo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Audio.h"
+
+namespace Gulpo {
+
+// Every sound of the game, made in code at start-up as the pictures are: short tones, noise
+// bursts and glides, soft enough to be heard hundreds of times in a sitting.
+struct GameSounds {
+    Engine::SoundHandle stroke;
+    Engine::SoundHandle healthyBite;
+    Engine::SoundHandle junkBite;
+    Engine::SoundHandle vomit;
+    Engine::SoundHandle coin;
+    Engine::SoundHandle coinTick;
+    Engine::SoundHandle praise;
+    Engine::SoundHandle weigherRise;
+    Engine::SoundHandle weigherLand;
+    Engine::SoundHandle fanfare;
+    Engine::SoundHandle button;
+    Engine::SoundHandle splash;
+
+    // Made and handed to the audio service the first time, then the same for the whole run.
+    static const GameSounds& Get();
+
+    struct Made {
+        std::string name;
+        std::vector<std::int16_t> samples;
+        int voices = 2;
+    };
+    // The samples of every sound, in the order of the fields above.
+    static std::vector<Made> Synthesize();
+};
+
+}  // namespace Gulpo

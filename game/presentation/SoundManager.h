@@ -1,0 +1,59 @@
+#pragma once
+
+#include "framework/core/Base.h"
+
+namespace Gulpo {
+
+class Coin;
+class Food;
+struct GameSounds;
+
+// The game heard: game events come in, sounds go out through the audio service, which stays
+// muted while the player's sound switch is off or the game is paused (the window lost its
+// focus, the page is hidden). Owns the sound switch, which lives in the persisted store.
+class SoundManager : public Tessel::Core::Base {
+public:
+    // The stored switch: 1 is on, anything else off, missing is on.
+    static bool IsSoundEnabled();
+    // Flips the switch and mutes or unmutes at once, then asks for the settings buttons'
+    // feedback: switching on is heard as a click, switching off is silent.
+    static void ToggleSound();
+
+    // A healthy bite this many in a row sounds the highest.
+    static constexpr int HighestStreak = 8;
+    // Each healthy bite in a row is pitched this much above the one before.
+    static constexpr float StreakPitchStep = 0.06f;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static void ApplyMute();
+    static float MultiplierPitch(int multiplier);
+
+    void OnApplicationPaused();
+    void OnApplicationResumed();
+    void OnAfterGenerationReset();
+    void OnGameStarted();
+    void OnPusherTriggered();
+    void OnPlayerEatFood(Food* food);
+    void OnCoinPickUp(Coin* coin);
+    void OnPlayerStartVomiting();
+    void OnGameSucceed();
+    void OnMultiplyCoinsCountOnLevel(int multiplier);
+    void OnFinishWeight();
+    void OnButtonPressed();
+    void OnRequestSplash();
+    void PlayCoinTicks(int count);
+
+    const GameSounds* sounds = nullptr;
+    int healthyInARow = 0;
+    int multiplier = 1;
+    // A settings click asks for its feedback twice in one call; it is heard once.
+    int buttonFrame = -1;
+    static inline bool s_paused = false;
+    static constexpr const char* SoundKey = "sound";
+};
+
+}  // namespace Gulpo

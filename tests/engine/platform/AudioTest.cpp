@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Synth.h"
+
+using namespace Engine;
+
+namespace {
+
+// A sound of `seconds` of a quiet constant level.
+SoundHandle MakeSound(const char* name, float seconds, int voices) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * Audio::kSampleRate), 1000);
+    return Audio::CreateSound(name, samples, voices);
+}
+
+struct AudioTest : testing::Test {
+    AudioTest() { Audio::SetMuted(false); }
+    ~AudioTest() override {
+        Audio::UseNoBackend();
+        Audio::SetMuted(false);
+    }
+    World world;
+};
+
+int SignChanges(const std::vector<std::int16_t>& pcm) {
+    int changes = 0;
+    for (std::size_t i = 1; i < pcm.size(); ++i) {
+        changes += (pcm[i - 1] < 0) != (pcm[i] < 0);
+    }
+    return changes;
+}
+
+}  // namespace
+
+TEST_F(AudioTest, a_backend_installed_later_gets_every_sound_and_records_plays_in_order) {
+    const SoundHandle early = MakeSound("early", 0.1f, 1);
+    auto& recorder = Audio::UseBackend(std::make_unique<AudioRecorder>());
+    const SoundHandle late = MakeSound("late", 0.1f, 1);
+    Audio::Play(late, 0.5f, 1.5f);
+    Audio::Play(early);
+    Audio::Play(SoundHandle{});
+    EXPECT_EQ(recorder.PlayedNames(), (std::vector<std::string>{"late", "early"}));
+    EXPECT_FLOAT_EQ(recorder.played[0].volume, 0.5f);
+    EXPECT_FLOAT_EQ(recorder.played[0].pitch, 1.5f);
+    EXPECT_FLOAT_EQ(recorder.played[1].volume, 1.0f);
+}
+
+// Two voices of a 0.5 s sound: a third play while both sound takes the older one; once a voice
+// has finished (pitch 2 halves its length) it is free again.
+TEST_F(AudioTest, a_play_with_every_voice_busy_takes_the_voice_that_started_first) {
+    auto& recorder = Audio::UseBackend(std::make_unique<AudioRecorder>());
+    const SoundHandle sound = MakeSound("two voices", 0.5f, 2);
+    const SoundHandle other = MakeSound("other", 0.5f, 1);
+    struct Case {
+        float secondsBefore;
+        SoundHandle sound;
+        float pitch;
+        int voice;
+    };
+    const Case cases[] = {
+        {0.0f, sound, 1.0f, 0},  // both free
+        {0.1f, sound, 2.0f, 1},  // voice 0 busy until 0.5 s; voice 1 until 0.35 s
+        {0.1f, other, 1.0f, 0},  // another sound's voices are its own
+        {0.1f, sound, 1.0f, 0},  // at 0.3 s both busy: voice 0 started first
+        {0.1f, sound, 1.0f, 1},  // at 0.4 s voice 1 has finished
+        {0.1f, sound, 1.0f, 0},  // both busy again: voice 0 (0.3 s) is older than voice 1
+    };
+    for (const Case& c : cases) {
+        world.Step(c.secondsBefore);
+        Audio::Play(c.sound, 1.0f, c.pitch);
+        ASSERT_EQ(recorder.played.back().voice, c.voice) << "at " << Time::unscaledTime();
+    }
+}
+
+TEST_F(AudioTest, muted_plays_reach_no_backend_and_the_backend_is_silenced) {
+    auto& recorder = Audio::UseBackend(std::make_unique<AudioRecorder>());
+    const SoundHandle sound = MakeSound("blip", 0.05f, 1);
+    const int started = Audio::playsStarted();
+    Audio::SetMuted(true);
+    EXPECT_TRUE(recorder.muted);
+    Audio::Play(sound);
+    EXPECT_TRUE(recorder.played.empty());
+    // A backend installed while muted starts silenced.
+    auto& next = Audio::UseBackend(std::make_unique<AudioRecorder>());
+    EXPECT_TRUE(next.muted);
+    Audio::SetMuted(false);
+    EXPECT_FALSE(next.muted);
+    Audio::Play(sound);
+    EXPECT_EQ(next.played.size(), 1u);
+    EXPECT_EQ(Audio::playsStarted(), started + 1);
+}
+
+TEST(Synth, a_tone_has_its_pitch_and_fades_to_nothing_at_its_end) {
+    const int rate = 44100;
+    // 0.2 s at 441 Hz: 88 cycles, two sign changes each.
+    std::vector<std::int16_t> steady =
+        Synth::Wave(0.2f, rate)
+            .Add(Synth::Tone{.length = 0.2f, .fromHz = 441.0f, .toHz = 441.0f})
+            .Pcm();
+    EXPECT_NEAR(SignChanges(steady), 176, 2);
+    EXPECT_LT(std::abs(steady.back()), 50) << "the tone ends in a click";
+    std::vector<std::int16_t> sweep =
+        Synth::Wave(0.2f, rate)
+            .Add(Synth::Tone{.length = 0.2f, .fromHz = 441.0f, .toHz = 882.0f})
+            .Pcm();
+    EXPECT_GT(SignChanges(sweep), 176 + 40);
+    EXPECT_LT(SignChanges(sweep), 2 * 176);
+}
+
+TEST(Synth, a_noise_burst_is_the_same_for_its_seed_and_different_for_another) {
+    auto burst = [](std::uint32_t seed) {
+        return Synth::Wave(0.05f, 44100).Add(Synth::Noise{.length = 0.05f, .seed = seed}).Pcm();
+    };
+    EXPECT_EQ(burst(3), burst(3));
+    EXPECT_NE(burst(3), burst(4));
+    const std::vector<std::int16_t> noise = burst(3);
+    EXPECT_GT(*std::max_element(noise.begin(), noise.end()), 1000);
+}

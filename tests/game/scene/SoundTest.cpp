@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Audio.h"
+#include "engine/platform/Prefs.h"
+#include "game/presentation/GameSounds.h"
+#include "game/presentation/SoundManager.h"
+#include "game/rules/Food.h"
+#include "game/scene/ScriptedPlayer.h"
+#include "tests/game/scene/GameFixture.h"
+
+using namespace Gulpo;
+using SceneTests::GameTest;
+using Tessel::Events;
+
+namespace {
+
+constexpr float kLevelTimeLimit = 90.0f;
+// The success screen's coins are counted up after the arrow lands.
+constexpr float kResultTime = 3.0f;
+
+// The game's events of one level, each with the frame it came on.
+struct Journal {
+    struct Entry {
+        std::string event;
+        int frame;
+    };
+    Journal() {
+        Events::GameStarted += {this, &Journal::OnGameStarted};
+        Events::PusherTriggered += {this, &Journal::OnPusherTriggered};
+        Events::PlayerEatFood += {this, &Journal::OnPlayerEatFood};
+        Events::PlayerStartVomiting += {this, &Journal::OnPlayerStartVomiting};
+        Events::GameSucceed += {this, &Journal::OnGameSucceed};
+        Events::MultiplyCoinsCountOnLevel += {this, &Journal::OnMultiply};
+        Events::FinishWeight += {this, &Journal::OnFinishWeight};
+    }
+    ~Journal() {
+        Events::GameStarted -= {this, &Journal::OnGameStarted};
+        Events::PusherTriggered -= {this, &Journal::OnPusherTriggered};
+        Events::PlayerEatFood -= {this, &Journal::OnPlayerEatFood};
+        Events::PlayerStartVomiting -= {this, &Journal::OnPlayerStartVomiting};
+        Events::GameSucceed -= {this, &Journal::OnGameSucceed};
+        Events::MultiplyCoinsCountOnLevel -= {this, &Journal::OnMultiply};
+        Events::FinishWeight -= {this, &Journal::OnFinishWeight};
+    }
+    void Add(const char* event) { entries.push_back({event, frame}); }
+    void OnGameStarted() { Add("GameStarted"); }
+    void OnPusherTriggered() { Add("PusherTriggered"); }
+    void OnPlayerEatFood(Food* food) { Add(food->isHealhty ? "healthy eaten" : "junk eaten"); }
+    void OnPlayerStartVomiting() { Add("PlayerStartVomiting"); }
+    void OnGameSucceed() { Add("GameSucceed"); }
+    void OnMultiply(int) { Add("MultiplyCoinsCountOnLevel"); }
+    void OnFinishWeight() { Add("FinishWeight"); }
+    int Count(const std::string& event) const {
+        return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                              [&](const Entry& e) { return e.event == event; }));
+    }
+
+    std::vector<Entry> entries;
+    int frame = 0;
+};
+
+struct Heard {
+    std::string sound;
+    int frame;
+    float pitch;
+};
+
+struct SoundTest : GameTest {
+    SoundTest() {
+        recorder = &Engine::Audio::UseBackend(std::make_unique<Engine::AudioRecorder>());
+    }
+    ~SoundTest() override { Engine::Audio::UseNoBackend(); }
+
+    // Taps whenever the pusher can fire, so that both kinds of food are eaten, then waits for
+    // the results; every play is stamped with the frame it was asked for on.
+    void PlayGreedily() {
+        Gulpo::ScriptedPlayer player(kFrame, PlayerPolicy::Greedy);
+        Engine::Input::PointerDown(kCentre);
+        StepStamped();
+        Engine::Input::PointerUp(kCentre);
+        for (float t = 0.0f; journal.Count("FinishWeight") == 0 && t < kLevelTimeLimit;
+             t += kFrame) {
+            player.PlayFrame(kCentre);
+            StepStamped();
+        }
+        player.EndPress(kCentre);
+        for (float t = 0.0f; t < kResultTime; t += kFrame) {
+            StepStamped();
+        }
+    }
+    void StepStamped() {
+        ++journal.frame;
+        Step();
+        for (std::size_t i = heard.size(); i < recorder->played.size(); ++i) {
+            heard.push_back({recorder->NameOf(recorder->played[i].sound), journal.frame,
+                             recorder->played[i].pitch});
+        }
+    }
+    int CountHeard(const std::string& sound) const {
+        return static_cast<int>(std::count_if(heard.begin(), heard.end(),
+                                              [&](const Heard& h) { return h.sound == sound; }));
+    }
+    bool HeardWithin(const std::string& sound, int from, int frames) const {
+        return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
+            return h.sound == sound && h.frame >= from && h.frame <= from + frames;
+        });
+    }
+
+    Engine::AudioRecorder* recorder = nullptr;
+    Journal journal;
+    std::vector<Heard> heard;
+};
+
+}  // namespace
+
+// Every event of a level is answered by its sound, once per event, within a few frames.
+TEST_F(SoundTest, a_level_is_heard_tap_by_bite_by_coin_to_the_win) {
+    PlayGreedily();
+    ASSERT_EQ(journal.Count("FinishWeight"), 1) << "the level never ended on the weigher";
+    ASSERT_GT(journal.Count("healthy eaten"), 1);
+    ASSERT_GT(journal.Count("junk eaten"), 0) << "the greedy player ate no junk";
+
+    struct Answer {
+        const char* event;
+        const char* sound;
+        int withinFrames;
+    };
+    const Answer answers[] = {
+        {"GameStarted", "button", 0},        {"PusherTriggered", "stroke", 0},
+        {"healthy eaten", "healthyBite", 0}, {"healthy eaten", "coin", 6},
+        {"junk eaten", "junkBite", 0},       {"PlayerStartVomiting", "vomit", 10},
+        {"GameSucceed", "fanfare", 0},       {"MultiplyCoinsCountOnLevel", "weigherRise", 25},
+        {"FinishWeight", "weigherLand", 0},  {"FinishWeight", "coinTick", 75},
+    };
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(std::string(answer.event) + " -> " + answer.sound);
+        for (const Journal::Entry& entry : journal.entries) {
+            if (entry.event == answer.event) {
+                EXPECT_TRUE(HeardWithin(answer.sound, entry.frame, answer.withinFrames))
+                    << "nothing heard after frame " << entry.frame;
+            }
+        }
+        if (std::string(answer.sound) != "coinTick") {
+            EXPECT_EQ(CountHeard(answer.sound), journal.Count(answer.event));
+        }
+    }
+    EXPECT_GT(CountHeard("praise"), 0);
+}
+
+// A gulp is pitched higher with every healthy item in a row, back to the bottom after junk.
+TEST_F(SoundTest, healthy_bites_in_a_row_rise_in_pitch_and_junk_starts_the_row_again) {
+    PlayGreedily();
+    float previous = 0.0f;
+    int rises = 0;
+    bool afterJunk = false;
+    for (const Heard& h : heard) {
+        if (h.sound == "junkBite") {
+            afterJunk = true;
+        } else if (h.sound == "healthyBite") {
+            if (afterJunk || previous == 0.0f) {
+                EXPECT_FLOAT_EQ(h.pitch, 1.0f) << "frame " << h.frame;
+            } else {
+                EXPECT_GT(h.pitch, previous - 1e-6f) << "frame " << h.frame;
+                rises += h.pitch > previous;
+            }
+            previous = h.pitch;
+            afterJunk = false;
+        }
+    }
+    EXPECT_GT(rises, 0);
+}
+
+TEST_F(SoundTest, with_the_sound_switch_off_a_level_asks_for_no_sound) {
+    SoundManager::ToggleSound();
+    ASSERT_FALSE(SoundManager::IsSoundEnabled());
+    EXPECT_EQ(Engine::Prefs::GetInt("sound", 1), 0);
+    PlayGreedily();
+    EXPECT_GT(journal.Count("PusherTriggered"), 0);
+    EXPECT_TRUE(heard.empty()) << "first heard: " << heard.front().sound;
+    EXPECT_TRUE(recorder->muted);
+}
+
+TEST_F(SoundTest, a_paused_game_is_muted_until_it_resumes) {
+    Events::ApplicationPaused.Call();
+    EXPECT_TRUE(Engine::Audio::muted());
+    Events::ApplicationResumed.Call();
+    EXPECT_FALSE(Engine::Audio::muted());
+    SoundManager::ToggleSound();
+    Events::ApplicationPaused.Call();
+    Events::ApplicationResumed.Call();
+    EXPECT_TRUE(Engine::Audio::muted()) << "resuming unmuted a switched-off game";
+}
+
+// Short and soft: each sound lasts tens of milliseconds to a second, is heard, and keeps well
+// below full scale, with room for a few playing at once.
+TEST(GameSounds, each_sound_is_short_audible_and_soft) {
+    for (const GameSounds::Made& made : GameSounds::Synthesize()) {
+        SCOPED_TRACE(made.name);
+        const float seconds = static_cast<float>(made.samples.size()) / Engine::Audio::kSampleRate;
+        EXPECT_GE(seconds, 0.02f);
+        EXPECT_LE(seconds, 1.0f);
+        int peak = 0;
+        for (std::int16_t sample : made.samples) {
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        }
+        EXPECT_GT(peak, 32767 / 20);
+        EXPECT_LT(peak, 32767 * 6 / 10);
+        EXPECT_LT(std::abs(made.samples.back()), 200) << "ends in a click";
+    }
+}
