@@ -10,15 +10,30 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Audio.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/SoundManager.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
 
+// The page's audio context: 0 none yet, 1 suspended, 2 running, 3 closed.
+// clang-format off
+EM_JS(int, gulpo_audio_context_state, (), {
+    var states = {suspended: 1, running: 2, closed: 3};
+    return typeof AL !== "undefined" && AL.currentCtx ? states[AL.currentCtx.audioCtx.state] || 0 : 0;
+});
+// clang-format on
+
 namespace {
+
+const char* AudioContextState() {
+    static const char* const names[] = {"none", "suspended", "running", "closed"};
+    return names[gulpo_audio_context_state()];
+}
 
 // The answer of the last call; valid until the next one.
 std::string& Answer() {
@@ -107,6 +122,11 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
         {"passed", Gulpo::FoodManager::GetPassedFoodCount()},
         {"foodOnLevel", Gulpo::FoodManager::GetAllFoodCount()},
         {"texts", VisibleTexts()},
+        {"sound",
+         {{"switchedOn", Gulpo::SoundManager::IsSoundEnabled()},
+          {"muted", Engine::Audio::muted()},
+          {"started", Engine::Audio::playsStarted()},
+          {"context", AudioContextState()}}},
     };
     Answer() = state.dump();
     return Answer().c_str();

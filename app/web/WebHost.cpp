@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/native/EngineSettings.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/OpenAlAudio.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/web/WebAnalytics.h"
 #include "engine/platform/web/WebHaptics.h"
@@ -42,6 +45,17 @@ EM_JS(void, gulpo_watch_page, (), {
     document.addEventListener("resume", visibility);
     window.addEventListener("pagehide", function() { report(true); });
     window.addEventListener("pageshow", visibility);
+});
+// clang-format on
+
+// Browsers start audio suspended until the player touches the page; emscripten's OpenAL resumes
+// it on the first key, mouse or touch event on the document, and a press resumes it too, in case
+// the page kept that event to itself.
+// clang-format off
+EM_JS(void, gulpo_resume_audio, (), {
+    if (typeof AL !== "undefined" && AL.currentCtx && AL.currentCtx.audioCtx.state === "suspended") {
+        AL.currentCtx.audioCtx.resume();
+    }
 });
 // clang-format on
 
@@ -138,6 +152,12 @@ void RunFrame(void* host) {
 void UseBrowserServices() {
     Engine::Prefs::UseBackend(std::make_unique<Engine::WebPrefs>());
     Engine::Haptics::UseBackend(std::make_unique<Engine::WebHaptics>());
+    std::string why;
+    if (std::unique_ptr<Engine::OpenAlAudio> audio = Engine::OpenAlAudio::Open(&why)) {
+        Engine::Audio::UseBackend(std::move(audio));
+    } else {
+        std::fprintf(stderr, "gulpo: %s; playing without sound\n", why.c_str());
+    }
     Engine::Analytics::UseBackend(
         std::make_unique<Engine::WebAnalytics>(Engine::WebAnalytics::PageEndpoint()));
 }
@@ -301,6 +321,7 @@ void WebHost::Press(Engine::Vector2 position) {
     }
     lastPointer_ = position;
     pressFrame_ = framesDrawn_;
+    gulpo_resume_audio();
     Engine::Input::PointerDown(position);
 }
 

@@ -174,6 +174,10 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
     fed = await state(page);
   }
   assert.ok(fed.eatenHealthy + fed.eatenJunk > 0, `no tap fed the character: ${JSON.stringify(fed)}`);
+  // The first touch let the page's audio run, and the taps and bites were heard.
+  assert.equal(fed.sound.context, 'running', `audio after the first tap: ${JSON.stringify(fed.sound)}`);
+  assert.equal(fed.sound.muted, false);
+  assert.ok(fed.sound.started > 0, `no sound started in play: ${JSON.stringify(fed.sound)}`);
   await shoot(page, '3-fed.png');
   const play = await framesPerSecond(page, 2);
 
@@ -215,6 +219,28 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
   console.log(`play: ${play.fps.toFixed(1)} frames/s, game ${play.stepMs.toFixed(2)} ms + render ${play.renderMs.toFixed(2)} ms CPU per frame, ${play.drawCalls} draw calls`);
   assert.ok(transfer.bytes < 2 * 1024 * 1024, `page transfer ${transfer.bytes} bytes`);
   assert.ok(transfer.gzip < 800 * 1024, `page transfer ${transfer.gzip} bytes gzip`);
+  await context.close();
+});
+
+test('with the sound switch off in the store, a level in play starts no sound', async () => {
+  const { context, page } = await openPhone((p) =>
+    p.addInitScript(() => localStorage.setItem('gulpo.sound', '0')),
+  );
+  await load(page);
+  await waitForStartScreen(page, 1);
+  await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+  await waitFor(page, (now) => now.started, 'the first tap starts the level');
+  let fed = await state(page);
+  for (let tap = 0; fed.eatenHealthy + fed.eatenJunk === 0 && tap < 200; ++tap) {
+    await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+    await page.waitForTimeout(120);
+    fed = await state(page);
+  }
+  assert.ok(fed.eatenHealthy + fed.eatenJunk > 0, 'no tap fed the character');
+  assert.deepEqual(
+    { switchedOn: fed.sound.switchedOn, muted: fed.sound.muted, started: fed.sound.started },
+    { switchedOn: false, muted: true, started: 0 },
+  );
   await context.close();
 });
 
