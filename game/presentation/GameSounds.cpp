@@ -187,6 +187,26 @@ Wave Fanfare() {
     return wave;
 }
 
+// Two notes falling a minor third, with a droop at the end: a shrug, not a punishment.
+Wave Lose() {
+    return Sound(0.7f)
+        .Add(Tone{.length = 0.25f,
+                  .fromHz = 392.0f,
+                  .toHz = 392.0f,
+                  .gain = 0.18f,
+                  .shape = Shape::Triangle,
+                  .attack = 0.006f,
+                  .decay = 5.0f})
+        .Add(Tone{.start = 0.22f,
+                  .length = 0.48f,
+                  .fromHz = 329.6f,
+                  .toHz = 277.2f,
+                  .gain = 0.18f,
+                  .shape = Shape::Triangle,
+                  .attack = 0.006f,
+                  .decay = 3.5f});
+}
+
 Wave Button() {
     return Sound(0.06f)
         .Add(Tone{.length = 0.06f,
@@ -230,6 +250,7 @@ std::vector<GameSounds::Made> GameSounds::Synthesize() {
         {"weigherRise", WeigherRise().Pcm(), 1},
         {"weigherLand", WeigherLand().Pcm(), 1},
         {"fanfare", Fanfare().Pcm(), 1},
+        {"lose", Lose().Pcm(), 1},
         {"button", Button().Pcm(), 2},
         {"splash", Splash().Pcm(), 1},
     };
@@ -237,12 +258,15 @@ std::vector<GameSounds::Made> GameSounds::Synthesize() {
 
 const GameSounds& GameSounds::Get() {
     static const GameSounds sounds = [] {
-        std::vector<Made> made = Synthesize();
-        auto create = [&made](int index) {
-            return Audio::CreateSound(made[index].name, made[index].samples, made[index].voices);
+        const std::vector<Made> made = Synthesize();
+        int next = 0;
+        auto create = [&made, &next] {
+            const Made& sound = made[next++];
+            return Audio::CreateSound(sound.name, sound.samples, sound.voices);
         };
-        return GameSounds{create(0), create(1), create(2), create(3), create(4),  create(5),
-                          create(6), create(7), create(8), create(9), create(10), create(11)};
+        // Braced initialisers run in order, so the fields take the sounds in Synthesize's order.
+        return GameSounds{create(), create(), create(), create(), create(), create(), create(),
+                          create(), create(), create(), create(), create(), create()};
     }();
     return sounds;
 }

@@ -21,6 +21,7 @@ struct GameSounds {
     Engine::SoundHandle weigherRise;
     Engine::SoundHandle weigherLand;
     Engine::SoundHandle fanfare;
+    Engine::SoundHandle lose;
     Engine::SoundHandle button;
     Engine::SoundHandle splash;
 

@@ -65,6 +65,7 @@ void SoundManager::Awake() {
     Events::CoinPickUp += {this, &SoundManager::OnCoinPickUp};
     Events::PlayerStartVomiting += {this, &SoundManager::OnPlayerStartVomiting};
     Events::GameSucceed += {this, &SoundManager::OnGameSucceed};
+    Events::GameLosed += {this, &SoundManager::OnGameLosed};
     Events::MultiplyCoinsCountOnLevel += {this, &SoundManager::OnMultiplyCoinsCountOnLevel};
     Events::FinishWeight += {this, &SoundManager::OnFinishWeight};
     Events::RequestRigidVibration += {this, &SoundManager::OnButtonPressed};
@@ -82,6 +83,7 @@ void SoundManager::OnDestroy() {
     Events::CoinPickUp -= {this, &SoundManager::OnCoinPickUp};
     Events::PlayerStartVomiting -= {this, &SoundManager::OnPlayerStartVomiting};
     Events::GameSucceed -= {this, &SoundManager::OnGameSucceed};
+    Events::GameLosed -= {this, &SoundManager::OnGameLosed};
     Events::MultiplyCoinsCountOnLevel -= {this, &SoundManager::OnMultiplyCoinsCountOnLevel};
     Events::FinishWeight -= {this, &SoundManager::OnFinishWeight};
     Events::RequestRigidVibration -= {this, &SoundManager::OnButtonPressed};
@@ -134,6 +136,10 @@ void SoundManager::OnPlayerStartVomiting() {
 
 void SoundManager::OnGameSucceed() {
     Audio::Play(sounds->fanfare);
+}
+
+void SoundManager::OnGameLosed() {
+    Audio::Play(sounds->lose);
 }
 
 // The weigher announces the multiplier just before its arrow starts to climb.

@@ -41,6 +41,7 @@ private:
     void OnCoinPickUp(Coin* coin);
     void OnPlayerStartVomiting();
     void OnGameSucceed();
+    void OnGameLosed();
     void OnMultiplyCoinsCountOnLevel(int multiplier);
     void OnFinishWeight();
     void OnButtonPressed();

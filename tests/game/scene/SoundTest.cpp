@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct Journal {
         Events::GameSucceed += {this, &Journal::OnGameSucceed};
         Events::MultiplyCoinsCountOnLevel += {this, &Journal::OnMultiply};
         Events::FinishWeight += {this, &Journal::OnFinishWeight};
+        Events::GameLosed += {this, &Journal::OnGameLosed};
     }
     ~Journal() {
         Events::GameStarted -= {this, &Journal::OnGameStarted};
@@ -46,6 +48,7 @@ struct Journal {
         Events::GameSucceed -= {this, &Journal::OnGameSucceed};
         Events::MultiplyCoinsCountOnLevel -= {this, &Journal::OnMultiply};
         Events::FinishWeight -= {this, &Journal::OnFinishWeight};
+        Events::GameLosed -= {this, &Journal::OnGameLosed};
     }
     void Add(const char* event) { entries.push_back({event, frame}); }
     void OnGameStarted() { Add("GameStarted"); }
@@ -55,6 +58,7 @@ struct Journal {
     void OnGameSucceed() { Add("GameSucceed"); }
     void OnMultiply(int) { Add("MultiplyCoinsCountOnLevel"); }
     void OnFinishWeight() { Add("FinishWeight"); }
+    void OnGameLosed() { Add("GameLosed"); }
     int Count(const std::string& event) const {
         return static_cast<int>(std::count_if(entries.begin(), entries.end(),
                                               [&](const Entry& e) { return e.event == event; }));
@@ -76,23 +80,30 @@ struct SoundTest : GameTest {
     }
     ~SoundTest() override { Engine::Audio::UseNoBackend(); }
 
-    // Taps whenever the pusher can fire, so that both kinds of food are eaten, then waits for
-    // the results; every play is stamped with the frame it was asked for on.
-    void PlayGreedily() {
-        Gulpo::ScriptedPlayer player(kFrame, PlayerPolicy::Greedy);
+    // Taps whenever the pusher can fire until the first junk is eaten, then plays carefully, so
+    // that both kinds of food are eaten and the level is won; then waits for the results.
+    // Every play is stamped with the frame it was asked for on.
+    void PlayLevel(PlayerPolicy first = PlayerPolicy::Greedy,
+                   PlayerPolicy afterJunk = PlayerPolicy::Perfect) {
+        std::optional<Gulpo::ScriptedPlayer> player;
+        player.emplace(kFrame, first);
         Engine::Input::PointerDown(kCentre);
         StepStamped();
         Engine::Input::PointerUp(kCentre);
-        for (float t = 0.0f; journal.Count("FinishWeight") == 0 && t < kLevelTimeLimit;
-             t += kFrame) {
-            player.PlayFrame(kCentre);
+        for (float t = 0.0f; !Ended() && t < kLevelTimeLimit; t += kFrame) {
+            if (player->policy() != afterJunk && journal.Count("junk eaten") > 0) {
+                player->EndPress(kCentre);
+                player.emplace(kFrame, afterJunk);
+            }
+            player->PlayFrame(kCentre);
             StepStamped();
         }
-        player.EndPress(kCentre);
+        player->EndPress(kCentre);
         for (float t = 0.0f; t < kResultTime; t += kFrame) {
             StepStamped();
         }
     }
+    bool Ended() const { return journal.Count("FinishWeight") + journal.Count("GameLosed") > 0; }
     void StepStamped() {
         ++journal.frame;
         Step();
@@ -120,10 +131,10 @@ struct SoundTest : GameTest {
 
 // Every event of a level is answered by its sound, once per event, within a few frames.
 TEST_F(SoundTest, a_level_is_heard_tap_by_bite_by_coin_to_the_win) {
-    PlayGreedily();
+    PlayLevel();
     ASSERT_EQ(journal.Count("FinishWeight"), 1) << "the level never ended on the weigher";
     ASSERT_GT(journal.Count("healthy eaten"), 1);
-    ASSERT_GT(journal.Count("junk eaten"), 0) << "the greedy player ate no junk";
+    ASSERT_GT(journal.Count("junk eaten"), 0) << "the greedy start ate no junk";
 
     struct Answer {
         const char* event;
@@ -154,7 +165,7 @@ TEST_F(SoundTest, a_level_is_heard_tap_by_bite_by_coin_to_the_win) {
 
 // A gulp is pitched higher with every healthy item in a row, back to the bottom after junk.
 TEST_F(SoundTest, healthy_bites_in_a_row_rise_in_pitch_and_junk_starts_the_row_again) {
-    PlayGreedily();
+    PlayLevel();
     float previous = 0.0f;
     int rises = 0;
     bool afterJunk = false;
@@ -175,11 +186,21 @@ TEST_F(SoundTest, healthy_bites_in_a_row_rise_in_pitch_and_junk_starts_the_row_a
     EXPECT_GT(rises, 0);
 }
 
+TEST_F(SoundTest, a_level_lost_to_junk_ends_on_the_lose_sound) {
+    PlayLevel(PlayerPolicy::JunkOnly, PlayerPolicy::JunkOnly);
+    ASSERT_EQ(journal.Count("GameLosed"), 1) << "the junk eater did not lose";
+    EXPECT_EQ(CountHeard("lose"), 1);
+    EXPECT_EQ(CountHeard("fanfare"), 0);
+    const auto lost = std::find_if(journal.entries.begin(), journal.entries.end(),
+                                   [](const Journal::Entry& e) { return e.event == "GameLosed"; });
+    EXPECT_TRUE(HeardWithin("lose", lost->frame, 0));
+}
+
 TEST_F(SoundTest, with_the_sound_switch_off_a_level_asks_for_no_sound) {
     SoundManager::ToggleSound();
     ASSERT_FALSE(SoundManager::IsSoundEnabled());
     EXPECT_EQ(Engine::Prefs::GetInt("sound", 1), 0);
-    PlayGreedily();
+    PlayLevel();
     EXPECT_GT(journal.Count("PusherTriggered"), 0);
     EXPECT_TRUE(heard.empty()) << "first heard: " << heard.front().sound;
     EXPECT_TRUE(recorder->muted);
