@@ -206,6 +206,48 @@ std::shared_ptr<const Sprite> Vibration(int size) {
                 }));
 }
 
+namespace {
+
+// A loudspeaker facing right, its cone at the middle: the magnet, then the cone widening.
+float Speaker(Point p, float s) {
+    const float magnet = RoundBox({p.x + 22 * s, p.y}, 8 * s, 11 * s, 2 * s);
+    const float widening = std::clamp((p.x + 14 * s) / (18 * s), 0.0f, 1.0f);
+    const float cone =
+        std::max({std::abs(p.y) - (11 * s + 17 * s * widening), -14 * s - p.x, p.x - 4 * s});
+    return std::min(magnet, cone);
+}
+
+}  // namespace
+
+std::shared_ptr<const Sprite> Sound(int size) {
+    const float s = size / 100.0f;
+    return Make("Sound", Paint(size, size, [&](Point p, Color& out) {
+                    Blend(out, Color::white(), Coverage(Speaker(p, s)));
+                    // Two waves leaving the cone, within 50 degrees of its axis.
+                    Point wave{p.x - 2 * s, p.y};
+                    if (wave.x > 0.0f && std::abs(wave.y) < wave.x * 1.2f) {
+                        for (float radius : {16 * s, 30 * s}) {
+                            Blend(out, Color::white(),
+                                  Coverage(Stroke(CircleAt(wave, radius), 5 * s)));
+                        }
+                    }
+                }));
+}
+
+std::shared_ptr<const Sprite> SoundOff(int size) {
+    const float s = size / 100.0f;
+    return Make("SoundOff", Paint(size, size, [&](Point p, Color& out) {
+                    Blend(out, Color::white(), Coverage(Speaker(p, s)));
+                    // A cross where the waves would be: two bars turned by 45 degrees.
+                    Point cross{p.x - 24 * s, p.y};
+                    Point a{(cross.x + cross.y) * 0.7071f, (cross.y - cross.x) * 0.7071f};
+                    Point b{a.y, -a.x};
+                    float bars = std::min(RoundBox(a, 15 * s, 3 * s, 3 * s),
+                                          RoundBox(b, 15 * s, 3 * s, 3 * s));
+                    Blend(out, Color::white(), Coverage(bars));
+                }));
+}
+
 }  // namespace Sprites
 
 }  // namespace Engine

@@ -73,6 +73,9 @@ std::shared_ptr<const Sprite> Finger(int size);
 std::shared_ptr<const Sprite> Gear(int size);
 // A phone with shake marks on both sides.
 std::shared_ptr<const Sprite> Vibration(int size);
+// A loudspeaker with two waves; and the same with a cross instead of the waves.
+std::shared_ptr<const Sprite> Sound(int size);
+std::shared_ptr<const Sprite> SoundOff(int size);
 
 }  // namespace Sprites
 

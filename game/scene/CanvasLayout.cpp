@@ -254,7 +254,7 @@ void BuildStartHints(GameObject* screen) {
             Shared<&Engine::Sprites::Finger>(kHandSize));
 }
 
-// The fold-out at the top left: the gear unfolds a panel with the haptics toggle.
+// The fold-out at the top left: the gear unfolds a panel with the haptics and sound toggles.
 void BuildSettings(GameObject* canvas) {
     auto* settings = Screen<UI::Settings>(canvas, "Settings");
     GameObject* visual = Ui("Visual", settings->gameObject(), {140, 140}, {120, -180}, {0, 1});
@@ -262,7 +262,7 @@ void BuildSettings(GameObject* canvas) {
     Plate(visual, 60.0f, {0, 0, 0, 0.35f});
     settings->visualHolder = visual->AddComponent<Base>();
     settings->visualFoldHeight = 140.0f;
-    settings->visualUnfoldHeight = 300.0f;
+    settings->visualUnfoldHeight = 450.0f;
 
     GameObject* gear = Ui("SettingsButton", visual, {110, 110}, {0, -70}, {0.5f, 1.0f});
     auto* gearImage = gear->AddComponent<Engine::Image>();
@@ -280,6 +280,15 @@ void BuildSettings(GameObject* canvas) {
     hapticButton->target = settings->hapticImage;
     hapticButton->onClick.AddListener([settings] { settings->OnHapticClicked(); });
     settings->hapticButton = hapticButton;
+
+    GameObject* sound = Ui("SoundButton", visual, {110, 110}, {0, -370}, {0.5f, 1.0f});
+    settings->soundImage = sound->AddComponent<Engine::Image>();
+    settings->soundEnabled = Shared<&Engine::Sprites::Sound>(110);
+    settings->soundDisabled = Shared<&Engine::Sprites::SoundOff>(110);
+    auto* soundButton = sound->AddComponent<Tessel::UI::ButtonColor>();
+    soundButton->target = settings->soundImage;
+    soundButton->onClick.AddListener([settings] { settings->OnSoundClicked(); });
+    settings->soundButton = soundButton;
 }
 
 void BuildStart(GameObject* canvas) {

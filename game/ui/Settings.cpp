@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "framework/core/Events.h"
+#include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
 
 namespace Gulpo::UI {
@@ -25,6 +26,10 @@ void Settings::OnStartShowing() {
     visualHolder->SetRectHeight(visualFoldHeight);
     settingsButton->SetRotationZ(0.0f);
     hapticButton->SetScale(0.0f);
+    if (soundButton) {
+        UpdateSoundSprite();
+        soundButton->SetScale(0.0f);
+    }
 }
 
 void Settings::OnSettingsClicked() {
@@ -41,6 +46,15 @@ void Settings::OnHapticClicked() {
     UpdateHapticSprite();
 }
 
+void Settings::OnSoundClicked() {
+    SoundManager::ToggleSound();
+    UpdateSoundSprite();
+}
+
+void Settings::UpdateSoundSprite() {
+    soundImage->SetSprite(SoundManager::IsSoundEnabled() ? soundEnabled : soundDisabled);
+}
+
 void Settings::UpdateHapticSprite() {
     hapticImage->SetSprite(VibrationManager::IsVibrationEnabled() ? hapticEnabled : hapticDisabled);
 }
@@ -54,6 +68,10 @@ void Settings::Fold() {
     settingsButton->Sequence({settingsButton->RotateZ(0.0f, FoldStepTime).SetEase(Ease::InSine)});
     hapticButton->KillSequences(false);
     hapticButton->Sequence({hapticButton->Scale(0.0f, FoldStepTime).SetEase(Ease::InBack)});
+    if (soundButton) {
+        soundButton->KillSequences(false);
+        soundButton->Sequence({soundButton->Scale(0.0f, FoldStepTime).SetEase(Ease::InBack)});
+    }
 }
 
 void Settings::Unfold() {
@@ -67,6 +85,12 @@ void Settings::Unfold() {
     hapticButton->SetScale(0.0f);
     hapticButton->Sequence({hapticButton->Delay(FoldStepTime),
                             hapticButton->Scale(1.0f, FoldStepTime).SetEase(Ease::OutBack)});
+    if (soundButton) {
+        soundButton->KillSequences(false);
+        soundButton->SetScale(0.0f);
+        soundButton->Sequence({soundButton->Delay(FoldStepTime),
+                               soundButton->Scale(1.0f, FoldStepTime).SetEase(Ease::OutBack)});
+    }
     Events::RequestRigidVibration.Call();
 }
 

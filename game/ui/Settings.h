@@ -12,7 +12,7 @@ class Sprite;
 namespace Gulpo::UI {
 
 // The fold-out menu of the start screen: the settings button unfolds a panel with the haptics
-// toggle. Shown at every level reset, always folded, and hidden once the level starts.
+// and sound toggles. Shown at every level reset, always folded, and hidden once the level starts.
 class Settings : public Tessel::UI::CanvasElement {
 public:
     Tessel::Core::Base* visualHolder = nullptr;
@@ -25,6 +25,12 @@ public:
     Engine::Image* hapticImage = nullptr;
     std::shared_ptr<const Engine::Sprite> hapticEnabled;
     std::shared_ptr<const Engine::Sprite> hapticDisabled;
+    // The sound toggle below the haptics one, folding and popping in with it; a fold-out
+    // without it works as before.
+    Tessel::Core::Base* soundButton = nullptr;
+    Engine::Image* soundImage = nullptr;
+    std::shared_ptr<const Engine::Sprite> soundEnabled;
+    std::shared_ptr<const Engine::Sprite> soundDisabled;
 
     void Subscribe() override;
     void Unsubscribe() override;
@@ -32,12 +38,14 @@ public:
     // Click listeners of the two buttons.
     void OnSettingsClicked();
     void OnHapticClicked();
+    void OnSoundClicked();
 
 protected:
     void OnStartShowing() override;
 
 private:
     void UpdateHapticSprite();
+    void UpdateSoundSprite();
     // Each step kills the running tweens of the three parts first, so a click mid-way reverses
     // the fold from wherever it is.
     void Fold();

@@ -8,10 +8,13 @@
 
 #include "engine/platform/Audio.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/UI.h"
 #include "game/presentation/GameSounds.h"
 #include "game/presentation/SoundManager.h"
 #include "game/rules/Food.h"
+#include "game/rules/GameManager.h"
 #include "game/scene/ScriptedPlayer.h"
+#include "game/ui/Settings.h"
 #include "tests/game/scene/GameFixture.h"
 
 using namespace Gulpo;
@@ -100,6 +103,22 @@ struct SoundTest : GameTest {
         }
         player->EndPress(kCentre);
         for (float t = 0.0f; t < kResultTime; t += kFrame) {
+            StepStamped();
+        }
+    }
+    // A finger on the middle of a graphic, wherever the layout put it.
+    void TapOn(const Engine::Graphic& graphic) {
+        Engine::Vector3 corners[4];
+        static_cast<const Engine::RectTransform*>(graphic.transform())->GetWorldCorners(corners);
+        const Engine::Vector2 centre{(corners[0].x + corners[2].x) * 0.5f,
+                                     (corners[0].y + corners[2].y) * 0.5f};
+        Engine::Input::PointerDown(centre);
+        StepStamped();
+        Engine::Input::PointerUp(centre);
+        StepStamped();
+    }
+    void Settle() {
+        for (float t = 0.0f; t < 1.0f; t += kFrame) {
             StepStamped();
         }
     }
@@ -204,6 +223,32 @@ TEST_F(SoundTest, with_the_sound_switch_off_a_level_asks_for_no_sound) {
     EXPECT_GT(journal.Count("PusherTriggered"), 0);
     EXPECT_TRUE(heard.empty()) << "first heard: " << heard.front().sound;
     EXPECT_TRUE(recorder->muted);
+}
+
+// The sound toggle sits in the settings fold-out under the haptics one: switching sound off is
+// silent and stored, switching it on again is heard as a click; the icon follows the switch.
+TEST_F(SoundTest, the_settings_fold_out_switches_sound_off_and_on_again) {
+    Settle();
+    auto* settings = Find<UI::Settings>();
+    ASSERT_NE(settings->soundImage, nullptr);
+    EXPECT_EQ(settings->soundImage->sprite(), settings->soundEnabled);
+    TapOn(*settings->settingsButton->GetComponent<Engine::Image>());
+    Settle();
+    EXPECT_EQ(CountHeard("button"), 1) << "the gear's click";
+
+    TapOn(*settings->soundImage);
+    Settle();
+    EXPECT_FALSE(SoundManager::IsSoundEnabled());
+    EXPECT_TRUE(Engine::Audio::muted());
+    EXPECT_EQ(settings->soundImage->sprite(), settings->soundDisabled);
+    EXPECT_EQ(CountHeard("button"), 1) << "switching off is silent";
+
+    TapOn(*settings->soundImage);
+    Settle();
+    EXPECT_TRUE(SoundManager::IsSoundEnabled());
+    EXPECT_EQ(Engine::Prefs::GetInt("sound", 0), 1);
+    EXPECT_EQ(CountHeard("button"), 2) << "switching on is heard";
+    EXPECT_FALSE(Gulpo::GameManager::IsGameStarted()) << "the taps stayed in the fold-out";
 }
 
 TEST_F(SoundTest, a_paused_game_is_muted_until_it_resumes) {
