@@ -1,6 +1,7 @@
 // What the game really plays: OpenAL Soft's wave writer records the mix of a short scripted run
 // in a window to a WAV file, which the test reads back. ctest runs this under xvfb-run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,8 +38,9 @@ constexpr int kFramesToHearATap = 20;
 constexpr float kSilence = 0.001f;
 
 const std::filesystem::path& Folder() {
+    // One folder per process: other test runs may record at the same time.
     static const std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / "gulpo-wave";
+        std::filesystem::path(testing::TempDir()) / ("gulpo-wave-" + std::to_string(getpid()));
     return folder;
 }
 
@@ -198,6 +200,7 @@ struct WindowSoundTest : testing::Test {
         // Closing the device finishes the file.
         Engine::Audio::UseNoBackend();
         run.wav = Wav::Read(Folder() / "played.wav", &run.error);
+        std::filesystem::remove(Folder() / "played.wav");
         return run;
     }
 
