@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace Engine {
 
@@ -32,6 +32,13 @@ struct State {
 State& Current() {
     static State state;
     return state;
+}
+
+// The unscaled clock of the running world; plays outside any world (a host's start-up) are all
+// at its start.
+float Now() {
+    World* world = World::TryCurrent();
+    return world ? static_cast<float>(world->clock().unscaledTime) : 0.0f;
 }
 
 // A free voice, else the one that started longest ago.
@@ -95,7 +102,7 @@ void Audio::Play(SoundHandle sound, float volume, float pitch) {
         return;
     }
     Sound& played = state.sounds[sound.index];
-    const float now = Time::unscaledTime();
+    const float now = Now();
     const int index = PickVoice(played, now);
     played.voices[index] = {now + Duration(sound) / pitch, ++state.plays};
     if (state.backend) {
