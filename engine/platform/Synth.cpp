@@ -24,36 +24,68 @@ float Oscillator(Shape shape, float phase) {
     return 0.0f;
 }
 
-// Pitch glides evenly on the musical scale: halfway through, the geometric mean.
-float Glide(float from, float to, float progress) {
-    return from * std::pow(to / from, progress);
-}
-
 }  // namespace
 
 Wave::Wave(float seconds, int sampleRate)
     : rate(sampleRate), mix(static_cast<std::size_t>(seconds * sampleRate), 0.0f) {}
 
-float Wave::Envelope(float t, float length, float attack, float decay) const {
-    const float rise = attack > 0.0f ? std::min(1.0f, t / attack) : 1.0f;
-    const float fall = std::exp(-decay * std::max(0.0f, t - attack));
-    const float release = std::clamp((length - t) / kRelease, 0.0f, 1.0f);
-    return rise * fall * release;
-}
+// The envelope and the glide step by a constant factor per sample, which is exact for an
+// exponential and costs a multiplication instead of an exp() or a pow() per sample.
+class Wave::Steps {
+public:
+    Steps(float length, float attack, float decay, float from, float to, int rate)
+        : count(static_cast<int>(length * rate)),
+          riseStep(attack > 0.0f ? 1.0f / (attack * rate) : 1.0f),
+          fallFactor(std::exp(-decay / rate)),
+          releaseFrom(count - static_cast<int>(kRelease * rate)),
+          releaseStep(1.0f / std::max(1.0f, kRelease * rate)),
+          glideFactor(std::pow(to / from, 1.0f / std::max(1, count))),
+          value(from) {}
+
+    // The envelope of sample `i`, then the glide moves on.
+    float Next(int i) {
+        float envelope = rise < 1.0f ? rise : fall;
+        if (rise < 1.0f) {
+            rise = std::min(1.0f, rise + riseStep);
+        } else {
+            fall *= fallFactor;
+        }
+        if (i >= releaseFrom) {
+            envelope *= std::max(0.0f, 1.0f - (i - releaseFrom) * releaseStep);
+        }
+        value *= glideFactor;
+        return envelope;
+    }
+    // The glided value (pitch or cut-off) of the sample last stepped.
+    float glided() const { return value; }
+
+    const int count;
+
+private:
+    const float riseStep;
+    const float fallFactor;
+    const int releaseFrom;
+    const float releaseStep;
+    const float glideFactor;
+    float rise = 0.0f;
+    float fall = 1.0f;
+    float value;
+};
 
 Wave& Wave::Add(const Tone& tone) {
     const int first = static_cast<int>(tone.start * rate);
-    const int count =
-        std::min(static_cast<int>(tone.length * rate), static_cast<int>(mix.size()) - first);
+    Steps steps(tone.length, tone.attack, tone.decay, tone.fromHz, tone.toHz, rate);
+    const int count = std::min(steps.count, static_cast<int>(mix.size()) - first);
+    const float wobbleDepth = tone.wobbleSemitones / 12.0f * 0.6931472f;
     float phase = 0.0f;
     for (int i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / rate;
-        float hz = Glide(tone.fromHz, tone.toHz, t / tone.length);
-        if (tone.wobbleSemitones != 0.0f) {
-            hz *= std::exp2(tone.wobbleSemitones / 12.0f * std::sin(kTwoPi * tone.wobbleHz * t));
+        float hz = steps.glided();
+        if (wobbleDepth != 0.0f) {
+            // e^(d sin) for a depth of a semitone or two: 1 + x + x^2/2 is within 0.2%.
+            const float x = wobbleDepth * std::sin(kTwoPi * tone.wobbleHz * i / rate);
+            hz *= 1.0f + x + 0.5f * x * x;
         }
-        mix[first + i] += tone.gain * Envelope(t, tone.length, tone.attack, tone.decay) *
-                          Oscillator(tone.shape, phase);
+        mix[first + i] += tone.gain * steps.Next(i) * Oscillator(tone.shape, phase);
         phase += hz / rate;
         phase -= std::floor(phase);
     }
@@ -62,19 +94,18 @@ Wave& Wave::Add(const Tone& tone) {
 
 Wave& Wave::Add(const Noise& noise) {
     const int first = static_cast<int>(noise.start * rate);
-    const int count =
-        std::min(static_cast<int>(noise.length * rate), static_cast<int>(mix.size()) - first);
+    Steps steps(noise.length, noise.attack, noise.decay, noise.fromHz, noise.toHz, rate);
+    const int count = std::min(steps.count, static_cast<int>(mix.size()) - first);
     std::uint32_t state = noise.seed * 747796405u + 2891336453u;
     float filtered = 0.0f;
     for (int i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / rate;
         state = state * 1664525u + 1013904223u;
         const float white = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
-        const float cutoff = Glide(noise.fromHz, noise.toHz, t / noise.length);
-        const float alpha = 1.0f - std::exp(-kTwoPi * cutoff / rate);
-        filtered += alpha * (white - filtered);
-        mix[first + i] +=
-            noise.gain * Envelope(t, noise.length, noise.attack, noise.decay) * filtered;
+        // The one-pole's coefficient 1 - e^(-w), w small: w / (1 + w) is close enough for a
+        // cut-off well under the sample rate.
+        const float w = kTwoPi * steps.glided() / rate;
+        filtered += w / (1.0f + w) * (white - filtered);
+        mix[first + i] += noise.gain * steps.Next(i) * filtered;
     }
     return *this;
 }

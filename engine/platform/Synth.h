@@ -49,7 +49,7 @@ public:
     std::vector<std::int16_t> Pcm() const;
 
 private:
-    float Envelope(float t, float length, float attack, float decay) const;
+    class Steps;
 
     int rate;
     std::vector<float> mix;
