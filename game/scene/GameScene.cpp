@@ -320,7 +320,7 @@ void BuildPusher() {
 // behind the seat; the arrow climbs beside it from 0 to kArrowTop (multiplier 10).
 void BuildWeigher() {
     constexpr float kPlatformSize = 1.3f;
-    constexpr float kScaleX = -0.95f;
+    constexpr float kScaleX = -1.2f;
     constexpr float kScaleWidth = 0.34f;
     GameObject* root = GameObject::Create("Weigher");
     root->transform()->SetPosition(kWeigherPosition);
@@ -346,6 +346,8 @@ void BuildWeigher() {
 // The pivot stands at the character's seat, so the swing on a won level circles the camera
 // around the character.
 constexpr float kPivotSwingTime = 1.2f;
+// The camera's poses are framed for a 9:16 portrait phone; taller phones keep their width.
+constexpr float kPosesAspect = 9.0f / 16.0f;
 
 void BuildCamera() {
     GameObject* pivotObject = GameObject::Create("CameraPivot");
@@ -356,6 +358,7 @@ void BuildCamera() {
     GameObject* cameraObject = Child(pivotObject, "MainCamera");
     cameraObject->AddComponent<Engine::Camera>()->backgroundColor = Palette::kSky;
     auto* camera = cameraObject->AddComponent<MainCamera>();
+    camera->fitAspect = kPosesAspect;
     const auto poses = Engine::Resources::LoadAll<MainCameraSettings>();
     if (poses.empty()) {
         Engine::Log::Error("GameScene: no MainCameraSettings among the assets");

@@ -139,7 +139,7 @@ TEST_F(CameraSettingsTest, the_designers_poses_keep_the_character_and_the_weighe
     // In play order, so that a pose without a field of view keeps the one before it.
     EXPECT_TRUE(inView(settings.stateStart, head));
     EXPECT_TRUE(inView(settings.stateGame, head));
-    EXPECT_TRUE(inView(settings.stateSucceed, head));
+    EXPECT_TRUE(inView(settings.stateSucceed, headOnWeigher));
     EXPECT_TRUE(inView(settings.stateSucceed, weigher));
     EXPECT_TRUE(inView(settings.stateFinishWeight, headOnWeigher));
     EXPECT_TRUE(inView(settings.stateFinishWeight, weigher));
