@@ -1,7 +1,7 @@
 """scripts/balance on three levels, two seeds: the CSV's rows, the flags and the charts.
 
 Level 2 is broken on purpose: junk only (the perfect player eats nothing and ends on x1) and
-spread out to about twice the time of the levels around it.
+spread out to well over twice the time of the levels around it.
 Usage: balance_test.py SOURCE_DIR GULPO
 """
 
@@ -19,7 +19,7 @@ SOURCE, GULPO = Path(sys.argv[1]), Path(sys.argv[2])
 SEEDS = 2
 PLAYERS = ["perfect", "greedy", "random", "human 0.3", "human 0.6", "human 0.9"]
 BROKEN = {"class": "Level",
-          "foodSpawnSettings": [{"delay": 1.0 if i == 0 else 8.0, "foodIndex": 100 + i % 4}
+          "foodSpawnSettings": [{"delay": 1.0 if i == 0 else 12.0, "foodIndex": 100 + i % 4}
                                 for i in range(8)]}
 
 
