@@ -110,3 +110,43 @@ TEST_F(HumanPlayerTest, the_same_seed_plays_the_same_level_and_another_seed_may_
               *std::max_element(others.begin(), others.end()))
         << "a clumsy player's seed changes nothing";
 }
+
+namespace {
+
+int Median(std::vector<int> values) {
+    std::sort(values.begin(), values.end());
+    return values[(values.size() - 1) / 2];
+}
+
+int Sum(const std::vector<int>& values) {
+    int sum = 0;
+    for (int v : values) {
+        sum += v;
+    }
+    return sum;
+}
+
+}  // namespace
+
+// The difficulty curve on a few levels and seeds: a practised player ends every level on the
+// top multiplier, a middling one keeps x5 or more through level 10, and more skill never earns
+// less on average.
+TEST_F(HumanPlayerTest, the_curve_rises_gently_and_skill_pays) {
+    constexpr int kSeeds = 3;
+    constexpr float kSkills[] = {0.3f, 0.5f, 0.9f};
+    int totals[3] = {0, 0, 0};
+    for (int level : {1, 5, 10, 20}) {
+        for (int s = 0; s < 3; ++s) {
+            const std::vector<int> multipliers = PlaySeeds(level, kSkills[s], kSeeds);
+            totals[s] += Sum(multipliers);
+            if (kSkills[s] == 0.9f) {
+                EXPECT_EQ(Median(multipliers), 10) << "level " << level;
+            }
+            if (kSkills[s] == 0.5f && level <= 10) {
+                EXPECT_GE(Median(multipliers), 5) << "level " << level;
+            }
+        }
+    }
+    EXPECT_LE(totals[0], totals[1]);
+    EXPECT_LE(totals[1], totals[2]);
+}
