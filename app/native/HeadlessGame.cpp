@@ -276,7 +276,7 @@ int RunHeadless(const Options& options) {
     }
     const bool levels = options.levels.has_value();
     if (!levels) {
-        Startup::PrintAssets(options.assets);
+        Startup::PrintAssets(Startup::AssetFolder(options));
     }
     Engine::Random::InitState(options.seed);
     std::filesystem::path store = Startup::OpenPlatform(options);

@@ -11,7 +11,8 @@
 // The command line of `gulpo`. Every value is checked here, so a host gets only sound values.
 struct Options {
     // Shared by every mode.
-    std::filesystem::path assets = "assets";
+    // The settings assets; when not given, the ones installed beside the program (Startup).
+    std::optional<std::filesystem::path> assets;
     std::optional<std::filesystem::path> dataDir;
     bool headless = false;
     bool help = false;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,52 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/OpenAlAudio.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Font.h"
 #include "game/rules/LevelsManager.h"
 #include "game/scene/GameScene.h"
 
 namespace Startup {
 
+namespace {
+
+// Where the program's data was installed: beside its own file, wherever that was moved to.
+std::optional<std::filesystem::path> InstalledData() {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return std::nullopt;
+    }
+    return (self.parent_path() / GULPO_DATA_FROM_BIN).lexically_normal();
+}
+
+void FindInstalledFonts() {
+    std::optional<std::filesystem::path> data = InstalledData();
+    std::error_code error;
+    if (data && std::filesystem::is_directory(*data / "fonts", error)) {
+        Engine::Font::AddSearchDirectory((*data / "fonts").string());
+    }
+}
+
+}  // namespace
+
+std::filesystem::path AssetFolder(const Options& options) {
+    if (options.assets) {
+        return *options.assets;
+    }
+    std::optional<std::filesystem::path> data = InstalledData();
+    std::error_code error;
+    if (data && std::filesystem::is_directory(*data / "assets", error)) {
+        return *data / "assets";
+    }
+    return "assets";
+}
+
 bool LoadAssets(const Options& options) {
     Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
     Gulpo::RegisterAllAssetClasses();
+    FindInstalledFonts();
     try {
-        Engine::Resources::LoadFolder(options.assets);
+        Engine::Resources::LoadFolder(AssetFolder(options));
     } catch (const Engine::AssetError& error) {
         std::fprintf(stderr, "gulpo: %s\n", error.what());
         return false;

@@ -14,7 +14,13 @@ constexpr int kFailed = 1;
 // A bad command line or a bad asset; nothing in the data folder was touched.
 constexpr int kBadInput = 2;
 
-// Registers the asset classes and loads `options.assets`. False after printing the asset's
+// The folder of the settings assets: `--assets`, else the one installed with the program
+// (GULPO_DATA_FROM_BIN from the program's own folder, as `cmake --install` lays it out; the
+// build tree mirrors it), else ./assets.
+std::filesystem::path AssetFolder(const Options& options);
+
+// Registers the asset classes, adds the fonts installed with the program to the font search
+// path and loads `AssetFolder(options)`. False after printing the asset's
 // error (file and field) to standard error.
 bool LoadAssets(const Options& options);
 

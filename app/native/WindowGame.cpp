@@ -107,7 +107,7 @@ int RunWindowed(const Options& options) {
     if (!Startup::LoadAssets(options)) {
         return Startup::kBadInput;
     }
-    Startup::PrintAssets(options.assets);
+    Startup::PrintAssets(Startup::AssetFolder(options));
     Engine::Random::InitState(options.seed);
     WindowHost host;
     std::string error;

@@ -64,12 +64,18 @@ std::vector<CacheEntry>& Cache() {
     return cache;
 }
 
+std::vector<std::string>& AddedDirectories() {
+    static std::vector<std::string> directories;
+    return directories;
+}
+
 std::vector<std::string> SearchPath() {
     std::vector<std::string> directories;
     if (const char* fromEnvironment = std::getenv("GULPO_FONT_DIR");
         fromEnvironment && *fromEnvironment) {
         directories.emplace_back(fromEnvironment);
     }
+    directories.insert(directories.end(), AddedDirectories().begin(), AddedDirectories().end());
     if (*GULPO_FONT_BUILD_DIR) {
         directories.emplace_back(GULPO_FONT_BUILD_DIR);
     }
@@ -108,6 +114,10 @@ std::unique_ptr<Font> Font::Read(const std::string& path) {
     return font;
 }
 
+void Font::AddSearchDirectory(std::string directory) {
+    AddedDirectories().push_back(std::move(directory));
+}
+
 const Font* Font::Load(std::string_view fileName) {
     for (const CacheEntry& entry : Cache()) {
         if (entry.fileName == fileName) {
@@ -120,6 +130,7 @@ const Font* Font::Load(std::string_view fileName) {
         std::string path = directory + "/" + std::string(fileName);
         font = Read(path);
         if (font) {
+            Log::Info("font: " + path);
             break;
         }
         searched += searched.empty() ? path : ", " + path;

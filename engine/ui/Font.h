@@ -22,9 +22,11 @@ struct GlyphField {
 };
 
 // A TrueType font read from disk, measured with stb_truetype. Files are found in this order:
-// the directory in the GULPO_FONT_DIR environment variable, the copy the build puts beside the
-// binaries, then /usr/share/fonts/truetype/dejavu. Each file is read once, the first time it is
-// asked for (normally while the scene is built), and kept for the life of the process.
+// the directory in the GULPO_FONT_DIR environment variable, the directories a host added (an
+// installed game's own fonts), the copy the build puts beside the binaries, then
+// /usr/share/fonts/truetype/dejavu. Each file is read once, the first time it is asked for
+// (normally while the scene is built), and kept for the life of the process; the file a font
+// came from is logged as an info line.
 class Font {
 public:
     static constexpr std::string_view kRegular = "DejaVuSans.ttf";
@@ -35,6 +37,9 @@ public:
     static const Font* Load(std::string_view fileName);
     static const Font* Regular() { return Load(kRegular); }
     static const Font* Bold() { return Load(kBold); }
+    // Searches `directory` after GULPO_FONT_DIR and the directories added before it. Call it
+    // before the first font loads.
+    static void AddSearchDirectory(std::string directory);
 
     const std::string& path() const { return path_; }
     // Metrics at a font size in pixels per em, the way UI text sizes are given.

@@ -31,7 +31,7 @@ TEST(OptionsTest, nothing_given_runs_the_default_frames_at_sixty_per_second) {
     EXPECT_FALSE(options->levels);
     EXPECT_EQ(options->policy, Gulpo::PlayerPolicy::Perfect);
     EXPECT_FLOAT_EQ(options->dt, 1.0f / 60.0f);
-    EXPECT_EQ(options->assets, "assets");
+    EXPECT_FALSE(options->assets);
 }
 
 TEST(OptionsTest, a_headless_run_takes_its_values) {
