@@ -162,7 +162,9 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
   await shoot(page, '1-start.png');
 
   await page.touchscreen.tap(phone.width / 2, phone.height / 2);
-  await waitFor(page, (now) => now.started, 'the first tap starts the level');
+  const begun = await waitFor(page, (now) => now.started, 'the first tap starts the level');
+  // The first touch lets the page's audio run.
+  await waitFor(page, (now) => now.sound.context === 'running', 'the audio runs after the first tap');
   await shoot(page, '2-started.png');
 
   // A player tapping along: the pusher fires and food reaches the character.
@@ -174,10 +176,9 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
     fed = await state(page);
   }
   assert.ok(fed.eatenHealthy + fed.eatenJunk > 0, `no tap fed the character: ${JSON.stringify(fed)}`);
-  // The first touch let the page's audio run, and the taps and bites were heard.
-  assert.equal(fed.sound.context, 'running', `audio after the first tap: ${JSON.stringify(fed.sound)}`);
+  // The taps and bites were heard.
   assert.equal(fed.sound.muted, false);
-  assert.ok(fed.sound.started > 0, `no sound started in play: ${JSON.stringify(fed.sound)}`);
+  assert.ok(fed.sound.started > begun.sound.started, `no sound started in play: ${JSON.stringify(fed.sound)}`);
   await shoot(page, '3-fed.png');
   const play = await framesPerSecond(page, 2);
 
