@@ -24,8 +24,9 @@ void InfoText::Awake() {
     textComponent = GetComponent<Engine::Text>();
 }
 
-void InfoText::SetText(std::string_view text) {
+void InfoText::SetText(std::string_view text, Engine::Color color) {
     textComponent->SetText(text);
+    textComponent->SetColor(color);
 }
 
 // Going back to the pool deactivates the object, which kills whatever of this animation is

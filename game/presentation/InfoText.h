@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "framework/core/PoolableElement.h"
 
@@ -19,7 +20,8 @@ public:
     // How far the text rises, canvas units.
     Engine::Vector2 TranslateOffset{0.0f, 130.0f};
 
-    void SetText(std::string_view text);
+    // The text, in `color` (a pooled text keeps no colour from its last use).
+    void SetText(std::string_view text, Engine::Color color = Engine::Color::white());
     // Rises by TranslateOffset over 0.8 s, fading out in its last 0.1 s; back in the pool at 0.8 s.
     void AnimateTranslateFade();
     // Pops in over 0.3 s, stays 0.7 s, fades out over 0.2 s; back in the pool at 1.2 s.

@@ -170,11 +170,11 @@ T* Screen(GameObject* canvas, const char* name, float showTime = kScreenShowTime
     return screen;
 }
 
-// Praise texts float up from above the character's head, where the play pose shows it. The
-// texts live on the canvas, so the spot is a point of the canvas too.
+// Praise texts float up from clear above the character's head, where the play pose shows it
+// grown to its biggest. The texts live on the canvas, so the spot is a point of the canvas too.
 void BuildGame(GameObject* canvas) {
     auto* game = Screen<UI::Game>(canvas, "Game");
-    GameObject* anchor = Ui("PraisePosition", game->gameObject(), {0, 0}, {0, 480});
+    GameObject* anchor = Ui("PraisePosition", game->gameObject(), {0, 0}, {0, 560});
     game->perfectPosition = anchor->transform();
     game->excelentTextTimeOut = kPraiseTimeOut;
 }
@@ -212,6 +212,8 @@ void BuildCoins(GameObject* canvas) {
         Picture(Ui("CoinImage", holder, {80, 80}, {-90, 0}), Shared<&Engine::Sprites::Coin>(80));
     coins->text = Label(Ui("Text", holder, {160, 100}, {30, 0}), "0", 56);
     coins->extendSize = 140.0f;
+    // Below the progress bar, which takes the top in play.
+    coins->playOffsetY = 140.0f;
 }
 
 // The hand's picture, and its fingertip's place from the picture's middle (the sprite's index
@@ -362,7 +364,8 @@ void BuildPause(GameObject* canvas) {
 GameObject* BuildInfoText() {
     GameObject* object = GameObject::CreateWith<RectTransform>("InfoText");
     object->SetLayer(Engine::LayerMask::NameToLayer("UI"));
-    RectOf(object)->SetSizeDelta({700, 140});
+    // As wide as the canvas, so that the longest praise keeps to one line.
+    RectOf(object)->SetSizeDelta({1000, 140});
     Label(object, "", 90, Color::white());
     object->AddComponent<InfoText>();
     return object;

@@ -47,6 +47,7 @@
 #include "game/scene/Palette.h"
 #include "game/scene/Templates.h"
 #include "game/scene/Textures.h"
+#include "game/ui/Coins.h"
 
 namespace Gulpo {
 
@@ -249,7 +250,7 @@ CharacterEyes* BuildEye(GameObject* head, const char* name, float x, Engine::Tra
 }
 
 // The character's local +Z is its front; turned 180 degrees it faces the camera and the belt.
-void BuildCharacter() {
+Character* BuildCharacter() {
     GameObject* eyesTarget = GameObject::Create("EyesDefaultTarget");
     eyesTarget->transform()->SetPosition({0.0f, 1.6f, -4.0f});
 
@@ -290,6 +291,7 @@ void BuildCharacter() {
     character->bodyRenderer = bodyRenderer;
 
     GameObject::Create("PlayerManager")->AddComponent<PlayerManager>()->player = character;
+    return character;
 }
 
 // Turned to face the camera, so the arm's stroke (-90 degrees about its local X) lays it
@@ -433,13 +435,15 @@ void GameScene::BuildGameplay() {
     BuildManagers();
     BuildStage();
     BuildConveyor();
-    BuildCharacter();
+    Character* character = BuildCharacter();
     BuildPusher();
     BuildWeigher();
     BuildCamera();
     BuildEffects();
     BuildServices();
     CanvasLayout::BuildScreens(canvas);
+    // A meal's coin shows where the character eats it.
+    canvas->GetComponentInChildren<UI::Coins>(true)->mealPoint = character->stomachPoint;
 }
 
 void GameScene::Register() {

@@ -7,42 +7,79 @@
 #include "framework/core/Extensions.h"
 #include "framework/core/PoolsManager.h"
 #include "framework/ui/CoinImage.h"
+#include "game/presentation/InfoText.h"
 #include "game/rules/Coin.h"
 #include "game/rules/CoinsManager.h"
+#include "game/rules/GameManager.h"
 
 namespace Gulpo::UI {
 
 using Tessel::Events;
 using Tessel::Core::PoolsManager;
 
+namespace {
+constexpr float kPlayMoveTime = 0.3f;
+const Engine::Color kGainColor = Engine::Color::FromHex(0xF5C542);
+const Engine::Color kLossColor = Engine::Color::FromHex(0xF25C54);
+}  // namespace
+
 void Coins::Subscribe() {
+    restY = holder->GetAnchoredPositionY();
     Events::AfterGenerationReset += {this, &Coins::OnReset};
-    Events::GameStarted += {this, &Coins::Hide};
+    Events::GameStarted += {this, &Coins::OnGameStarted};
     Events::CoinsCountChanged += {this, &Coins::OnCoinsCountChanged};
     Events::CoinPickUp += {this, &Coins::OnCoinPickUp};
 }
 
 void Coins::Unsubscribe() {
     Events::AfterGenerationReset -= {this, &Coins::OnReset};
-    Events::GameStarted -= {this, &Coins::Hide};
+    Events::GameStarted -= {this, &Coins::OnGameStarted};
     Events::CoinsCountChanged -= {this, &Coins::OnCoinsCountChanged};
     Events::CoinPickUp -= {this, &Coins::OnCoinPickUp};
 }
 
 void Coins::OnReset() {
     Show();
+    holder->KillSequences(false);
     holder->SetScale(1.0f);
+    holder->SetAnchoredPositionY(restY);
     UpdateCoinsText();
+}
+
+void Coins::OnGameStarted() {
+    holder->Sequence(
+        {holder->MoveAnchoredY(restY - playOffsetY, kPlayMoveTime).SetEase(Engine::Ease::OutSine)});
 }
 
 void Coins::UpdateCoinsText() {
-    text->SetText(GetAbbreviation(CoinsManager::GetCoinsCount()));
+    shownBalance = CoinsManager::GetCoinsCount();
+    text->SetText(GetAbbreviation(shownBalance));
     SetSizeDeltaX(holderImage, text->preferredWidth() + extendSize);
 }
 
+// A meal changes the balance by one while the level is played; the weigher's multiplying comes
+// after the win and shows no meal coin.
 void Coins::OnCoinsCountChanged() {
+    const int change = CoinsManager::GetCoinsCount() - shownBalance;
     UpdateCoinsText();
     Animate();
+    const bool inPlay = GameManager::IsGameStarted() && !GameManager::IsGameSucceed();
+    if (mealPoint && inPlay && (change == 1 || change == -1)) {
+        ShowMealCoin(change);
+    }
+}
+
+void Coins::ShowMealCoin(int change) {
+    const Engine::Vector3 at = GetRectWorldSpacePositionFromWorldSpacePoint(mealPoint->position());
+    auto* label = PoolsManager::RetrieveElement<InfoText>([this, at, change](InfoText* element) {
+        element->SetText(change > 0 ? "+1" : "-1", change > 0 ? kGainColor : kLossColor);
+        element->SetParent(transform());
+        element->SetPosition(at);
+    });
+    label->AnimateTranslateFade();
+    if (change > 0) {
+        AnimateCoinPickUp(mealPoint->position());
+    }
 }
 
 void Coins::Animate() {

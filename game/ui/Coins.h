@@ -6,6 +6,7 @@
 namespace Engine {
 class Image;
 class Text;
+class Transform;
 }  // namespace Engine
 
 namespace Gulpo {
@@ -14,8 +15,10 @@ class Coin;
 
 namespace Gulpo::UI {
 
-// The coin balance, up between levels. The balance pulses when it changes, and a picked-up
-// coin sends an icon flying from the 3D coin's place on screen into the balance.
+// The coin balance, up between levels and in play, where it steps down out of the progress
+// bar's way. The balance pulses when it changes, and a picked-up coin sends an icon flying from
+// the 3D coin's place on screen into the balance. In play each meal's coin shows where it is
+// eaten: "+1" and a coin flying into the balance for healthy food, "-1" for junk that costs one.
 class Coins : public Tessel::UI::CanvasElement {
 public:
     // The container of the balance display; it is what pulses.
@@ -26,6 +29,11 @@ public:
     // The icon of the display, where flying coins land.
     Engine::Image* coinImage = nullptr;
     float extendSize = 0.0f;
+    // Where a meal's coin appears: the character's stomach point. Without one, meals change the
+    // balance without showing their coin.
+    Engine::Transform* mealPoint = nullptr;
+    // How far the holder moves down, in canvas units, while a level is played.
+    float playOffsetY = 0.0f;
 
     void Subscribe() override;
     void Unsubscribe() override;
@@ -37,6 +45,11 @@ private:
     void Animate();
     void AnimateCoinPickUp(Engine::Vector3 coinPosition);
     void OnCoinPickUp(Coin* coin);
+    void OnGameStarted();
+    void ShowMealCoin(int change);
+
+    float restY = 0.0f;
+    int shownBalance = 0;
 
     static constexpr float PulseScale = 1.2f;
     static constexpr float PulseHalfTime = 0.125f;

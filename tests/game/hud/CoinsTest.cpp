@@ -43,6 +43,7 @@ struct CoinsTest : testing::Test, HudTest::HudFixture {
             coins->holderImage = plate->GetComponent<Image>();
             coins->coinImage = icon->AddComponent<Image>();
             coins->extendSize = 40;
+            coins->playOffsetY = 100;
             Finish();
         }
         world.Step(HudTest::kFrame);
@@ -76,13 +77,17 @@ TEST_F(CoinsTest, the_reset_shows_the_abbreviated_balance_on_a_plate_sized_to_it
     EXPECT_GT(PlateSize().x, narrow);
 }
 
-TEST_F(CoinsTest, the_screen_is_up_between_levels_only) {
+TEST_F(CoinsTest, the_screen_stays_up_in_play_a_step_lower_and_the_reset_brings_it_back) {
     Events::AfterGenerationReset.Call();
     RunFor(0.2f);
     EXPECT_TRUE(coins->gameObject()->activeSelf());
+    const float restY = coins->holder->GetAnchoredPositionY();
     Events::GameStarted.Call();
-    RunFor(0.2f);
-    EXPECT_FALSE(coins->gameObject()->activeSelf());
+    RunFor(0.5f);
+    EXPECT_TRUE(coins->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(coins->holder->GetAnchoredPositionY(), restY - 100.0f);
+    Events::AfterGenerationReset.Call();
+    EXPECT_FLOAT_EQ(coins->holder->GetAnchoredPositionY(), restY);
 }
 
 TEST_F(CoinsTest, balance_changes_within_a_pulse_give_one_pulse) {

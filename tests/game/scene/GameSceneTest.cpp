@@ -6,9 +6,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/Text.h"
 #include "framework/core/PoolsManager.h"
 #include "framework/core/ScriptableManager.h"
 #include "framework/core/StateMachineCamera.h"
+#include "framework/ui/CoinImage.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterEyes.h"
 #include "game/character/PlayerManager.h"
@@ -19,6 +21,8 @@
 #include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
 #include "game/scene/ScriptedPlayer.h"
+#include "game/ui/Coins.h"
+#include "game/ui/Game.h"
 #include "tests/game/scene/GameFixture.h"
 
 using namespace Gulpo;
@@ -187,6 +191,40 @@ TEST_F(GameTest, junk_pushed_into_the_character_makes_it_lean_over_and_blocks_th
     EXPECT_FLOAT_EQ(model->localEulerAngles().x, 0.0f) << "back upright once it is done";
 }
 
+// Each meal's coin shows where it is eaten: "+1" with a coin flying into the balance, which
+// stays up in play.
+TEST_F(GameTest, a_healthy_bite_pops_plus_one_and_sends_a_coin_into_the_balance) {
+    Gulpo::ScriptedPlayer player(kFrame);
+    Tap();
+    for (float t = 0.0f; FoodManager::GetEatenHealhtyFoodCount() == 0 && t < kLevelTimeLimit;
+         t += kFrame) {
+        player.WantsToTap() ? Tap() : Step();
+    }
+    ASSERT_EQ(FoodManager::GetEatenHealhtyFoodCount(), 1);
+    auto* coins = Find<Gulpo::UI::Coins>();
+    EXPECT_TRUE(coins->gameObject()->activeSelf());
+    EXPECT_EQ(coins->text->text(), "1");
+    std::vector<std::string> labels;
+    for (Gulpo::InfoText* text : Tessel::Core::PoolsManager::GetActiveElements<Gulpo::InfoText>()) {
+        labels.push_back(text->GetComponent<Engine::Text>()->text());
+    }
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "+1"), labels.end());
+    EXPECT_EQ(Tessel::Core::PoolsManager::GetActiveElements<Tessel::UI::CoinImage>().size(), 1u);
+    Run(1.0f);
+    EXPECT_TRUE(Tessel::Core::PoolsManager::GetActiveElements<Tessel::UI::CoinImage>().empty())
+        << "the coin has landed";
+}
+
+TEST_F(GameTest, every_praise_and_meal_coin_text_keeps_to_one_line) {
+    auto* text = Tessel::Core::PoolsManager::RetrieveElement<Gulpo::InfoText>();
+    for (const char* words : {"Yummy!", "Awesome!", "Unbelievable!", "Delicious!", "No-no!",
+                              "Awful!", "Bad!", "+1", "-1"}) {
+        text->SetText(words);
+        EXPECT_EQ(text->GetComponent<Engine::Text>()->GetLayout().lineCount, 1) << words;
+    }
+    Tessel::Core::PoolsManager::ReturnElement(text);
+}
+
 // The praise text lives on the canvas: it must pop up on screen, above the character's head as
 // the play pose shows it, not at a world point read as pixels.
 TEST_F(GameTest, the_first_praise_text_pops_up_on_screen_above_the_character) {
@@ -195,8 +233,12 @@ TEST_F(GameTest, the_first_praise_text_pops_up_on_screen_above_the_character) {
     Gulpo::InfoText* praise = nullptr;
     for (float t = 0.0f; !praise && t < kLevelTimeLimit; t += kFrame) {
         player.WantsToTap() ? Tap() : Step();
-        auto active = Tessel::Core::PoolsManager::GetActiveElements<Gulpo::InfoText>();
-        praise = active.empty() ? nullptr : active.front();
+        for (Gulpo::InfoText* text :
+             Tessel::Core::PoolsManager::GetActiveElements<Gulpo::InfoText>()) {
+            if (text->transform()->parent() == Find<Gulpo::UI::Game>()->transform()) {
+                praise = text;
+            }
+        }
     }
     ASSERT_NE(praise, nullptr) << "no praise text in a level played well";
 
@@ -204,7 +246,12 @@ TEST_F(GameTest, the_first_praise_text_pops_up_on_screen_above_the_character) {
     EXPECT_GT(at.x, 0.2f * Engine::Screen::width());
     EXPECT_LT(at.x, 0.8f * Engine::Screen::width());
     EXPECT_LT(at.y, 0.95f * Engine::Screen::height());
+    // The top of the head as big as it grows (its centre 1.5 up, its radius 0.4), and the
+    // foot of the praise's line (90-unit letters on a canvas drawn 1:1 here).
+    const float maxHeadScale =
+        Tessel::Core::ScriptableManager::GetSettingsAsset<PlayerSetting>()->maxHeadScale;
     const Engine::Vector3 head = Tessel::Core::StateMachineCamera::Camera()->WorldToScreenPoint(
-        PlayerManager::GetPlayer()->transform()->position() + Engine::Vector3{0, 1.2f, 0});
-    EXPECT_GT(at.y, head.y);
+        PlayerManager::GetPlayer()->transform()->position() +
+        Engine::Vector3{0, 1.5f + 0.4f * maxHeadScale, 0});
+    EXPECT_GT(at.y - 45.0f, head.y) << "the praise clears the head";
 }
