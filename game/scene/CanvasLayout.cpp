@@ -310,12 +310,14 @@ void BuildSuccess(GameObject* canvas) {
     success->successText =
         Caption(Ui("SuccessText", banner, {900, 220}), "WELL FED!", 100, Color::white());
 
-    GameObject* info = Ui("InfoHolder", screen, {900, 400}, {0, 425}, kBottom);
+    GameObject* info = Ui("InfoHolder", screen, {900, 560}, {0, 560}, kBottom);
     success->infoHolder = info->AddComponent<Base>();
-    success->infoText = Label(Ui("InfoText", info, {900, 200}, {0, 75}), "", 56);
+    success->infoText = Label(Ui("InfoText", info, {900, 200}, {0, 180}), "", 56);
     success->multiplierText =
-        Caption(Ui("MultiplierText", info, {200, 120}, {-150, -75}), "x1", 80, kGold);
-    GameObject* coins = Ui("CoinsCount", info, {400, 120}, {120, -75});
+        Caption(Ui("MultiplierText", info, {200, 120}, {-150, 40}), "x1", 80, kGold);
+    success->totalText = Label(Ui("TotalText", info, {900, 110}, {0, -90}), "", 84, kGold);
+    success->balanceText = Label(Ui("BalanceText", info, {900, 80}, {0, -190}), "", 52);
+    GameObject* coins = Ui("CoinsCount", info, {400, 120}, {120, 40});
     auto* pair = coins->AddComponent<UI::TextWithImage>();
     pair->leftComponent = Caption(Ui("CoinsText", coins, {200, 120}), "0", 80, Color::white());
     GameObject* coinIcon = Ui("CoinImage", coins, {100, 100});

@@ -1,7 +1,9 @@
 #include "game/ui/Success.h"
 
+#include <cmath>
 #include <string>
 
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
 #include "framework/core/ScriptableManager.h"
@@ -29,6 +31,8 @@ constexpr float kInfoPopTime = 0.3f;
 // The button starts to pop up as the panel settles.
 constexpr float kNextButtonDelay = kInfoDelay + kInfoPopTime;
 constexpr float kNextButtonPopTime = 0.3f;
+// The total counts up once the panel has popped up.
+constexpr float kCountUpTime = 0.8f;
 }  // namespace
 
 void Success::Subscribe() {
@@ -104,10 +108,31 @@ void Success::ShowInfo() {
     multiplierText->SetText("X" + std::to_string(multiplier));
     coinsCountText->SetText(std::to_string(CoinsManager::GetCoinsCountOnLevel() / multiplier));
     CenterCoinsAndMultiplier();
+    ShowTotal(0, CoinsManager::GetCoinsCount() - CoinsManager::GetCoinsCountOnLevel());
     infoHolder->Sequence({
         infoHolder->Delay(kInfoDelay),
         infoHolder->Scale(1.0f, kInfoPopTime).SetEase(Engine::Ease::OutBack),
+        infoHolder->OnFinish([this] { CountUpTotal(); }),
     });
+}
+
+// The weigher has already paid the level's coins into the balance: both count up to it.
+void Success::CountUpTotal() {
+    const int total = CoinsManager::GetCoinsCountOnLevel();
+    const int balance = CoinsManager::GetCoinsCount();
+    infoHolder->Sequence({
+        Engine::Tweens::FromTo(0.0f, 1.0f, kCountUpTime,
+                               [this, total, balance](float share) {
+                                   const int counted = static_cast<int>(std::lround(share * total));
+                                   ShowTotal(counted, balance - total + counted);
+                               })
+            .SetEase(Engine::Ease::OutSine),
+    });
+}
+
+void Success::ShowTotal(int total, int balance) {
+    totalText->SetText("= " + std::to_string(total));
+    balanceText->SetText("Balance: " + std::to_string(balance));
 }
 
 // One row centred on anchored x 0: the coins group at the left, the gap, the multiplier at the

@@ -18,8 +18,8 @@ namespace Gulpo::UI {
 class TextWithImage;
 
 // The result screen of a won level, once the weigher has settled: a dimmed backdrop, a banner
-// with its caption, the level's tallies, the coins earned beside the multiplier, then a next
-// button that asks for the next level.
+// with its caption, the level's tallies, the coins earned beside the multiplier, the total they
+// make and the new balance counting up, then a next button that asks for the next level.
 class Success : public Tessel::UI::CanvasElement {
 public:
     Tessel::Core::Base* background = nullptr;
@@ -29,6 +29,10 @@ public:
     Engine::Text* infoText = nullptr;
     Tessel::UI::BaseText* multiplierText = nullptr;
     TextWithImage* coinsCountText = nullptr;
+    // Under the row: the coins times the multiplier, then the balance they make, counted up
+    // once the panel is up.
+    Engine::Text* totalText = nullptr;
+    Engine::Text* balanceText = nullptr;
     float distanceBetweenMultiplierAndCoins = 0.0f;
     Tessel::UI::ButtonColor* nextButton = nullptr;
 
@@ -50,6 +54,8 @@ private:
     void ResetInfoHolder();
     void ShowInfo();
     void CenterCoinsAndMultiplier();
+    void CountUpTotal();
+    void ShowTotal(int total, int balance);
     void ShowNextButtonWithDelay();
 };
 

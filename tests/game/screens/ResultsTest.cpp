@@ -66,6 +66,8 @@ struct ResultsTest : ScreensFixture {
         pair->distanceBetween = 10.0f;
         success->coinsCountText = pair;
         success->distanceBetweenMultiplierAndCoins = 20.0f;
+        success->totalText = UiWith<Text>("TotalText", info);
+        success->balanceText = UiWith<Text>("BalanceText", info);
         success->nextButton = ButtonOn(screen);
         success->nextButton->onClick.AddListener([this] { success->OnNextClick(); });
     }
@@ -157,6 +159,24 @@ TEST_F(ResultsTest, success_shows_the_tallies_the_coins_before_the_weigher_and_t
         Events::AfterGenerationPreReset.Call();
         Run(0.3125f);
     }
+}
+
+TEST_F(ResultsTest, success_counts_up_the_coins_times_the_multiplier_and_the_new_balance) {
+    PlayLevel(1, "hhhhhhhhhhhh", 3);
+    const int balance = CoinsManager::GetCoinsCount();
+    ASSERT_EQ(CoinsManager::GetCoinsCountOnLevel(), 36);
+    Events::FinishWeight.Call();
+    Run(kShowTime + kFrame);
+    EXPECT_EQ(success->totalText->text(), "= 0");
+    EXPECT_EQ(success->balanceText->text(), "Balance: " + std::to_string(balance - 36));
+    Run(1.15f + 0.3f);  // the panel is up, the count under way
+    const int counted = std::stoi(success->totalText->text().substr(2));
+    EXPECT_GT(counted, 0);
+    EXPECT_LT(counted, 36);
+    EXPECT_EQ(success->balanceText->text(), "Balance: " + std::to_string(balance - 36 + counted));
+    Run(1.0f);
+    EXPECT_EQ(success->totalText->text(), "= 36");
+    EXPECT_EQ(success->balanceText->text(), "Balance: " + std::to_string(balance));
 }
 
 TEST_F(ResultsTest, success_entrance_starts_from_scratch_after_a_hide_cut_it_short) {
