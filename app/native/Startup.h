@@ -31,8 +31,9 @@ void PrintAssets(const std::filesystem::path& folder);
 // stores the progress of `--level`. Returns the store's path.
 std::filesystem::path OpenPlatform(const Options& options);
 
-// The sounds' way out for the run: the default audio device in a window (without one, one line
-// says so and the game plays on silently), a recorder headless. Closed when it goes.
+// The sounds' way out for the run: the default audio device (without one, one line
+// says so and the game plays on silently), or a recorder (headless and scripted runs). Closed
+// when it goes.
 class AudioSession {
 public:
     explicit AudioSession(bool useDevice);

@@ -125,7 +125,8 @@ int RunWindowed(const Options& options) {
     }
     std::filesystem::path store = Startup::OpenPlatform(options);
     AnalyticsFlushAtExit flush;
-    Startup::AudioSession audio(true);
+    // A scripted screenshot run stays quiet: its sounds are only recorded.
+    Startup::AudioSession audio(!options.screenshot);
     Gulpo::StartGame();
     if (options.screenshot) {
         return TakeScreenshot(host, world, options);

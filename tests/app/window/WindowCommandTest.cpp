@@ -113,3 +113,19 @@ TEST(WindowCommandTest, runs_it_cannot_make_say_why_and_exit_2_leaving_no_data) 
         EXPECT_FALSE(std::filesystem::exists(folder / "data"));
     }
 }
+
+// A machine without a sound card (OpenAL left no driver to try): one line says so and the game
+// plays its frames.
+TEST(WindowCommandTest, a_window_without_an_audio_device_says_so_once_and_plays_on) {
+    std::filesystem::path folder = Folder("gulpo_no_audio");
+    setenv("ALSOFT_DRIVERS", "none", 1);
+    Outcome run = RunGulpo(folder, {"--frames", "30"});
+    unsetenv("ALSOFT_DRIVERS");
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string line = "gulpo: no audio device; playing without sound\n";
+    const std::size_t said = run.err.find(line);
+    ASSERT_NE(said, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(line, said + 1), std::string::npos) << "said twice:\n" << run.err;
+    EXPECT_NE(run.out.find("played 30 frames"), std::string::npos) << run.out;
+}
