@@ -9,7 +9,6 @@
 #include "framework/core/Events.h"
 #include "framework/core/ScriptableManager.h"
 #include "game/presentation/GameSounds.h"
-#include "game/rules/CoinsManager.h"
 #include "game/rules/Food.h"
 #include "game/rules/GameSettings.h"
 
@@ -24,11 +23,6 @@ namespace {
 constexpr float CoinAfterBite = 0.07f;
 // The vomit follows the junk bite's crunch.
 constexpr float VomitAfterBite = 0.12f;
-// The success screen's results pop in about this long after the arrow lands; their coins are
-// counted up with one tick each, up to MaxCoinTicks.
-constexpr float CoinTicksDelay = 1.15f;
-constexpr float CoinTickInterval = 0.07f;
-constexpr int MaxCoinTicks = 12;
 
 }  // namespace
 
@@ -153,16 +147,6 @@ void SoundManager::OnMultiplyCoinsCountOnLevel(int levelMultiplier) {
 
 void SoundManager::OnFinishWeight() {
     Audio::Play(sounds->weigherLand, 1.0f, MultiplierPitch(multiplier));
-    const int collected = CoinsManager::GetCoinsCountOnLevel() / std::max(multiplier, 1);
-    PlayCoinTicks(std::min(collected, MaxCoinTicks));
-}
-
-void SoundManager::PlayCoinTicks(int count) {
-    for (int tick = 0; tick < count; ++tick) {
-        Sequence({Delay(CoinTicksDelay + CoinTickInterval * tick), OnFinish([this, tick] {
-                      Audio::Play(sounds->coinTick, 1.0f, 1.0f + 0.03f * tick);
-                  })});
-    }
 }
 
 void SoundManager::OnButtonPressed() {

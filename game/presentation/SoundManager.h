@@ -46,7 +46,6 @@ private:
     void OnFinishWeight();
     void OnButtonPressed();
     void OnRequestSplash();
-    void PlayCoinTicks(int count);
 
     const GameSounds* sounds = nullptr;
     int healthyInARow = 0;

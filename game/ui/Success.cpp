@@ -3,12 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "engine/platform/Audio.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
 #include "framework/core/ScriptableManager.h"
 #include "framework/ui/BaseText.h"
 #include "framework/ui/ButtonColor.h"
+#include "game/presentation/GameSounds.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameSettings.h"
@@ -122,9 +124,15 @@ void Success::CountUpTotal() {
     const int balance = CoinsManager::GetCoinsCount();
     infoHolder->Sequence({
         Engine::Tweens::FromTo(0.0f, 1.0f, kCountUpTime,
-                               [this, total, balance](float share) {
+                               [this, total, balance, shown = 0](float share) mutable {
                                    const int counted = static_cast<int>(std::lround(share * total));
                                    ShowTotal(counted, balance - total + counted);
+                                   // Each step of the count ticks, a little higher as it goes.
+                                   if (counted > shown) {
+                                       Engine::Audio::Play(GameSounds::Get().coinTick, 1.0f,
+                                                           1.0f + 0.5f * share);
+                                   }
+                                   shown = counted;
                                })
             .SetEase(Engine::Ease::OutSine),
     });

@@ -165,7 +165,7 @@ TEST_F(SoundTest, a_level_is_heard_tap_by_bite_by_coin_to_the_win) {
         {"healthy eaten", "healthyBite", 0}, {"healthy eaten", "coin", 6},
         {"junk eaten", "junkBite", 0},       {"PlayerStartVomiting", "vomit", 10},
         {"GameSucceed", "fanfare", 0},       {"MultiplyCoinsCountOnLevel", "weigherRise", 25},
-        {"FinishWeight", "weigherLand", 0},  {"FinishWeight", "coinTick", 75},
+        {"FinishWeight", "weigherLand", 0},  {"FinishWeight", "coinTick", 150},
     };
     for (const Answer& answer : answers) {
         SCOPED_TRACE(std::string(answer.event) + " -> " + answer.sound);
@@ -180,6 +180,7 @@ TEST_F(SoundTest, a_level_is_heard_tap_by_bite_by_coin_to_the_win) {
         }
     }
     EXPECT_GT(CountHeard("praise"), 0);
+    EXPECT_GT(CountHeard("coinTick"), 1) << "the success screen's count-up ticks each step";
 }
 
 // A gulp is pitched higher with every healthy item in a row, back to the bottom after junk.
