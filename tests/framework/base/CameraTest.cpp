@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "framework/core/StateMachineCamera.h"
@@ -74,4 +76,46 @@ TEST_F(CameraTest, an_instant_change_stops_a_running_move) {
     mover->ChangeStateInstantly(Pose({-1, 0, 0}, 0.0f, 0.0f));
     Steps(10);
     EXPECT_EQ(mover->GetLocalPosition(), Vector3(-1, 0, 0));
+}
+
+namespace {
+
+float HalfTan(float degrees) {
+    return std::tan(degrees * 0.5f * Mathf::Deg2Rad);
+}
+
+}  // namespace
+
+// Poses made for 9:16: a taller screen keeps their horizontal field of view, a wider one their
+// vertical; the camera follows the screen when it changes, and a tween runs on the pose's value.
+TEST_F(CameraTest, a_fit_aspect_keeps_the_poses_width_on_narrower_screens_and_height_on_wider) {
+    constexpr float kPosesAspect = 9.0f / 16.0f;
+    mover->fitAspect = kPosesAspect;
+    const struct {
+        int width;
+        int height;
+    } screens[] = {{900, 2100}, {900, 1600}, {1200, 1600}, {1600, 900}};
+    for (const auto& screen : screens) {
+        Screen::SetResolution(screen.width, screen.height);
+        mover->ChangeStateInstantly(Pose({0, 0, 0}, 50.0f, 0.0f));
+        const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+        if (aspect < kPosesAspect) {
+            EXPECT_NEAR(HalfTan(camera->fieldOfView) * aspect, HalfTan(50.0f) * kPosesAspect, 1e-4f)
+                << screen.width << "x" << screen.height;
+        } else {
+            EXPECT_NEAR(camera->fieldOfView, 50.0f, 1e-4f) << screen.width << "x" << screen.height;
+        }
+    }
+    // Turned from landscape to a tall portrait with nothing moving: the next frame refits.
+    Screen::SetResolution(900, 2100);
+    Steps(1);
+    EXPECT_GT(camera->fieldOfView, 50.0f);
+    // A move between two poses ends on the second pose's fitted value, not on its raw one.
+    mover->ChangeState(Pose({0, 0, 0}, 40.0f, 0.5f));
+    Steps(6);
+    EXPECT_NEAR(camera->fieldOfView,
+                StateMachineCamera::FittedFieldOfView(40.0f, kPosesAspect, 900.0f / 2100.0f),
+                1e-3f);
+    EXPECT_GT(camera->fieldOfView, 40.0f);
+    Screen::SetResolution(1080, 1920);
 }
