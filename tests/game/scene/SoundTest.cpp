@@ -233,9 +233,11 @@ TEST_F(SoundTest, the_settings_fold_out_switches_sound_off_and_on_again) {
     auto* settings = Find<UI::Settings>();
     ASSERT_NE(settings->soundImage, nullptr);
     EXPECT_EQ(settings->soundImage->sprite(), settings->soundEnabled);
+    EXPECT_FLOAT_EQ(settings->soundButton->transform()->localScale().x, 0.0f) << "folded";
     TapOn(*settings->settingsButton->GetComponent<Engine::Image>());
     Settle();
     EXPECT_EQ(CountHeard("button"), 1) << "the gear's click";
+    EXPECT_FLOAT_EQ(settings->soundButton->transform()->localScale().x, 1.0f) << "popped in";
 
     TapOn(*settings->soundImage);
     Settle();
@@ -250,6 +252,9 @@ TEST_F(SoundTest, the_settings_fold_out_switches_sound_off_and_on_again) {
     EXPECT_EQ(Engine::Prefs::GetInt("sound", 0), 1);
     EXPECT_EQ(CountHeard("button"), 2) << "switching on is heard";
     EXPECT_FALSE(Gulpo::GameManager::IsGameStarted()) << "the taps stayed in the fold-out";
+    TapOn(*settings->settingsButton->GetComponent<Engine::Image>());
+    Settle();
+    EXPECT_FLOAT_EQ(settings->soundButton->transform()->localScale().x, 0.0f) << "folded again";
 }
 
 TEST_F(SoundTest, a_paused_game_is_muted_until_it_resumes) {
