@@ -13,8 +13,8 @@ struct EngineSettings : Engine::Asset {
     void Read(Engine::AssetReader& reader) override {
         Asset::Read(reader);
         reader.Read("title", title);
-        reader.ReadOptional("targetFrameRate", targetFrameRate);
-        if (targetFrameRate == 0 || targetFrameRate < -1) {
+        reader.ReadOptional("targetFrameRate", targetFrameRate, {-1, 1000});
+        if (targetFrameRate == 0) {
             reader.Fail("targetFrameRate", "-1 or a rate above 0");
         }
     }

@@ -1,5 +1,8 @@
 #include "engine/core/Asset.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <span>
@@ -59,6 +62,36 @@ bool StaysInside(const std::string& reference) {
     return true;
 }
 
+// Shortest text that reads back as the same float: 0.1f prints as "0.1".
+std::string NumberText(float value) {
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t above = row[j];
+            row[j] =
+                std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// A misspelling is a few edits away; a longer name allows a few more.
+bool LooksLike(std::string_view typed, std::string_view known) {
+    return EditDistance(typed, known) <= 1 + known.size() / 8;
+}
+
 }  // namespace
 
 void Asset::Read(AssetReader&) {}
@@ -68,7 +101,42 @@ AssetReader::AssetReader(const detail::AssetLookup& lookup, const nlohmann::json
     : lookup_(lookup), object_(object), file_(std::move(file)), scope_(std::move(scope)) {}
 
 bool AssetReader::Has(std::string_view field) const {
+    Ask(field);
     return object_.is_object() && object_.contains(field);
+}
+
+void AssetReader::Ask(std::string_view field) const {
+    if (std::find(asked_.begin(), asked_.end(), field) == asked_.end()) {
+        asked_.emplace_back(field);
+    }
+}
+
+void AssetReader::RefuseUnknownFields() const {
+    if (!object_.is_object()) {
+        return;
+    }
+    for (auto field = object_.begin(); field != object_.end(); ++field) {
+        const std::string& key = field.key();
+        if (std::find(asked_.begin(), asked_.end(), key) != asked_.end()) {
+            continue;
+        }
+        std::string message = file_ + ": " + PathOf(key) + " is not a known field; ";
+        auto nearest = std::min_element(asked_.begin(), asked_.end(),
+                                        [&key](const std::string& a, const std::string& b) {
+                                            return EditDistance(key, a) < EditDistance(key, b);
+                                        });
+        if (nearest != asked_.end() && LooksLike(key, *nearest)) {
+            throw AssetError(message + "did you mean " + *nearest + "?");
+        }
+        std::vector<std::string> known = asked_;
+        std::sort(known.begin(), known.end());
+        std::string list;
+        for (const std::string& name : known) {
+            list += (list.empty() ? "" : ", ") + name;
+        }
+        throw AssetError(message +
+                         (list.empty() ? "expected no fields" : "expected one of " + list));
+    }
 }
 
 void AssetReader::Fail(std::string_view field, std::string_view expected) const {
@@ -85,11 +153,20 @@ std::string AssetReader::PathOf(std::string_view field) const {
 
 const nlohmann::json* AssetReader::Find(std::string_view field, const std::string& path,
                                         bool required, const std::string& expected) const {
+    Ask(field);
     auto found = object_.find(field);
     if (found != object_.end()) {
         return &*found;
     }
     if (required) {
+        // A required field spelt wrong is better told as the misspelling than as a gap.
+        for (auto other = object_.begin(); other != object_.end(); ++other) {
+            if (std::find(asked_.begin(), asked_.end(), other.key()) == asked_.end() &&
+                LooksLike(other.key(), field)) {
+                throw AssetError(file_ + ": " + PathOf(other.key()) +
+                                 " is not a known field; did you mean " + std::string(field) + "?");
+            }
+        }
         throw AssetError(file_ + ": " + path + " is missing; expected " + expected);
     }
     return nullptr;
@@ -101,45 +178,93 @@ void AssetReader::Reject(const nlohmann::json& json, const std::string& path,
                      std::string(expected));
 }
 
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path, int& value) const {
-    constexpr auto kMax = std::numeric_limits<int>::max();
-    constexpr auto kMin = std::numeric_limits<int>::min();
-    if (json.is_number_unsigned() && json.get<std::uint64_t>() <= kMax) {
-        value = json.get<int>();
-    } else if (json.is_number_integer() && !json.is_number_unsigned() &&
-               json.get<std::int64_t>() >= kMin && json.get<std::int64_t>() <= kMax) {
-        value = json.get<int>();
-    } else {
-        Reject(json, path, Expected<int>());
+std::string AssetReader::Expected(const Range<int>& range) {
+    if (range.min == std::numeric_limits<int>::min() &&
+        range.max == std::numeric_limits<int>::max()) {
+        return "an integer";
     }
+    return "an integer from " + std::to_string(range.min) + " to " + std::to_string(range.max);
 }
 
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path, float& value) const {
-    if (!json.is_number()) {
-        Reject(json, path, Expected<float>());
+std::string AssetReader::Expected(const Range<float>& range) {
+    if (range.min == std::numeric_limits<float>::lowest() &&
+        range.max == std::numeric_limits<float>::max()) {
+        return "a number";
+    }
+    return "a number from " + NumberText(range.min) + " to " + NumberText(range.max);
+}
+
+void AssetReader::Convert(const nlohmann::json& json, const std::string& path, int& value,
+                          const Range<int>& range) const {
+    // Compared as 64-bit numbers, so a value beyond int is refused rather than wrapped.
+    bool inRange = false;
+    if (json.is_number_unsigned()) {
+        std::uint64_t number = json.get<std::uint64_t>();
+        inRange = range.max >= 0 && number <= static_cast<std::uint64_t>(range.max) &&
+                  (range.min <= 0 || number >= static_cast<std::uint64_t>(range.min));
+    } else if (json.is_number_integer()) {
+        inRange = json.get<std::int64_t>() >= range.min && json.get<std::int64_t>() <= range.max;
+    }
+    if (!inRange) {
+        Reject(json, path, Expected(range));
+    }
+    value = json.get<int>();
+}
+
+void AssetReader::Convert(const nlohmann::json& json, const std::string& path, float& value,
+                          const Range<float>& range) const {
+    // Compared before the conversion: 1e39 would become an infinite float.
+    if (!json.is_number() ||
+        !(json.get<double>() >= range.min && json.get<double>() <= range.max)) {
+        Reject(json, path, Expected(range));
     }
     value = json.get<float>();
 }
 
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path, bool& value) const {
+void AssetReader::Convert(const nlohmann::json& json, const std::string& path, bool& value,
+                          NoRange) const {
     if (!json.is_boolean()) {
-        Reject(json, path, Expected<bool>());
+        Reject(json, path, "true or false");
     }
     value = json.get<bool>();
 }
 
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path,
-                          std::string& value) const {
+void AssetReader::Convert(const nlohmann::json& json, const std::string& path, std::string& value,
+                          NoRange) const {
     if (!json.is_string()) {
-        Reject(json, path, Expected<std::string>());
+        Reject(json, path, "a string");
     }
     value = json.get<std::string>();
+}
+
+void AssetReader::ReadNumbers(const nlohmann::json& json, const std::string& path, float* out,
+                              std::size_t count, const Range<float>& range) const {
+    if (!json.is_array() || json.size() != count) {
+        Reject(json, path, "a list of " + std::to_string(count) + " numbers");
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Convert(json[i], path + "[" + std::to_string(i) + "]", out[i], range);
+    }
+}
+
+void AssetReader::Convert(const nlohmann::json& json, const std::string& path, Vector2& value,
+                          const Range<float>& range) const {
+    float v[2];
+    ReadNumbers(json, path, v, 2, range);
+    value = {v[0], v[1]};
+}
+
+void AssetReader::Convert(const nlohmann::json& json, const std::string& path, Vector3& value,
+                          const Range<float>& range) const {
+    float v[3];
+    ReadNumbers(json, path, v, 3, range);
+    value = {v[0], v[1], v[2]};
 }
 
 namespace {
 
 // Fills `out` from a list of numbers whose length is between `least` and `out.size()`.
-bool ReadNumbers(const Json& json, std::size_t least, std::span<float> out) {
+bool ReadChannels(const Json& json, std::size_t least, std::span<float> out) {
     if (!json.is_array() || json.size() < least || json.size() > out.size()) {
         return false;
     }
@@ -154,32 +279,15 @@ bool ReadNumbers(const Json& json, std::size_t least, std::span<float> out) {
 
 }  // namespace
 
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path,
-                          Vector2& value) const {
-    float v[2];
-    if (!ReadNumbers(json, 2, v)) {
-        Reject(json, path, Expected<Vector2>());
-    }
-    value = {v[0], v[1]};
-}
-
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path,
-                          Vector3& value) const {
-    float v[3];
-    if (!ReadNumbers(json, 3, v)) {
-        Reject(json, path, Expected<Vector3>());
-    }
-    value = {v[0], v[1], v[2]};
-}
-
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path, Color& value) const {
+void AssetReader::Convert(const nlohmann::json& json, const std::string& path, Color& value,
+                          NoRange) const {
     float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    bool inRange = ReadNumbers(json, 3, v);
+    bool inRange = ReadChannels(json, 3, v);
     for (float channel : v) {
         inRange = inRange && channel >= 0.0f && channel <= 1.0f;
     }
     if (!inRange) {
-        Reject(json, path, Expected<Color>());
+        Reject(json, path, "a list of 3 or 4 numbers from 0 to 1");
     }
     value = {v[0], v[1], v[2], v[3]};
 }

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -74,10 +75,69 @@ concept AssetRecord = !std::derived_from<T, Asset> && requires(T & record, Asset
     record.Read(reader);
 };
 
+// The values a numeric field accepts, both ends included. Every number the game reads has one,
+// written beside the Read call, so a value that makes no sense (a belt at 1e39 units a second, a
+// delay of 1e30 seconds) stops the load instead of a level that never ends.
+template <typename T>
+struct Range {
+    T min;
+    T max;
+};
+
+// Fields that hold no number have no range.
+struct NoRange {};
+
+namespace detail {
+
+// The range a field of type T takes: lists and vectors take their elements' range.
+template <typename T>
+struct RangeOf {
+    using type = NoRange;
+};
+template <>
+struct RangeOf<int> {
+    using type = Range<int>;
+};
+template <>
+struct RangeOf<float> {
+    using type = Range<float>;
+};
+template <>
+struct RangeOf<Vector2> {
+    using type = Range<float>;
+};
+template <>
+struct RangeOf<Vector3> {
+    using type = Range<float>;
+};
+template <typename T>
+struct RangeOf<std::vector<T>> {
+    using type = typename RangeOf<T>::type;
+};
+
+// What a field without a range of its own still has to fit in.
+inline NoRange WidestRange(NoRange) {
+    return {};
+}
+inline Range<int> WidestRange(Range<int>) {
+    return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+}
+inline Range<float> WidestRange(Range<float>) {
+    return {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max()};
+}
+
+}  // namespace detail
+
+template <typename T>
+using RangeFor = typename detail::RangeOf<T>::type;
+
 // Reads the fields of one JSON object and knows where it is (file and field path), so every
 // error names both. Supported: int, float, bool, std::string, Vector2, Vector3, Color (lists of
 // numbers), records, references to other assets (`const T*`, a path relative to assets/) and
 // std::vector of any of these.
+//
+// The fields a class reads are the fields its files may hold: once the class has read what it
+// knows, any other field in the object is refused with the nearest known name.
 class AssetReader {
 public:
     AssetReader(const detail::AssetLookup& lookup, const nlohmann::json& object, std::string file,
@@ -86,36 +146,48 @@ public:
     // A required field: missing is an error.
     template <typename T>
     void Read(std::string_view field, T& value) const {
-        ReadField(field, value, true);
+        ReadField(field, value, true, detail::WidestRange(RangeFor<T>{}));
+    }
+    // A required number (or list of numbers) within `range`.
+    template <typename T>
+    void Read(std::string_view field, T& value, RangeFor<T> range) const {
+        ReadField(field, value, true, range);
     }
     // An optional field: missing keeps the value the constructor gave it.
     template <typename T>
     void ReadOptional(std::string_view field, T& value) const {
-        ReadField(field, value, false);
+        ReadField(field, value, false, detail::WidestRange(RangeFor<T>{}));
+    }
+    template <typename T>
+    void ReadOptional(std::string_view field, T& value, RangeFor<T> range) const {
+        ReadField(field, value, false, range);
     }
 
     bool Has(std::string_view field) const;
     // Rejects the value a class found unusable:
     // "<file>: <field> is <value>; expected <expected>".
     [[noreturn]] void Fail(std::string_view field, std::string_view expected) const;
+    // Refuses every field of the object that nothing has read or asked about.
+    void RefuseUnknownFields() const;
 
     const std::string& file() const { return file_; }
 
 private:
-    template <typename T>
-    void ReadField(std::string_view field, T& value, bool required) const {
+    template <typename T, typename R>
+    void ReadField(std::string_view field, T& value, bool required, const R& range) const {
         std::string path = PathOf(field);
-        if (const nlohmann::json* json = Find(field, path, required, Expected<T>())) {
-            Convert(*json, path, value);
+        if (const nlohmann::json* json = Find(field, path, required, Expected<T>(range))) {
+            Convert(*json, path, value, range);
         }
     }
 
-    template <typename T>
-    static std::string Expected() {
-        if constexpr (std::is_same_v<T, int>) {
-            return "an integer";
-        } else if constexpr (std::is_same_v<T, float>) {
-            return "a number";
+    static std::string Expected(const Range<int>& range);
+    static std::string Expected(const Range<float>& range);
+
+    template <typename T, typename R>
+    static std::string Expected(const R& range) {
+        if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
+            return Expected(range);
         } else if constexpr (std::is_same_v<T, bool>) {
             return "true or false";
         } else if constexpr (std::is_same_v<T, std::string>) {
@@ -135,39 +207,49 @@ private:
         }
     }
 
-    void Convert(const nlohmann::json& json, const std::string& path, int& value) const;
-    void Convert(const nlohmann::json& json, const std::string& path, float& value) const;
-    void Convert(const nlohmann::json& json, const std::string& path, bool& value) const;
-    void Convert(const nlohmann::json& json, const std::string& path, std::string& value) const;
-    void Convert(const nlohmann::json& json, const std::string& path, Vector2& value) const;
-    void Convert(const nlohmann::json& json, const std::string& path, Vector3& value) const;
-    void Convert(const nlohmann::json& json, const std::string& path, Color& value) const;
+    void Convert(const nlohmann::json& json, const std::string& path, int& value,
+                 const Range<int>& range) const;
+    void Convert(const nlohmann::json& json, const std::string& path, float& value,
+                 const Range<float>& range) const;
+    void Convert(const nlohmann::json& json, const std::string& path, bool& value, NoRange) const;
+    void Convert(const nlohmann::json& json, const std::string& path, std::string& value,
+                 NoRange) const;
+    void Convert(const nlohmann::json& json, const std::string& path, Vector2& value,
+                 const Range<float>& range) const;
+    void Convert(const nlohmann::json& json, const std::string& path, Vector3& value,
+                 const Range<float>& range) const;
+    void Convert(const nlohmann::json& json, const std::string& path, Color& value, NoRange) const;
 
     template <AssetRecord T>
-    void Convert(const nlohmann::json& json, const std::string& path, T& record) const {
+    void Convert(const nlohmann::json& json, const std::string& path, T& record, NoRange) const {
         RequireObject(json, path);
         AssetReader reader(lookup_, json, file_, path);
         record.Read(reader);
+        reader.RefuseUnknownFields();
     }
 
     template <std::derived_from<Asset> T>
-    void Convert(const nlohmann::json& json, const std::string& path, const T*& asset) const {
+    void Convert(const nlohmann::json& json, const std::string& path, const T*& asset,
+                 NoRange) const {
         asset = static_cast<const T*>(Resolve(json, path, typeid(T)));
     }
 
-    template <typename T>
-    void Convert(const nlohmann::json& json, const std::string& path,
-                 std::vector<T>& values) const {
+    template <typename T, typename R>
+    void Convert(const nlohmann::json& json, const std::string& path, std::vector<T>& values,
+                 const R& range) const {
         std::size_t count = ListSize(json, path);
         std::vector<T> read(count);
         for (std::size_t i = 0; i < count; ++i) {
             T element = read[i];
-            Convert(Element(json, i), path + "[" + std::to_string(i) + "]", element);
+            Convert(Element(json, i), path + "[" + std::to_string(i) + "]", element, range);
             read[i] = std::move(element);
         }
         values = std::move(read);
     }
 
+    // Reads `count` numbers of a list of exactly that many into `out`, each within `range`.
+    void ReadNumbers(const nlohmann::json& json, const std::string& path, float* out,
+                     std::size_t count, const Range<float>& range) const;
     std::string PathOf(std::string_view field) const;
     const nlohmann::json* Find(std::string_view field, const std::string& path, bool required,
                                const std::string& expected) const;
@@ -178,11 +260,14 @@ private:
                          std::type_index type) const;
     [[noreturn]] void Reject(const nlohmann::json& json, const std::string& path,
                              std::string_view expected) const;
+    void Ask(std::string_view field) const;
 
     const detail::AssetLookup& lookup_;
     const nlohmann::json& object_;
     std::string file_;
     std::string scope_;
+    // Every field read or asked about, so RefuseUnknownFields knows the rest.
+    mutable std::vector<std::string> asked_;
 };
 
 }  // namespace Engine

@@ -73,20 +73,61 @@ std::string LoadableClassNames() {
     return list.empty() ? "a registered asset class (none is registered)" : "one of " + list;
 }
 
+std::vector<std::type_index>& Required() {
+    static std::vector<std::type_index> required;
+    return required;
+}
+
+// "line 3, column 7" of the byte at `offset` (0-based) of `text`.
+std::string Position(const std::string& text, std::size_t offset) {
+    std::size_t end = std::min(offset, text.size());
+    std::size_t line = 1 + std::count(text.begin(), text.begin() + end, '\n');
+    std::size_t lineStart = end == 0 ? std::string::npos : text.rfind('\n', end - 1);
+    std::size_t column = lineStart == std::string::npos ? end + 1 : end - lineStart;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 // nlohmann reports a byte offset; designers need a line and a column.
 std::string SyntaxError(const std::string& file, const std::string& text,
                         const Json::parse_error& error) {
-    std::size_t end = std::min<std::size_t>(error.byte == 0 ? 0 : error.byte - 1, text.size());
-    std::size_t line = 1 + std::count(text.begin(), text.begin() + end, '\n');
-    std::size_t lineStart = text.rfind('\n', end == 0 ? 0 : end - 1);
-    std::size_t column = lineStart == std::string::npos || end == 0 ? end + 1 : end - lineStart;
     std::string reason = error.what();
     std::size_t detail = reason.find(": ", reason.find("parse error"));
     if (detail != std::string::npos) {
         reason = reason.substr(detail + 2);
     }
-    return file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+    return file + ": " + Position(text, error.byte == 0 ? 0 : error.byte - 1) +
            ": not valid JSON (" + reason + ")";
+}
+
+// The offset of the first bracket that opens one level more than `limit`, or npos. Brackets
+// inside strings do not count; the text need not be valid JSON (the parser says what is wrong).
+std::size_t TooDeep(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return i;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+bool Inside(const fs::path& path, const fs::path& folder) {
+    auto [end, unused] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return end == folder.end();
 }
 
 struct ParsedFile {
@@ -112,7 +153,11 @@ public:
         for (std::size_t i = 0; i < assets_.size(); ++i) {
             AssetReader reader(*this, files_[i].json, files_[i].display, "");
             assets_[i]->Read(reader);
+            reader.Has("class");
+            ReadSchemaReference(reader, *assets_[i]);
+            reader.RefuseUnknownFields();
         }
+        CheckRequired();
         return std::move(assets_);
     }
 
@@ -126,14 +171,24 @@ public:
     }
 
 private:
+    static constexpr const char* kSchemaFolder = "schema";
+
     std::vector<std::string> JsonFiles() const {
         std::error_code error;
         if (!fs::is_directory(folder_, error)) {
             throw AssetError(folder_.generic_string() + ": not found; expected a folder of assets");
         }
+        const fs::path root = fs::canonical(folder_, error);
         std::vector<std::string> paths;
         for (fs::recursive_directory_iterator it(folder_, error), end; !error && it != end;
              it.increment(error)) {
+            if (it.depth() == 0 && it->path().filename() == kSchemaFolder) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            if (it->is_symlink(error)) {
+                RefuseLinkOutside(it->path(), root);
+            }
             if (it->is_regular_file(error) && it->path().extension() == ".json") {
                 paths.push_back(it->path().lexically_relative(folder_).generic_string());
             }
@@ -144,6 +199,69 @@ private:
         }
         std::sort(paths.begin(), paths.end());
         return paths;
+    }
+
+    // A link is followed only where it stays inside the folder: assets come from the folder
+    // that was given, whatever its links point at. Links to folders are not followed at all.
+    void RefuseLinkOutside(const fs::path& link, const fs::path& root) const {
+        std::error_code error;
+        fs::path target = fs::canonical(link, error);
+        std::string display = link.generic_string();
+        if (error) {
+            throw AssetError(display + ": is a link to nothing (" + error.message() +
+                             "); expected a path inside " + folder_.generic_string());
+        }
+        if (!Inside(target, root)) {
+            throw AssetError(display + ": is a link to " + target.generic_string() +
+                             "; expected a path inside " + folder_.generic_string());
+        }
+    }
+
+    // "$schema" lets an editor check the file as it is typed; it has to name the schema of the
+    // file's own class, as a path from the file to schema/<class>.schema.json.
+    static void ReadSchemaReference(const AssetReader& reader, const Asset& asset) {
+        if (!reader.Has("$schema")) {
+            return;
+        }
+        fs::path directory = fs::path(asset.path()).parent_path();
+        std::string expected =
+            (fs::path(kSchemaFolder) / (asset.className() + ".schema.json"))
+                .lexically_relative(directory.empty() ? fs::path(".") : directory)
+                .generic_string();
+        std::string reference;
+        reader.Read("$schema", reference);
+        if (reference != expected) {
+            reader.Fail("$schema", "\"" + expected + "\"");
+        }
+    }
+
+    void CheckRequired() const {
+        std::string missing;
+        for (std::type_index type : Required()) {
+            std::vector<std::string> found;
+            for (const auto& asset : assets_) {
+                if (Resources::IsA(*asset, type)) {
+                    found.push_back(asset->path());
+                }
+            }
+            if (found.size() > 1) {
+                std::string list;
+                for (const std::string& path : found) {
+                    list += (list.empty() ? "" : ", ") + path;
+                }
+                throw AssetError(folder_.generic_string() + ": has " +
+                                 std::to_string(found.size()) + " " + ClassName(type) +
+                                 " assets (" + list + "); expected exactly one");
+            }
+            if (found.empty()) {
+                missing += (missing.empty() ? "" : ", ") + ClassName(type);
+            }
+        }
+        if (!missing.empty()) {
+            bool one = missing.find(',') == std::string::npos;
+            throw AssetError(folder_.generic_string() + ": has no " + missing + " asset" +
+                             (one ? "" : "s") + "; expected exactly one" + (one ? "" : " of each"));
+        }
     }
 
     void Create(const std::string& path) {
@@ -185,6 +303,13 @@ private:
     }
 
     static Json Parse(const std::string& display, const std::string& text) {
+        std::size_t deep = TooDeep(text, Resources::kMaxNesting);
+        if (deep != std::string::npos) {
+            throw AssetError(display + ": " + Position(text, deep) + ": nested deeper than " +
+                             std::to_string(Resources::kMaxNesting) +
+                             " lists and objects; expected at most " +
+                             std::to_string(Resources::kMaxNesting));
+        }
         try {
             return Json::parse(text);
         } catch (const Json::parse_error& error) {
@@ -217,6 +342,12 @@ void Resources::RegisterClass(std::string name, std::type_index type, std::type_
     Classes().push_back({std::move(name), type, base, factory});
 }
 
+void Resources::RequireExactlyOne(std::type_index type) {
+    if (std::find(Required().begin(), Required().end(), type) == Required().end()) {
+        Required().push_back(type);
+    }
+}
+
 void Resources::LoadFolder(const std::filesystem::path& folder) {
     Store() = detail::AssetLoader(folder).Load();
 }
@@ -240,6 +371,7 @@ void Resources::Unload() {
 void Resources::Reset() {
     Unload();
     Classes().clear();
+    Required().clear();
 }
 
 std::vector<const Asset*> Resources::Matching(std::type_index type, std::string_view folder) {

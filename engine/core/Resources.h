@@ -33,10 +33,25 @@ public:
         RegisterClass(std::move(name), typeid(T), typeid(Base), factory);
     }
 
+    // Makes a load fail unless it finds exactly one asset of class T (or a class derived from
+    // it): the assets a scene cannot start without.
+    template <std::derived_from<Asset> T>
+    static void RequireExactlyOne() {
+        RequireExactlyOne(typeid(T));
+    }
+
     // Loads every *.json file under `folder` (recursively), replacing what was loaded before.
-    // All or nothing: on the first bad file it throws AssetError and the store keeps its
-    // previous contents.
+    // The top-level schema/ folder holds the files' JSON Schemas and is not loaded; a file may
+    // name its schema in "$schema" (a path to schema/<class>.schema.json). A link that leads
+    // outside the folder, a file nested deeper than kMaxNesting, a field its class does not
+    // read and a required class missing or doubled are refused. All or nothing: on the first
+    // bad file it throws AssetError and the store keeps its previous contents.
     static void LoadFolder(const std::filesystem::path& folder);
+
+    // Lists and objects inside each other, counting the file's own object. Checked on the text
+    // before it is parsed, so nothing after it (parser, messages, destruction) meets a deeper
+    // file.
+    static constexpr int kMaxNesting = 64;
 
     // Every loaded asset whose class is T or derives from it, sorted by path. A non-empty
     // `folder` ("levels") keeps only the assets under it.
@@ -62,13 +77,15 @@ public:
 
     // Drops the loaded assets; the classes stay registered.
     static void Unload();
-    // Drops the loaded assets and the registered classes (tests start from nothing).
+    // Drops the loaded assets, the registered classes and the required ones (tests start from
+    // nothing).
     static void Reset();
 
 private:
     using Factory = std::unique_ptr<Asset> (*)();
     static void RegisterClass(std::string name, std::type_index type, std::type_index base,
                               Factory factory);
+    static void RequireExactlyOne(std::type_index type);
     static std::vector<const Asset*> Matching(std::type_index type, std::string_view folder);
     static const Asset* Find(std::string_view path);
 };

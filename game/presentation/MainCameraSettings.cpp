@@ -9,11 +9,8 @@ void MainCameraSettings::Read(Engine::AssetReader& reader) {
     reader.Read("stateStart", stateStart);
     reader.Read("stateGame", stateGame);
     reader.Read("stateSucceed", stateSucceed);
-    reader.Read("cameraDelayAfterWeight", cameraDelayAfterWeight);
+    reader.Read("cameraDelayAfterWeight", cameraDelayAfterWeight, {0.0f, 10.0f});
     reader.Read("stateFinishWeight", stateFinishWeight);
-    if (cameraDelayAfterWeight < 0.0f) {
-        reader.Fail("cameraDelayAfterWeight", "a delay of 0 seconds or more");
-    }
 }
 
 void RegisterPresentationAssetClasses() {

@@ -9,8 +9,8 @@ namespace Gulpo {
 
 namespace {
 
-// A field of view of 180 degrees or more cannot be projected; below 0 means nothing.
-constexpr float MaxFov = 180.0f;
+// The widest field of view a pose may ask for, in degrees.
+constexpr float MaxFov = 170.0f;
 
 Engine::Ease ReadEase(const Engine::AssetReader& reader, Engine::Ease fallback) {
     std::string name(Engine::EaseName(fallback));
@@ -24,19 +24,15 @@ Engine::Ease ReadEase(const Engine::AssetReader& reader, Engine::Ease fallback) 
 
 }  // namespace
 
+// The ranges keep a pose on the stage: the scene is a few metres across.
 void MainCameraState::Read(Engine::AssetReader& reader) {
-    reader.Read("localPosition", localPosition);
-    reader.Read("localRotation", localRotation);
-    reader.ReadOptional("fov", fov);
-    reader.ReadOptional("duration", duration);
+    reader.Read("localPosition", localPosition, {-100.0f, 100.0f});
+    reader.Read("localRotation", localRotation, {-360.0f, 360.0f});
+    // 0 keeps the field of view; 180 degrees or more cannot be projected.
+    reader.ReadOptional("fov", fov, {0.0f, MaxFov});
+    reader.ReadOptional("duration", duration, {0.0f, 10.0f});
     ease = ReadEase(reader, ease);
     reader.ReadOptional("saveState", saveState);
-    if (fov < 0.0f || fov >= MaxFov) {
-        reader.Fail("fov", "0 (keep the field of view) or an angle above 0 and below 180");
-    }
-    if (duration < 0.0f) {
-        reader.Fail("duration", "a duration of 0 seconds or more");
-    }
 }
 
 }  // namespace Gulpo

@@ -1,6 +1,7 @@
 #include "game/rules/GameSettings.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Resources.h"
@@ -18,21 +19,15 @@ std::string IdList() {
     return list;
 }
 
-void RequireAtLeast(const Engine::AssetReader& reader, const char* field, float value,
-                    float minimum, const std::string& expected) {
-    if (value < minimum) {
-        reader.Fail(field, expected);
-    }
-}
-
 }  // namespace
 
-// Data the game divides by or loops on is checked here, when the assets load, so that a level
-// with a bad value never starts.
+// Every number has its range here, beside the field it reads; assets/schema/ holds the same
+// ranges for editors. Data the game divides by or loops on is refused when the assets load, so
+// that a level with a bad value never starts.
 void Level::FoodSpawnSettings::Read(Engine::AssetReader& reader) {
-    reader.Read("delay", delay);
+    // An hour at most: a gap past that is a level nobody waits out.
+    reader.Read("delay", delay, {0.0f, 3600.0f});
     reader.Read("foodIndex", foodIndex);
-    RequireAtLeast(reader, "delay", delay, 0.0f, "a delay of 0 seconds or more");
     if (std::find(std::begin(kFoodTypeIds), std::end(kFoodTypeIds), foodIndex) ==
         std::end(kFoodTypeIds)) {
         reader.Fail("foodIndex", "one of " + IdList());
@@ -48,10 +43,9 @@ void Level::Read(Engine::AssetReader& reader) {
 }
 
 void SuccessCaption::Read(Engine::AssetReader& reader) {
-    reader.Read("fromMultiplier", fromMultiplier);
+    // The weigher's multipliers run from 1 to 10.
+    reader.Read("fromMultiplier", fromMultiplier, {1, 10});
     reader.Read("text", text);
-    RequireAtLeast(reader, "fromMultiplier", static_cast<float>(fromMultiplier), 1.0f,
-                   "a multiplier of 1 or more");
     if (text.empty()) {
         reader.Fail("text", "a caption");
     }
@@ -76,44 +70,30 @@ const std::string& GameSettings::GetSuccessCaption(int multiplier) const {
 
 void GameSettings::Read(Engine::AssetReader& reader) {
     AutoLoadableScriptable::Read(reader);
-    reader.Read("conveyorLength", conveyorLength);
-    reader.Read("convoyorMultiplier", convoyorMultiplier);
-    reader.Read("foodMoveToStomachSpeed", foodMoveToStomachSpeed);
-    reader.Read("foodPushForce", foodPushForce);
-    reader.Read("foodPushDelay", foodPushDelay);
+    reader.Read("conveyorLength", conveyorLength, {0.1f, 100.0f});
+    reader.Read("convoyorMultiplier", convoyorMultiplier, {0.0f, 10.0f});
+    // A pushed item that never reaches the stomach would never be counted.
+    reader.Read("foodMoveToStomachSpeed", foodMoveToStomachSpeed, {0.1f, 100.0f});
+    reader.Read("foodPushForce", foodPushForce, {0.0f, 1000.0f});
+    reader.Read("foodPushDelay", foodPushDelay, {0.0f, 10.0f});
     reader.Read("foodPushWithParticle", foodPushWithParticle);
     reader.Read("pushFoodWhileVomiting", pushFoodWhileVomiting);
-    reader.Read("pusherAnimationTime", pusherAnimationTime);
-    reader.Read("weigherAnimationDelay", weigherAnimationDelay);
-    reader.Read("weigherAnimationTime", weigherAnimationTime);
+    reader.Read("pusherAnimationTime", pusherAnimationTime, {0.0f, 2.0f});
+    reader.Read("weigherAnimationDelay", weigherAnimationDelay, {0.0f, 10.0f});
+    reader.Read("weigherAnimationTime", weigherAnimationTime, {0.0f, 10.0f});
     reader.Read("weigherAnimationDependsOnFatty", weigherAnimationDependsOnFatty);
-    reader.ReadOptional("junkFoodPrefabStartIndex", junkFoodPrefabStartIndex);
-    reader.ReadOptional("junkFoodFinalResultImpact", junkFoodFinalResultImpact);
-    reader.ReadOptional("junkToLose", junkToLose);
+    // Id 0 stays healthy, so a level always has a healthy kind to count; past the last id
+    // every kind counts as healthy.
+    reader.ReadOptional("junkFoodPrefabStartIndex", junkFoodPrefabStartIndex,
+                        {1, kFoodTypeIds[std::size(kFoodTypeIds) - 1] + 1});
+    reader.ReadOptional("junkFoodFinalResultImpact", junkFoodFinalResultImpact, {0.0f, 1.0f});
+    // 0 never loses a level.
+    reader.ReadOptional("junkToLose", junkToLose, {0, 100});
     reader.ReadOptional("successCaptions", successCaptions);
-    reader.Read("foodSpeed", foodSpeed);
+    // Food on a belt that stands still never passes: the level could never end.
+    reader.Read("foodSpeed", foodSpeed, {0.1f, 50.0f});
     reader.Read("levels", levels);
 
-    if (conveyorLength <= 0.0f) {
-        reader.Fail("conveyorLength", "a length above 0");
-    }
-    // A pushed item that never reaches the stomach would never be counted: the level could
-    // never end.
-    if (foodMoveToStomachSpeed <= 0.0f) {
-        reader.Fail("foodMoveToStomachSpeed", "a speed above 0");
-    }
-    RequireAtLeast(reader, "foodPushDelay", foodPushDelay, 0.0f, "a delay of 0 seconds or more");
-    RequireAtLeast(reader, "pusherAnimationTime", pusherAnimationTime, 0.0f,
-                   "a time of 0 seconds or more");
-    RequireAtLeast(reader, "weigherAnimationDelay", weigherAnimationDelay, 0.0f,
-                   "a delay of 0 seconds or more");
-    RequireAtLeast(reader, "weigherAnimationTime", weigherAnimationTime, 0.0f,
-                   "a time of 0 seconds or more");
-    if (junkFoodFinalResultImpact < 0.0f || junkFoodFinalResultImpact > 1.0f) {
-        reader.Fail("junkFoodFinalResultImpact", "a number from 0 to 1");
-    }
-    RequireAtLeast(reader, "junkToLose", static_cast<float>(junkToLose), 0.0f,
-                   "0 (never lose) or a number of junk items");
     // Every multiplier from 1 up finds its band.
     if (successCaptions.empty() || successCaptions.front().fromMultiplier != 1) {
         reader.Fail("successCaptions", "a list whose first band starts at multiplier 1");
@@ -127,10 +107,6 @@ void GameSettings::Read(Engine::AssetReader& reader) {
     if (foodSpeed.empty()) {
         reader.Fail("foodSpeed", "at least one speed");
     }
-    // Food on a belt that stands still never passes: the level could never end.
-    if (std::any_of(foodSpeed.begin(), foodSpeed.end(), [](float s) { return s <= 0.0f; })) {
-        reader.Fail("foodSpeed", "speeds above 0");
-    }
     if (levels.empty()) {
         reader.Fail("levels", "at least one level");
     }
@@ -138,15 +114,12 @@ void GameSettings::Read(Engine::AssetReader& reader) {
 
 void PlayerSetting::Read(Engine::AssetReader& reader) {
     AutoLoadableScriptable::Read(reader);
-    reader.Read("maxHeadScale", maxHeadScale);
-    reader.Read("vomitingDelay", vomitingDelay);
-    reader.Read("turnDelay", turnDelay);
-    if (maxHeadScale == 1.0f) {
-        reader.Fail("maxHeadScale", "a factor other than 1");
-    }
+    // The head grows from 1 to maxHeadScale; the character reads its head value back through
+    // maxHeadScale - 1, so 1 itself is out.
+    reader.Read("maxHeadScale", maxHeadScale, {1.05f, 3.0f});
     // The fat lost while vomiting takes vomitingDelay - 0.7 seconds.
-    RequireAtLeast(reader, "vomitingDelay", vomitingDelay, 0.7f, "0.7 seconds or more");
-    RequireAtLeast(reader, "turnDelay", turnDelay, 0.0f, "a delay of 0 seconds or more");
+    reader.Read("vomitingDelay", vomitingDelay, {0.7f, 10.0f});
+    reader.Read("turnDelay", turnDelay, {0.0f, 10.0f});
 }
 
 void RegisterGameAssetClasses() {

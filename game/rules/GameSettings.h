@@ -41,6 +41,8 @@ struct SuccessCaption {
 std::vector<SuccessCaption> DefaultSuccessCaptions();
 
 // The designers' tuning of the belt, the food, the pusher, the weigher and the level list.
+// Every number's range stands beside its Read call in GameSettings.cpp and in
+// assets/schema/GameSettings.schema.json; a field added here is added to both.
 class GameSettings : public Tessel::Core::AutoLoadableScriptable {
 public:
     // Conveyor

@@ -454,6 +454,11 @@ void RegisterAllAssetClasses() {
     Tessel::Core::ScriptableManager::RegisterAssetClasses();
     RegisterGameAssetClasses();
     RegisterPresentationAssetClasses();
+    // What the scene cannot be built without, checked by the load itself: a host finds out
+    // before it touches the data folder. GameSettings brings at least one Level.
+    Engine::Resources::RequireExactlyOne<GameSettings>();
+    Engine::Resources::RequireExactlyOne<PlayerSetting>();
+    Engine::Resources::RequireExactlyOne<MainCameraSettings>();
 }
 
 void StartGame() {

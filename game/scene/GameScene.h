@@ -24,7 +24,8 @@ public:
 };
 
 // Makes the framework's and the game's asset classes known to the store; a host calls it (after
-// registering its own classes) before it loads the assets.
+// registering its own classes) before it loads the assets, and requires the settings assets the
+// scene needs: exactly one GameSettings, PlayerSetting and MainCameraSettings.
 void RegisterAllAssetClasses();
 
 // Start-up of the game in the current world once the assets are loaded, as a host runs it once

@@ -307,11 +307,58 @@ TEST_F(HeadlessGameTest, a_bad_asset_stops_the_run_before_the_store_is_opened) {
     EXPECT_FALSE(fs::exists(data));
 }
 
-// A designer's draft whose second item waits longer than any level may last.
+// The settings the scene is built from, each missing, doubled or all gone: a message naming the
+// class and the files, exit 2, and the data folder never made (the window host loads the same
+// way before it opens anything).
+TEST_F(HeadlessGameTest, missing_or_doubled_settings_stop_the_run_before_the_store_is_opened) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> removed;
+        std::vector<const char*> copied;  // GameSettings.json copied to each of these
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no GameSettings", {"GameSettings.json"}, {}, "has no GameSettings asset"},
+        {"no PlayerSetting", {"PlayerSetting.json"}, {}, "has no PlayerSetting asset"},
+        {"no MainCameraSettings",
+         {"MainCameraSettings.json"},
+         {},
+         "has no MainCameraSettings asset"},
+        {"two GameSettings",
+         {},
+         {"levels/Copy.json"},
+         "has 2 GameSettings assets (GameSettings.json, levels/Copy.json); expected exactly one"},
+        {"an empty folder",
+         {"GameSettings.json", "PlayerSetting.json", "MainCameraSettings.json", "engine.json",
+          "levels", "schema"},
+         {},
+         "has no GameSettings, PlayerSetting, MainCameraSettings assets; expected exactly one of "
+         "each"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path assets = temp / "assets";
+        fs::remove_all(assets);
+        fs::copy(SourceDir() / "assets", assets, fs::copy_options::recursive);
+        for (const char* path : c.removed) {
+            fs::remove_all(assets / path);
+        }
+        for (const char* path : c.copied) {
+            fs::copy_file(assets / "GameSettings.json", assets / path);
+        }
+        Outcome run = Play("--levels 1 --assets " + Quote(assets.string()));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(data));
+    }
+}
+
+// A designer's draft whose second item waits longer than any level may last (within the hour a
+// delay may take).
 TEST_F(HeadlessGameTest, a_level_that_never_ends_is_reported_and_fails_the_run) {
     fs::copy(SourceDir() / "assets", temp / "assets", fs::copy_options::recursive);
     temp.Write("assets/levels/level01.json", R"({"class": "Level", "foodSpawnSettings": [
-        {"delay": 1.0, "foodIndex": 0}, {"delay": 5000.0, "foodIndex": 0}]})");
+        {"delay": 1.0, "foodIndex": 0}, {"delay": 3000.0, "foodIndex": 0}]})");
     Outcome run = Play("--levels 2 --dt 0.05 --assets " + Quote((temp / "assets").string()));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.lines.empty());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <typeindex>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -118,6 +120,16 @@ struct ResourcesTest : testing::Test {
     TempDir dir;
 };
 
+// {"a": {"a": ... 1 ...}}, `depth` objects deep.
+std::string Nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += R"({"a":)";
+    }
+    text += "1";
+    return text + std::string(static_cast<std::size_t>(depth), '}');
+}
+
 template <typename T>
 std::vector<std::string> PathsOf(const std::vector<const T*>& assets) {
     std::vector<std::string> paths;
@@ -191,7 +203,7 @@ TEST_F(ResourcesTest, each_kind_of_bad_asset_stops_loading_with_one_message) {
     struct Case {
         const char* what;
         const char* file;
-        const char* text;
+        std::string text;
         const char* message;  // after "<folder>/"
     };
     const Case cases[] = {
@@ -255,6 +267,41 @@ TEST_F(ResourcesTest, each_kind_of_bad_asset_stops_loading_with_one_message) {
              "foodSpeed": [1], "levels": ["/etc/passwd"]})",
          "game.json: levels[0] is \"/etc/passwd\"; expected a path inside assets/ (no \"..\", "
          "not absolute)"},
+        {"misspelt optional field", "z/player.json",
+         R"({"class": "PlayerSetting", "maxHeadScale": 2, "maxHeadScal": 3})",
+         "z/player.json: maxHeadScal is not a known field; did you mean maxHeadScale?"},
+        {"misspelt required field", "z/player.json",
+         R"({"class": "PlayerSetting", "maxHaedScale": 2})",
+         "z/player.json: maxHaedScale is not a known field; did you mean maxHeadScale?"},
+        {"misspelt field of a list entry", "levels/level01.json",
+         R"({"class": "Level", "foodSpawnSettings": [{"delay": 0.5, "foodIndex": 1,
+             "foodIndx": 2}]})",
+         "levels/level01.json: foodSpawnSettings[0].foodIndx is not a known field; did you mean "
+         "foodIndex?"},
+        {"field like no other", "z/player.json",
+         R"({"class": "PlayerSetting", "maxHeadScale": 2, "colour": [1, 0, 0]})",
+         "z/player.json: colour is not a known field; expected one of $schema, class, "
+         "maxHeadScale"},
+        {"number beyond a float", "z/player.json",
+         R"({"class": "PlayerSetting", "maxHeadScale": 1e39})",
+         "z/player.json: maxHeadScale is 1e+39; expected a number"},
+        {"schema of another class", "levels/level01.json",
+         R"({"$schema": "../schema/PlayerSetting.schema.json", "class": "Level",
+             "foodSpawnSettings": [{"delay": 0.5, "foodIndex": 1}]})",
+         "levels/level01.json: $schema is \"../schema/PlayerSetting.schema.json\"; expected "
+         "\"../schema/Level.schema.json\""},
+        {"schema outside the schema folder", "z/player.json",
+         R"({"$schema": "https://example.com/player.json", "class": "PlayerSetting",
+             "maxHeadScale": 2})",
+         "z/player.json: $schema is \"https://example.com/player.json\"; expected "
+         "\"../schema/PlayerSetting.schema.json\""},
+        {"200,000 nested lists", "levels/level01.json", std::string(200000, '['),
+         "levels/level01.json: line 1, column 65: nested deeper than 64 lists and objects; "
+         "expected at most 64"},
+        {"deep objects inside a field", "camera.json",
+         std::string(R"({"class": "CameraSettings", "stateStart": )") + Nested(100000) + "}",
+         "camera.json: line 1, column 358: nested deeper than 64 lists and objects; expected "
+         "at most 64"},
     };
     for (const Case& c : cases) {
         TempDir folder;
@@ -272,6 +319,96 @@ TEST_F(ResourcesTest, each_kind_of_bad_asset_stops_loading_with_one_message) {
             EXPECT_EQ(e.what(), folder.path().generic_string() + "/" + c.message) << c.what;
         }
         EXPECT_EQ(Resources::LoadAll<Asset>().size(), 5u) << c.what;
+    }
+}
+
+TEST_F(ResourcesTest, a_required_class_missing_or_doubled_stops_the_load) {
+    Resources::RequireExactlyOne<GameSettings>();
+    Resources::RequireExactlyOne<PlayerSetting>();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> files;
+        const char* message;  // after "<folder>"
+    };
+    const Case cases[] = {
+        {"an empty folder",
+         {},
+         ": has no GameSettings, PlayerSetting assets; expected exactly "
+         "one of each"},
+        {"no settings",
+         {{"levels/level01.json", kLevel}},
+         ": has no GameSettings, PlayerSetting "
+         "assets; expected exactly one of each"},
+        {"no player",
+         {{"levels/level01.json", kLevel}, {"levels/level02.json", kLevel}, {"game.json", kGame}},
+         ": has no PlayerSetting asset; expected exactly one"},
+        {"two players",
+         {{"levels/level01.json", kLevel},
+          {"levels/level02.json", kLevel},
+          {"game.json", kGame},
+          {"a.json", kPlayer},
+          {"z/player.json", kPlayer}},
+         ": has 2 PlayerSetting assets (a.json, z/player.json); expected exactly one"},
+    };
+    for (const Case& c : cases) {
+        TempDir folder;
+        for (const auto& [path, text] : c.files) {
+            folder.Write(path, text);
+        }
+        WriteGoodFolder();
+        Resources::LoadFolder(dir.path());
+        try {
+            Resources::LoadFolder(folder.path());
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.what(), folder.path().generic_string() + c.message) << c.what;
+        }
+        EXPECT_EQ(Resources::LoadAll<PlayerSetting>().size(), 1u) << c.what;
+    }
+}
+
+// Assets come from the folder given, whatever its links point at: a link to a file inside it
+// loads, a link out of it is refused, and the schema folder is never read as assets.
+TEST_F(ResourcesTest, links_out_of_the_folder_are_refused_and_the_schema_folder_is_skipped) {
+    namespace fs = std::filesystem;
+    TempDir outside;
+    outside.Write("level.json", kLevel);
+    outside.Write("more/level.json", kLevel);
+    WriteGoodFolder();
+    dir.Write("schema/Level.schema.json", R"({"type": "object"})");
+    fs::create_symlink(dir / "levels/level01.json", dir / "levels/level03.json");
+    Resources::LoadFolder(dir.path());
+    EXPECT_EQ(PathsOf(Resources::LoadAll<Level>()),
+              (std::vector<std::string>{"levels/level01.json", "levels/level02.json",
+                                        "levels/level03.json"}));
+
+    const std::string target = fs::canonical(outside.path()).generic_string();
+    struct Case {
+        const char* what;
+        fs::path target;
+        const char* link;
+        std::string message;  // after "<folder>/"
+    };
+    const Case cases[] = {
+        {"a file outside", outside / "level.json", "levels/level04.json",
+         "levels/level04.json: is a link to " + target + "/level.json; expected a path inside " +
+             dir.path().generic_string()},
+        {"a folder outside", outside / "more", "more",
+         "more: is a link to " + target + "/more; expected a path inside " +
+             dir.path().generic_string()},
+        {"a link to nothing", outside / "gone.json", "gone.json",
+         "gone.json: is a link to nothing (No such file or directory); expected a path inside " +
+             dir.path().generic_string()},
+    };
+    for (const Case& c : cases) {
+        fs::create_symlink(c.target, dir / c.link);
+        try {
+            Resources::LoadFolder(dir.path());
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.what(), dir.path().generic_string() + "/" + c.message) << c.what;
+        }
+        fs::remove(dir / c.link);
     }
 }
 

@@ -101,6 +101,14 @@ TEST_F(CameraSettingsTest, a_pose_it_cannot_use_is_refused_naming_the_file_and_f
         {SettingsJson(R"({"localPosition": [0, 0, 0], "localRotation": [0, 0, 0],
                           "duration": -1})"),
          "stateGame.duration is -1"},
+        {SettingsJson(R"({"localPosition": [0, 0, 0], "localRotation": [0, 0, 0],
+                          "duration": 1e30})"),
+         "camera.json: stateGame.duration is 1e+30; expected a number from 0 to 10"},
+        {SettingsJson(R"({"localPosition": [0, 1e30, 0], "localRotation": [0, 0, 0]})"),
+         "camera.json: stateGame.localPosition[1] is 1e+30; expected a number from -100 to 100"},
+        {SettingsJson(R"({"localPosition": [0, 0, 0], "localRotation": [0, 0, 0],
+                          "fox": 50})"),
+         "camera.json: stateGame.fox is not a known field; did you mean fov?"},
         {SettingsJson(kPose, "-0.5"), "cameraDelayAfterWeight is -0.5"},
     };
     for (const Case& c : cases) {

@@ -153,6 +153,9 @@ TEST_F(LevelsTest, a_level_set_by_number_is_the_one_played_next) {
     EXPECT_EQ(LevelsManager::GetLevelIndex(), 0);
 }
 
+// Each number the game reads has a range; a value outside it is refused with the range, whatever
+// it would have done in play (a belt at 1e39 units a second, a level whose next item comes
+// after 1e30 seconds, a head scaled by 0).
 TEST_F(LevelsTest, data_the_game_would_divide_by_or_loop_on_is_refused_at_load) {
     const std::string one = R"({"delay": 1, "foodIndex": 0})";
     struct Case {
@@ -168,22 +171,36 @@ TEST_F(LevelsTest, data_the_game_would_divide_by_or_loop_on_is_refused_at_load) 
         {one, SettingsJson(ref, ""), kPlayer,
          "game.json: foodSpeed is an empty list; expected at least one speed"},
         {one, SettingsJson(ref, "1, -2"), kPlayer,
-         "game.json: foodSpeed is [1,-2]; expected speeds above 0"},
+         "game.json: foodSpeed[1] is -2; expected a number from 0.1 to 50"},
         {one, SettingsJson(ref, "1, 0"), kPlayer,
-         "game.json: foodSpeed is [1,0]; expected speeds above 0"},
+         "game.json: foodSpeed[1] is 0; expected a number from 0.1 to 50"},
+        {one, SettingsJson(ref, "1, 1e-30"), kPlayer,
+         "game.json: foodSpeed[1] is 1e-30; expected a number from 0.1 to 50"},
+        {one, SettingsJson(ref, "1e39"), kPlayer,
+         "game.json: foodSpeed[0] is 1e+39; expected a number from 0.1 to 50"},
+        {one, SettingsJson(ref, "1", R"(, "pusherAnimationTime": 1e30)"), kPlayer,
+         "game.json: pusherAnimationTime is 1e+30; expected a number from 0 to 2"},
+        {one, SettingsJson(ref, "1", R"(, "weigherAnimationTime": 1e30)"), kPlayer,
+         "game.json: weigherAnimationTime is 1e+30; expected a number from 0 to 10"},
+        {one, SettingsJson(ref, "1", R"(, "junkFoodPrefabStartIndex": -5)"), kPlayer,
+         "game.json: junkFoodPrefabStartIndex is -5; expected an integer from 1 to 104"},
+        {one, SettingsJson(ref, "1", R"(, "junkFoodPrefabStartIndex": 4294967296)"), kPlayer,
+         "game.json: junkFoodPrefabStartIndex is 4294967296; expected an integer from 1 to 104"},
         {one, SettingsJson(ref, "1", R"(, "foodMoveToStomachSpeed": 0)"), kPlayer,
-         "game.json: foodMoveToStomachSpeed is 0; expected a speed above 0"},
+         "game.json: foodMoveToStomachSpeed is 0; expected a number from 0.1 to 100"},
         {"", SettingsJson(ref, "1"), kPlayer,
          "level.json: foodSpawnSettings is an empty list; expected at least one food item"},
         {R"({"delay": 1, "foodIndex": 14})", SettingsJson(ref, "1"), kPlayer,
          "level.json: foodSpawnSettings[0].foodIndex is 14; expected one of 0, 1, 10, 11, 12, 13, "
          "20, 21, 22, 30, 31, 32, 100, 101, 102, 103"},
         {R"({"delay": -1, "foodIndex": 0})", SettingsJson(ref, "1"), kPlayer,
-         "level.json: foodSpawnSettings[0].delay is -1; expected a delay of 0 seconds or more"},
+         "level.json: foodSpawnSettings[0].delay is -1; expected a number from 0 to 3600"},
+        {R"({"delay": 1e30, "foodIndex": 0})", SettingsJson(ref, "1"), kPlayer,
+         "level.json: foodSpawnSettings[0].delay is 1e+30; expected a number from 0 to 3600"},
         {one, SettingsJson(ref, "1", R"(, "junkFoodFinalResultImpact": 1.5)"), kPlayer,
          "game.json: junkFoodFinalResultImpact is 1.5; expected a number from 0 to 1"},
         {one, SettingsJson(ref, "1", R"(, "junkToLose": -1)"), kPlayer,
-         "game.json: junkToLose is -1; expected 0 (never lose) or a number of junk items"},
+         "game.json: junkToLose is -1; expected an integer from 0 to 100"},
         {one,
          SettingsJson(ref, "1", R"(, "successCaptions": [{"fromMultiplier": 2, "text": "OK"}])"),
          kPlayer, "expected a list whose first band starts at multiplier 1"},
@@ -196,10 +213,16 @@ TEST_F(LevelsTest, data_the_game_would_divide_by_or_loop_on_is_refused_at_load) 
          kPlayer, "game.json: successCaptions[0].text is \"\"; expected a caption"},
         {one, SettingsJson(ref, "1"),
          R"({"class": "PlayerSetting", "maxHeadScale": 1, "vomitingDelay": 1.5, "turnDelay": 0.5})",
-         "player.json: maxHeadScale is 1; expected a factor other than 1"},
+         "player.json: maxHeadScale is 1; expected a number from 1.05 to 3"},
+        {one, SettingsJson(ref, "1"),
+         R"({"class": "PlayerSetting", "maxHeadScale": 0, "vomitingDelay": 1.5, "turnDelay": 0.5})",
+         "player.json: maxHeadScale is 0; expected a number from 1.05 to 3"},
+        {one, SettingsJson(ref, "1"),
+         R"({"class": "PlayerSetting", "maxHeadScale": -2, "vomitingDelay": 1.5, "turnDelay": 0.5})",
+         "player.json: maxHeadScale is -2; expected a number from 1.05 to 3"},
         {one, SettingsJson(ref, "1"),
          R"({"class": "PlayerSetting", "maxHeadScale": 2, "vomitingDelay": 0.5, "turnDelay": 0.5})",
-         "player.json: vomitingDelay is 0.5; expected 0.7 seconds or more"},
+         "player.json: vomitingDelay is 0.5; expected a number from 0.7 to 10"},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir);
