@@ -17,13 +17,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Where persisted integers live. Set returns only once the value is durable.
+// Where persisted integers live. Set returns only once the value is durable and throws
+// PrefsError when it is not.
 class PrefsBackend {
 public:
     virtual ~PrefsBackend() = default;
     virtual std::optional<int> Get(std::string_view key) = 0;
     virtual void Set(std::string_view key, int value) = 0;
     virtual void Delete(std::string_view key) = 0;
+    // Why a write would fail now (a read-only file, a lock another program holds), found
+    // without changing anything; nothing when a write can be tried.
+    virtual std::optional<std::string> WriteProblem() { return std::nullopt; }
 };
 
 // Kept in memory for the process's lifetime: the default, and what tests use.
@@ -39,16 +43,30 @@ private:
 
 // The persisted integers of the player (levels won, coins, the haptics switch). The host picks
 // the backend at start-up; until then values live in memory.
+//
+// The store degrades and never stops the game: a value the backend refuses is kept here, read
+// back as written, and written again at the next SetInt, DeleteKey or Retry until the backend
+// takes it. Meanwhile CanSave() is false; the change of state is logged once each way (an
+// error when saving stops, a line when it works again), never once per call.
 class Prefs {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);
-    // Durable when it returns: a crash right after it keeps the value. Throws PrefsError when
-    // the store cannot write.
+    // Durable when it returns and CanSave() is true: a crash right after it keeps the value.
+    // Never throws.
     static void SetInt(std::string_view key, int value);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
 
-    // Installs `backend` (not null) in place of the current one and returns it.
+    // Writes what the backend refused so far, or asks it again whether it can write; the game
+    // calls it at each level end. Returns CanSave().
+    static bool Retry();
+    // False while values wait in memory for the backend, or since the backend said at install
+    // that it cannot write, until a write succeeds.
+    static bool CanSave();
+
+    // Installs `backend` (not null) in place of the current one and returns it; values still
+    // waiting for the old backend are dropped with it. A backend that cannot write says so
+    // at once.
     template <std::derived_from<PrefsBackend> Backend>
     static Backend& UseBackend(std::unique_ptr<Backend> backend) {
         Backend& installed = *backend;
@@ -58,7 +76,6 @@ public:
 
 private:
     static void Install(std::unique_ptr<PrefsBackend> backend);
-    static PrefsBackend& Current();
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/platform/SqlitePrefs.h"
 
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -108,8 +109,8 @@ void OpenConnection(Connection& c, const fs::path& path) {
         sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     c.Check(code, path, "open");
     sqlite3_extended_result_codes(c.db, 1);
-    // Another copy of the game may hold the lock for a moment; wait briefly rather than fail.
-    sqlite3_busy_timeout(c.db, 100);
+    // No busy handler: a lock another program holds fails a write at once instead of stalling
+    // the frame; Prefs keeps the value and writes it again later.
     CheckIsOurs(c, path);
     c.Exec("PRAGMA journal_mode=WAL", path);
     // NORMAL: in WAL mode a commit is in the log file before the call returns, so a killed
@@ -244,10 +245,37 @@ std::optional<int> SqlitePrefs::Get(std::string_view key) {
     StatementReset reset{get_};
     std::optional<int> value;
     if (Run(get_, key, "reading") == SQLITE_ROW) {
-        value = sqlite3_column_int(get_, 0);
+        value = StoredInt(key);
     }
     cache_.emplace(std::string(key), value);
     return value;
+}
+
+// A value edited by hand may be text, a fraction or beyond an int: it is no value, and the
+// caller's default applies.
+std::optional<int> SqlitePrefs::StoredInt(std::string_view key) {
+    if (sqlite3_column_type(get_, 0) == SQLITE_INTEGER) {
+        sqlite3_int64 value = sqlite3_column_int64(get_, 0);
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+            return static_cast<int>(value);
+        }
+    }
+    const unsigned char* text = sqlite3_column_text(get_, 0);
+    Log::Error("prefs: \"" + std::string(key) + "\" in " + path_.string() + " holds \"" +
+               (text ? reinterpret_cast<const char*>(text) : "") +
+               "\", not a whole number in the int range; read as its default");
+    return std::nullopt;
+}
+
+std::optional<std::string> SqlitePrefs::WriteProblem() {
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        return path_.string() + " is read-only";
+    }
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return path_.string() + ": " + sqlite3_errmsg(db_);
+    }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return std::nullopt;
 }
 
 void SqlitePrefs::Set(std::string_view key, int value) {

@@ -15,7 +15,9 @@ struct sqlite3_stmt;
 namespace Engine {
 
 // Persisted integers in one SQLite file (WAL journal). Each Set is its own committed
-// transaction. A file that is not a readable store is moved aside as
+// transaction; it never waits for a lock another program holds, it fails at once. A stored value
+// that is not an int reads as absent, logged once. A file that is not a readable store is moved
+// aside as
 // "<name>.damaged-<UTC time>" (never overwritten) and a fresh store starts in its place.
 class SqlitePrefs final : public PrefsBackend {
 public:
@@ -32,6 +34,8 @@ public:
     std::optional<int> Get(std::string_view key) override;
     void Set(std::string_view key, int value) override;
     void Delete(std::string_view key) override;
+    // A read-only file, or a write lock another program holds.
+    std::optional<std::string> WriteProblem() override;
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -39,6 +43,9 @@ private:
     explicit SqlitePrefs(std::filesystem::path path);
     // Binds `key` as the first parameter and steps once: SQLITE_ROW or SQLITE_DONE.
     int Run(sqlite3_stmt* statement, std::string_view key, const char* what);
+    // The value of the row `get_` stands on; nothing, said once in the log, when it is not an
+    // int.
+    std::optional<int> StoredInt(std::string_view key);
 
     std::filesystem::path path_;
     std::map<std::string, std::optional<int>, std::less<>> cache_;

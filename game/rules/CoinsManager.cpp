@@ -1,6 +1,7 @@
 #include "game/rules/CoinsManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/platform/Prefs.h"
 #include "framework/core/Events.h"
@@ -9,6 +10,16 @@
 namespace Gulpo {
 
 using Tessel::Events;
+
+namespace {
+
+// Coins stop at the int limits instead of wrapping round to the other end.
+int Saturated(long long coins) {
+    return static_cast<int>(std::clamp<long long>(coins, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 int CoinsManager::GetCoinsCount() {
     return Engine::Prefs::GetInt(CoinsKey, 0);
@@ -27,8 +38,8 @@ void CoinsManager::DecreaseCoins(int count) {
 }
 
 void CoinsManager::IncreaseCoinsUtil(int count) {
-    coinsCountOnLevel += count;
-    Engine::Prefs::SetInt(CoinsKey, GetCoinsCount() + count);
+    coinsCountOnLevel = Saturated(static_cast<long long>(coinsCountOnLevel) + count);
+    Engine::Prefs::SetInt(CoinsKey, Saturated(static_cast<long long>(GetCoinsCount()) + count));
     Events::CoinsCountChanged.Call();
 }
 
@@ -58,7 +69,7 @@ void CoinsManager::OnCoinPickUp(Coin* /*coin*/) {
 void CoinsManager::OnMultiplyCoinsCountOnLevel(int multiplier) {
     const int coinsBefore = coinsCountOnLevel;
     coinsMultiplierOnLevel = std::max(multiplier, 1);
-    IncreaseCoinsUtil(coinsBefore * (multiplier - 1));
+    IncreaseCoinsUtil(Saturated(static_cast<long long>(coinsBefore) * (multiplier - 1)));
 }
 
 void CoinsManager::OnPlayerEatFood(Food* food) {

@@ -8,7 +8,8 @@ class Coin;
 class Food;
 
 // The persisted coin balance and the coins of the current level. Every change is written to
-// the store at once and announced with CoinsCountChanged.
+// the store at once and announced with CoinsCountChanged. Both stop at the int limits rather
+// than wrap round.
 class CoinsManager : public Engine::Behaviour {
 public:
     // The persisted balance.

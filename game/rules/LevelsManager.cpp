@@ -1,5 +1,9 @@
 #include "game/rules/LevelsManager.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "framework/core/Events.h"
 #include "framework/core/ScriptableManager.h"
@@ -9,12 +13,24 @@ namespace Gulpo {
 
 using Tessel::Events;
 
+int LevelsManager::GetLevelsWon() {
+    const int stored = Engine::Prefs::GetInt(LevelKey, 0);
+    const int won = std::clamp(stored, 0, MaxLevelsWon);
+    if (won != stored && stored != reportedStoredLevel) {
+        reportedStoredLevel = stored;
+        Engine::Log::Error("levels: the stored count of levels won is " + std::to_string(stored) +
+                           "; played as " + std::to_string(won) + " (0 to " +
+                           std::to_string(MaxLevelsWon) + ")");
+    }
+    return won;
+}
+
 int LevelsManager::GetLevel() {
-    return Engine::Prefs::GetInt(LevelKey, 0) + 1;
+    return GetLevelsWon() + 1;
 }
 
 int LevelsManager::GetLevelIndex() {
-    return Engine::Prefs::GetInt(LevelKey, 0) % static_cast<int>(settings->levels.size());
+    return GetLevelsWon() % static_cast<int>(settings->levels.size());
 }
 
 void LevelsManager::SetLevel(int level) {
@@ -24,14 +40,22 @@ void LevelsManager::SetLevel(int level) {
 void LevelsManager::Awake() {
     settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
     Events::RequestLevelIncrease += {this, &LevelsManager::OnRequestLevelIncrease};
+    Events::GameSucceed += {this, &LevelsManager::OnGameSucceed};
 }
 
 void LevelsManager::OnDestroy() {
     Events::RequestLevelIncrease -= {this, &LevelsManager::OnRequestLevelIncrease};
+    Events::GameSucceed -= {this, &LevelsManager::OnGameSucceed};
 }
 
 void LevelsManager::OnRequestLevelIncrease() {
-    Engine::Prefs::SetInt(LevelKey, Engine::Prefs::GetInt(LevelKey, 0) + 1);
+    Engine::Prefs::SetInt(LevelKey, std::min(GetLevelsWon() + 1, MaxLevelsWon));
+}
+
+// A store that refused a write gets another chance at each level end, even when the level
+// changes nothing.
+void LevelsManager::OnGameSucceed() {
+    Engine::Prefs::Retry();
 }
 
 }  // namespace Gulpo

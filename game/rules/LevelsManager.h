@@ -6,9 +6,15 @@ namespace Gulpo {
 
 class GameSettings;
 
-// The player's progress through the levels: one persisted count of levels won.
+// The player's progress through the levels: one persisted count of levels won, read as a count
+// from 0 to MaxLevelsWon whatever the store holds (a stored -5 plays as 0, a stored 2^31 - 1 as
+// MaxLevelsWon; the change is logged once).
 class LevelsManager : public Engine::Behaviour {
 public:
+    // Far beyond anything played, and small enough that the level number and every count made
+    // from it stay in an int.
+    static constexpr int MaxLevelsWon = 1000000;
+
     // The number shown to the player: levels won + 1.
     static int GetLevel();
     // The entry of GameSettings::levels to play: levels won, looping over the list.
@@ -21,10 +27,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    static int GetLevelsWon();
     void OnRequestLevelIncrease();
+    void OnGameSucceed();
 
     static inline const GameSettings* settings = nullptr;
     static constexpr const char* LevelKey = "level";
+    // The last out-of-range count logged, so that a value read every frame is said once.
+    static inline int reportedStoredLevel = 0;
 };
 
 }  // namespace Gulpo

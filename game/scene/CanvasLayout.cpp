@@ -22,6 +22,7 @@
 #include "game/ui/Pause.h"
 #include "game/ui/Progress.h"
 #include "game/ui/ProgressBar.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/Settings.h"
 #include "game/ui/Splash.h"
 #include "game/ui/Start.h"
@@ -363,6 +364,15 @@ void BuildPause(GameObject* canvas) {
     Label(Ui("Text", screen, {1000, 160}, {0, -120}), "Tap to continue", 90);
 }
 
+// Along the bottom edge, below the buttons, over everything: shown by the store's state alone.
+void BuildSaveNotice(GameObject* canvas) {
+    GameObject* holder = Ui("SaveNotice", canvas, {0, 0}, {0, 0}, kBottom);
+    GameObject* notice = Ui("Notice", holder, {900, 70}, {0, 55});
+    Plate(notice, 35.0f, {0, 0, 0, 0.6f});
+    Label(Ui("Text", notice, {880, 70}), UI::SaveNotice::Text, 40);
+    holder->AddComponent<UI::SaveNotice>()->notice = notice;
+}
+
 GameObject* BuildInfoText() {
     GameObject* object = GameObject::CreateWith<RectTransform>("InfoText");
     object->SetLayer(Engine::LayerMask::NameToLayer("UI"));
@@ -395,6 +405,7 @@ void BuildScreens(GameObject* canvas) {
     BuildLose(canvas);
     BuildSplash(canvas);
     BuildPause(canvas);
+    BuildSaveNotice(canvas);
     canvas->AddComponent<Tessel::UI::CanvasManager>();
 }
 

@@ -263,18 +263,64 @@ test('a browser without WebGL 2 is told so instead of getting a blank page', asy
   await context.close();
 });
 
-test('stored values that are not whole numbers read as their defaults', async () => {
+test('stored values out of range or not whole numbers play as a level that exists', async () => {
   const { context, page } = await openPhone();
   await load(page);
-  await page.evaluate(() => {
-    localStorage.setItem('gulpo.level', '1');
-    localStorage.setItem('gulpo.coins', '12abc');
-  });
-  await page.reload();
-  await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null);
-  const now = await waitFor(page, shows('LEVEL 2'), 'one level won, read back from the store');
-  assert.equal(now.coins, 0);
+  const cases = [
+    { level: '1', coins: '12abc', caption: 'LEVEL 2', coinsRead: 0 },
+    { level: '-5', coins: '2147483648', caption: 'LEVEL 1', coinsRead: 0 },
+    { level: '-1', coins: '2147483647', caption: 'LEVEL 1', coinsRead: 2147483647 },
+    { level: '2147483647', coins: '7', caption: 'LEVEL 1000001', coinsRead: 7 },
+    { level: 'abc', coins: '1e3', caption: 'LEVEL 1', coinsRead: 0 },
+  ];
+  for (const c of cases) {
+    await page.evaluate(([level, coins]) => {
+      localStorage.setItem('gulpo.level', level);
+      localStorage.setItem('gulpo.coins', coins);
+    }, [c.level, c.coins]);
+    await page.reload();
+    await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null);
+    const what = `level ${c.level}, coins ${c.coins}`;
+    const now = await waitFor(page, shows(c.caption), `${what} shows ${c.caption}`);
+    assert.equal(now.coins, c.coinsRead ?? 0, what);
+    await waitForStartScreen(page, c.caption.slice('LEVEL '.length));
+    await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+    const started = await waitFor(page, (s) => s.started, `${what}: the first tap starts the level`);
+    assert.ok(started.foodOnLevel > 0, `${what}: the level has food: ${JSON.stringify(started)}`);
+  }
   await context.close();
+});
+
+// Private modes and blocked site data: writes throw, or touching localStorage at all does.
+test('a browser that refuses storage plays on and says once that progress can\'t be saved', async () => {
+  const refusals = {
+    'setItem throws': () => {
+      Storage.prototype.setItem = function () {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    },
+    'storage denied': () => {
+      Object.defineProperty(window, 'localStorage', {
+        get() {
+          throw new DOMException('Access is denied for this document.', 'SecurityError');
+        },
+      });
+    },
+  };
+  for (const [way, refuse] of Object.entries(refusals)) {
+    const { context, page, seen } = await openPhone((p) => p.addInitScript(refuse));
+    await load(page);
+    await waitForStartScreen(page, 1);
+    await waitFor(page, shows("Progress can't be saved right now"), `${way}: the notice shows at once`);
+    await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+    const started = await waitFor(page, (now) => now.started, `${way}: the first tap starts the level`);
+    await waitFor(page, (now) => now.gameFrames > started.gameFrames + 30, `${way}: the level plays on`);
+    await shoot(page, `refused-storage-${way.replace(/ /g, '-')}.png`);
+    const said = seen.console.filter((line) => line.includes("progress can't be saved right now"));
+    assert.equal(said.length, 1, `${way}: said once: ${said}`);
+    assert.deepEqual(seen.errors, [], way);
+    await context.close();
+  }
 });
 
 test('analytics go to the endpoint the page names, as JSON beacons', async () => {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/platform/web/StoredInt.h"
 
 // Storage may be missing or refuse access (private modes, blocked cookies): every call guards
@@ -51,6 +52,19 @@ EM_JS(int, gulpo_storage_remove, (const char* key, int keyLength), {
 });
 // clang-format on
 
+// Whether localStorage takes a write at all: a throwaway key, set and removed.
+// clang-format off
+EM_JS(int, gulpo_storage_writable, (), {
+    try {
+        window.localStorage.setItem("gulpo.probe", "1");
+        window.localStorage.removeItem("gulpo.probe");
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
 namespace Engine {
 
 namespace {
@@ -67,10 +81,28 @@ int Length(std::string_view key) {
 std::optional<int> WebPrefs::Get(std::string_view key) {
     char text[kTextCapacity];
     int length = gulpo_storage_get(key.data(), Length(key), text, kTextCapacity);
-    if (length < 0 || length >= kTextCapacity) {
+    if (length < 0) {
         return std::nullopt;
     }
-    return Web::ParseStoredInt(std::string_view(text, static_cast<std::size_t>(length)));
+    std::optional<int> value;
+    if (length < kTextCapacity) {
+        value = Web::ParseStoredInt(std::string_view(text, static_cast<std::size_t>(length)));
+    }
+    if (!value && reported_.emplace(key).second) {
+        std::string held = length < kTextCapacity
+                               ? "\"" + std::string(text, static_cast<std::size_t>(length)) + "\""
+                               : "a text of " + std::to_string(length) + " bytes";
+        Log::Error("prefs: localStorage " + std::string(kPrefix) + std::string(key) + " holds " +
+                   held + ", not a whole number in the int range; read as its default");
+    }
+    return value;
+}
+
+std::optional<std::string> WebPrefs::WriteProblem() {
+    if (!gulpo_storage_writable()) {
+        return std::string("the browser refuses to keep anything in localStorage");
+    }
+    return std::nullopt;
 }
 
 void WebPrefs::Set(std::string_view key, int value) {

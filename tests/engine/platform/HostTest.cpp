@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "tests/engine/platform/TempDir.h"
 
 namespace {
@@ -80,4 +82,28 @@ TEST(Host, bad_input_exits_with_2_before_the_data_folder_is_touched) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "data")) << c.what;
     }
+}
+
+// The store locked by another program all through the run: said once at open, and the level
+// still plays to its end.
+TEST(Host, a_store_it_cannot_write_is_said_once_on_stderr_and_the_game_plays_on) {
+    TempDir dir;
+    std::vector<std::string> args{"--headless", "--assets", (SourceDir() / "assets").string(),
+                                  "--data-dir", (dir / "data").string()};
+    std::vector<std::string> frames = args;
+    frames.insert(frames.end(), {"--frames", "1"});
+    ASSERT_EQ(RunHost(dir, frames).exitCode, 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "data" / "prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    args.insert(args.end(), {"--levels", "2", "--policy", "perfect"});
+    Outcome run = RunHost(dir, args);
+    sqlite3_close(other);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("total: 2 levels"), std::string::npos) << run.out;
+    std::size_t first = run.err.find("progress can't be saved right now");
+    EXPECT_NE(first, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("progress can't be saved", first + 1), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("[exception]"), std::string::npos) << run.err;
 }

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "tests/engine/platform/RefusingPrefs.h"
 #include "tests/engine/platform/TempDir.h"
 
 using namespace Engine;
@@ -26,7 +30,168 @@ struct PrefsTest : testing::Test {
     TempDir dir;
 };
 
+// Runs `body` in a child process (for faults that cannot be undone in the test's own process:
+// a file-size limit, another user id); its exit code, 0 when every check held. The child says
+// what failed on standard error.
+int InChild(const std::function<bool()>& body) {
+    pid_t child = fork();
+    if (child == 0) {
+        bool passed = false;
+        try {
+            passed = body();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "child: %s\n", e.what());
+        }
+        _exit(passed ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool Expect(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "child: expected %s\n", what);
+    }
+    return condition;
+}
+
 }  // namespace
+
+TEST_F(PrefsTest, a_refused_write_is_kept_read_back_and_written_when_the_store_takes_it_again) {
+    auto& backend = Prefs::UseBackend(std::make_unique<RefusingPrefs>());
+    EXPECT_TRUE(Prefs::CanSave());
+    Log::Sink sink;
+    Prefs::SetInt("coins", 5);
+    Prefs::SetInt("level", 2);
+    Prefs::SetInt("coins", 6);
+    Prefs::DeleteKey("vibro");
+    EXPECT_FALSE(Prefs::CanSave());
+    EXPECT_EQ(Prefs::GetInt("coins"), 6);
+    EXPECT_EQ(Prefs::GetInt("level"), 2);
+    EXPECT_FALSE(Prefs::HasKey("vibro"));
+    EXPECT_FALSE(Prefs::Retry());
+    EXPECT_EQ(sink.Count(Log::Level::Error), 1) << "said once, not once per write";
+    EXPECT_TRUE(sink.Contains("progress can't be saved right now (database or disk is full)"));
+    EXPECT_EQ(backend.stored.Get("coins"), std::nullopt);
+
+    backend.refusing = false;
+    EXPECT_TRUE(Prefs::Retry());
+    EXPECT_TRUE(Prefs::CanSave());
+    EXPECT_EQ(backend.stored.Get("coins"), 6);
+    EXPECT_EQ(backend.stored.Get("level"), 2);
+    EXPECT_TRUE(sink.Contains("progress is saved again"));
+
+    // Refused again, then taken by the next write, which brings the waiting one along.
+    backend.refusing = true;
+    Prefs::SetInt("coins", 7);
+    backend.refusing = false;
+    Prefs::SetInt("level", 3);
+    EXPECT_TRUE(Prefs::CanSave());
+    EXPECT_EQ(backend.stored.Get("coins"), 7);
+    EXPECT_EQ(backend.stored.Get("level"), 3);
+    EXPECT_EQ(sink.Count(Log::Level::Error), 2);
+    // Nothing waits: a healthy write goes straight to the backend, once.
+    int writes = backend.writes;
+    Prefs::SetInt("coins", 8);
+    EXPECT_EQ(backend.writes, writes + 1);
+}
+
+TEST_F(PrefsTest, a_full_disk_fails_the_write_without_stopping_and_the_value_lands_after) {
+    {
+        auto store = SqlitePrefs::Open(dir.path());
+        store->Set("coins", 1);
+    }
+    int result = InChild([this] {
+        Prefs::UseBackend(SqlitePrefs::Open(dir.path()));
+        Prefs::SetInt("coins", 2);
+        struct stat wal {};
+        stat((dir / "prefs.db-wal").c_str(), &wal);
+        // The log may not grow: the next commit's write is refused (EFBIG), as on a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        rlimit full = limit;
+        full.rlim_cur = static_cast<rlim_t>(wal.st_size) + 100;
+        setrlimit(RLIMIT_FSIZE, &full);
+        Log::Sink sink;
+        Prefs::SetInt("coins", 3);
+        Prefs::SetInt("level", 4);
+        bool held = Expect(!Prefs::CanSave(), "the store to say it cannot save") &&
+                    Expect(Prefs::GetInt("coins") == 3, "coins read back as written") &&
+                    Expect(sink.Count(Log::Level::Error) == 1, "one error line") &&
+                    Expect(sink.Contains("disk I/O error"), "SQLite's refused write");
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return held && Expect(Prefs::Retry(), "the retry to save once there is room");
+    });
+    ASSERT_EQ(result, 0);
+    auto store = SqlitePrefs::Open(dir.path());
+    EXPECT_EQ(store->Get("coins"), 3);
+    EXPECT_EQ(store->Get("level"), 4);
+}
+
+TEST_F(PrefsTest, a_lock_held_by_another_program_is_said_at_open_and_writes_land_once_it_goes) {
+    SqlitePrefs::Open(dir.path())->Set("coins", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    Log::Sink sink;
+    Prefs::UseBackend(SqlitePrefs::Open(dir.path()));
+    EXPECT_FALSE(Prefs::CanSave()) << "found at open";
+    EXPECT_TRUE(sink.Contains("database is locked"));
+    Prefs::SetInt("coins", 2);
+    EXPECT_EQ(Prefs::GetInt("coins"), 2);
+    EXPECT_FALSE(Prefs::Retry());
+    EXPECT_EQ(sink.Count(Log::Level::Error), 1);
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(Prefs::Retry()) << "the level end's retry writes what waited";
+    EXPECT_EQ(SqlitePrefs::Open(dir.path())->Get("coins"), 2);
+
+    // Held again with nothing waiting: the next write fails at once, the one after lands.
+    ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Prefs::SetInt("coins", 3);
+    EXPECT_FALSE(Prefs::CanSave());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Prefs::SetInt("level", 4);
+    EXPECT_TRUE(Prefs::CanSave());
+    auto store = SqlitePrefs::Open(dir.path());
+    EXPECT_EQ(store->Get("coins"), 3);
+    EXPECT_EQ(store->Get("level"), 4);
+}
+
+// Left read-only by an earlier run as another user. Root writes through file modes, so as root
+// the check runs as the unprivileged user "nobody" that owns the folder.
+TEST_F(PrefsTest, a_read_only_store_is_said_at_open_and_the_game_goes_on_without_writing_it) {
+    SqlitePrefs::Open(dir.path())->Set("coins", 1);
+    const uid_t nobody = 65534;
+    if (geteuid() == 0) {
+        for (const char* file : {"", "prefs.db"}) {
+            ASSERT_EQ(chown((dir / file).c_str(), nobody, nobody), 0);
+        }
+    }
+    ASSERT_EQ(chmod((dir / "prefs.db").c_str(), 0444), 0);
+    std::string before = dir.Read("prefs.db");
+    int result = InChild([this, nobody] {
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
+            return Expect(false, "to become nobody");
+        }
+        Log::Sink sink;
+        Prefs::UseBackend(SqlitePrefs::Open(dir.path()));
+        bool said = Expect(!Prefs::CanSave(), "the store to say at open it cannot save") &&
+                    Expect(sink.Contains("prefs.db is read-only"), "the reason");
+        Prefs::SetInt("coins", 2);
+        return said && Expect(Prefs::GetInt("coins") == 2, "coins read back as written") &&
+               Expect(!Prefs::Retry(), "retries to fail") &&
+               Expect(sink.Count(Log::Level::Error) == 1, "one error line");
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(dir.Read("prefs.db") == before);
+}
 
 TEST_F(PrefsTest, both_backends_get_set_check_and_delete_keys) {
     const std::function<void()> useBackend[] = {
@@ -73,6 +238,39 @@ TEST_F(PrefsTest, keys_are_stored_as_given_and_kept_across_reopening) {
     auto store = SqlitePrefs::Open(dir.path());
     for (const auto& [key, value] : values) {
         EXPECT_EQ(store->Get(key), key == "nul" ? std::nullopt : std::optional<int>(value)) << key;
+    }
+}
+
+// Edited by hand with the sqlite3 tool, or written by some other program.
+TEST_F(PrefsTest, a_stored_value_that_is_not_an_int_reads_as_the_default_said_once) {
+    SqlitePrefs::Open(dir.path())->Set("coins", 1);
+    struct Case {
+        const char* sql;
+        std::optional<int> read;
+    };
+    const Case cases[] = {
+        {"'lots'", std::nullopt},
+        {"1099511627776", std::nullopt},  // 2^40
+        {"-1099511627776", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"1.5", std::nullopt},
+        {"x'00ff'", std::nullopt},
+        {"'12'", 12},  // the column's integer affinity makes it a number
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        sqlite3* db = nullptr;
+        sqlite3_open((dir / "prefs.db").c_str(), &db);
+        std::string sql = std::string("UPDATE prefs SET value = ") + c.sql + " WHERE key = 'coins'";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << c.sql;
+        sqlite3_close(db);
+        Log::Sink sink;
+        Prefs::UseBackend(SqlitePrefs::Open(dir.path()));
+        EXPECT_EQ(Prefs::GetInt("coins", -7), c.read.value_or(-7)) << c.sql;
+        EXPECT_EQ(Prefs::GetInt("coins", -7), c.read.value_or(-7)) << c.sql;
+        EXPECT_EQ(sink.Count(Log::Level::Error), c.read ? 0 : 1) << c.sql;
+        Prefs::UseBackend(std::make_unique<MemoryPrefs>());
     }
 }
 

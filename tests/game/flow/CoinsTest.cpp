@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "framework/core/Events.h"
@@ -189,4 +191,25 @@ TEST_F(CoinPickUpTest, only_the_character_picks_a_coin_up) {
         walker->transform()->SetPosition({0, -50, 0});
         PoolsManager::ReturnAllElements();
     }
+}
+
+TEST_F(CoinsTest, a_balance_near_the_int_limit_stops_there_instead_of_wrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Engine::Prefs::SetInt("coins", kMax - 2);
+    Eat("hhhhh");
+    EXPECT_EQ(CoinsManager::GetCoinsCount(), kMax);
+    Events::MultiplyCoinsCountOnLevel.Call(10);
+    EXPECT_EQ(CoinsManager::GetCoinsCount(), kMax);
+    EXPECT_EQ(CoinsManager::GetCoinsCountOnLevel(), 50);
+
+    // The level's own coins saturate too: a huge level multiplied stays at the limit.
+    Events::GameStarted.Call();
+    Engine::Prefs::SetInt("coins", 0);
+    CoinsManager::IncreaseCoins(kMax - 1);
+    Events::MultiplyCoinsCountOnLevel.Call(10);
+    EXPECT_EQ(CoinsManager::GetCoinsCountOnLevel(), kMax);
+    EXPECT_EQ(CoinsManager::GetCoinsCount(), kMax);
+    Engine::Prefs::SetInt("coins", std::numeric_limits<int>::min() + 1);
+    CoinsManager::DecreaseCoins(5);
+    EXPECT_EQ(CoinsManager::GetCoinsCount(), std::numeric_limits<int>::min());
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -119,6 +120,38 @@ TEST_F(LevelsTest, the_success_caption_follows_the_band_of_the_multiplier) {
                                                  {8, "MID"}, {9, "TOP"}, {10, "TOP"}};
     for (const auto& [multiplier, caption] : cases) {
         EXPECT_EQ(settings->GetSuccessCaption(multiplier), caption) << multiplier;
+    }
+}
+
+// Values edited by hand or left by a fault: each plays as a level that exists, said once.
+TEST_F(LevelsTest, a_stored_count_out_of_range_plays_a_level_that_exists) {
+    WriteLevels(5);
+    Write("game.json", SettingsJson(levelRefs, "1.0, 1.5, 2.0"));
+    Write("player.json", kPlayer);
+    Engine::Resources::LoadFolder(dir);
+    Engine::World world;
+    Engine::GameObject::Create("levels")->AddComponent<LevelsManager>();
+    const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
+    constexpr int kMax = LevelsManager::MaxLevelsWon;
+
+    struct Case {
+        int stored;
+        int level;
+        int index;
+        int afterIncrease;
+    };
+    for (Case c :
+         {Case{-5, 1, 0, 1}, Case{-1, 1, 0, 1}, Case{std::numeric_limits<int>::min(), 1, 0, 1},
+          Case{std::numeric_limits<int>::max(), kMax + 1, kMax % 5, kMax},
+          Case{kMax, kMax + 1, kMax % 5, kMax}}) {
+        Engine::Prefs::SetInt("level", c.stored);
+        Engine::Log::Sink sink;
+        EXPECT_EQ(LevelsManager::GetLevel(), c.level) << c.stored;
+        EXPECT_EQ(LevelsManager::GetLevelIndex(), c.index) << c.stored;
+        EXPECT_FLOAT_EQ(settings->GetFoodSpeed(), c.level == 1 ? 1.0f : 2.0f) << c.stored;
+        EXPECT_EQ(sink.Count(Engine::Log::Level::Error), c.stored == kMax ? 0 : 1) << c.stored;
+        Tessel::Events::RequestLevelIncrease.Call();
+        EXPECT_EQ(Engine::Prefs::GetInt("level"), c.afterIncrease) << c.stored;
     }
 }
 

@@ -1,0 +1,86 @@
+// The shipped game on a store that refuses to write, as on a full disk or in a browser that
+// denies storage: every level still ends, and one notice says that progress isn't saved.
+#include <gtest/gtest.h>
+
+#include "engine/ui/UI.h"
+#include "framework/ui/ButtonColor.h"
+#include "game/rules/CoinsManager.h"
+#include "game/rules/LevelsManager.h"
+#include "game/scene/ScriptedPlayer.h"
+#include "game/ui/SaveNotice.h"
+#include "game/ui/Success.h"
+#include "tests/engine/platform/RefusingPrefs.h"
+#include "tests/game/scene/GameFixture.h"
+
+using namespace Gulpo;
+using SceneTests::GameTest;
+using Tessel::Events;
+
+namespace {
+
+constexpr float kLevelTimeLimit = 90.0f;
+constexpr float kResultTime = 2.5f;
+
+struct StoreFaultTest : GameTest {
+    StoreFaultTest() : store(Engine::Prefs::UseBackend(std::make_unique<RefusingPrefs>())) {
+        Events::FinishWeight += {this, &StoreFaultTest::OnFinishWeight};
+    }
+    ~StoreFaultTest() override { Events::FinishWeight -= {this, &StoreFaultTest::OnFinishWeight}; }
+    void OnFinishWeight() { ++weighed; }
+
+    bool NoticeShown() const {
+        const UI::SaveNotice* notice = Find<UI::SaveNotice>();
+        return notice->notice->activeInHierarchy() &&
+               notice->notice->GetComponentInChildren<Engine::Text>()->text() ==
+                   "Progress can't be saved right now";
+    }
+
+    // Taps the level off and plays it cleanly to the weigher's verdict, then presses NEXT.
+    void PlayLevelAndGoOn() {
+        const int before = weighed;
+        Tap();
+        ScriptedPlayer player(kFrame);
+        for (float t = 0.0f; weighed == before && t < kLevelTimeLimit; t += kFrame) {
+            player.WantsToTap() ? Tap() : Step();
+        }
+        ASSERT_EQ(weighed, before + 1) << "the level never ended";
+        Run(kResultTime);
+        Engine::Vector3 corners[4];
+        static_cast<const Engine::RectTransform*>(
+            Find<UI::Success>()->nextButton->target->transform())
+            ->GetWorldCorners(corners);
+        const Engine::Vector2 centre{(corners[0].x + corners[2].x) * 0.5f,
+                                     (corners[0].y + corners[2].y) * 0.5f};
+        Engine::Input::PointerDown(centre);
+        Step();
+        Engine::Input::PointerUp(centre);
+        Step();
+        RunWhileCovered();
+    }
+
+    RefusingPrefs& store;
+    int weighed = 0;
+};
+
+}  // namespace
+
+TEST_F(StoreFaultTest, a_store_that_refuses_every_write_never_stops_a_level_and_says_so_once) {
+    Step();
+    EXPECT_FALSE(NoticeShown());
+
+    PlayLevelAndGoOn();
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_EQ(LevelsManager::GetLevel(), 2) << "the won level, kept in memory";
+    const int coins = CoinsManager::GetCoinsCount();
+    EXPECT_GT(coins, 0);
+    EXPECT_EQ(log.Count(Engine::Log::Level::Error), 1) << "one line, not one per write";
+    EXPECT_EQ(log.Count(Engine::Log::Level::Exception), 0);
+    EXPECT_EQ(store.stored.Get("level"), std::nullopt);
+
+    // The disk has room again: the next level's end writes everything that waited.
+    store.refusing = false;
+    PlayLevelAndGoOn();
+    EXPECT_FALSE(NoticeShown());
+    EXPECT_EQ(store.stored.Get("level"), 2);
+    EXPECT_GT(store.stored.Get("coins").value_or(0), coins);
+}
