@@ -150,7 +150,8 @@ fs::path Suffixed(const fs::path& path, const std::string& suffix) {
 }
 
 // Moves the file and its WAL companions to a name no file has yet; the log goes with the
-// file, since a stale log next to a fresh store would be replayed into it.
+// file, since a stale log next to a fresh store would be replayed into it, and the commits it
+// holds can still be read from the pair.
 fs::path MoveAside(const fs::path& path, std::chrono::system_clock::time_point when) {
     std::string base = ".damaged-" + UtcStamp(when);
     fs::path target = Suffixed(path, base);
@@ -202,9 +203,13 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& folder, Clock clo
     try {
         OpenConnection(*connection, prefs->path_);
     } catch (const Damaged& damaged) {
-        connection = std::make_unique<Connection>();  // closes the file before it moves
+        // Closing the last connection would checkpoint the log into the damaged file and
+        // delete it, commits and all: the files move first, and the connection closes on them
+        // without touching either.
+        sqlite3_db_config(connection->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         auto when = clock ? clock() : std::chrono::system_clock::now();
         fs::path aside = MoveAside(prefs->path_, when);
+        connection = std::make_unique<Connection>();
         Log::Error("prefs: " + prefs->path_.string() + " is not a readable store (" +
                    damaged.reason + "); moved it to " + aside.string() +
                    " and started a fresh store");
