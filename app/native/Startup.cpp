@@ -89,10 +89,13 @@ void PrintAssets(const std::filesystem::path& folder) {
     }
 }
 
-// The store and the analytics file share the data folder; SqlitePrefs creates it.
+// The store and the analytics file share the data folder, which this run holds first, until
+// the process ends.
 std::filesystem::path OpenPlatform(const Options& options) {
     std::filesystem::path dataDir =
         options.dataDir ? *options.dataDir : Engine::DefaultDataDirectory();
+    static std::unique_ptr<Engine::DataFolderLock> held;
+    held = Engine::DataFolderLock::Take(dataDir);
     auto& prefs = Engine::Prefs::UseBackend(Engine::SqlitePrefs::Open(dataDir));
     Engine::Analytics::UseBackend(
         std::make_unique<Engine::FileAnalytics>(dataDir / Engine::FileAnalytics::kFileName));

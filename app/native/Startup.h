@@ -27,8 +27,9 @@ bool LoadAssets(const Options& options);
 // Prints what was loaded, by class, and applies the host's own settings.
 void PrintAssets(const std::filesystem::path& folder);
 
-// Opens the store, the analytics file and haptics in the data folder (created when missing) and
-// stores the progress of `--level`. Returns the store's path.
+// Takes the data folder (created when missing) for this run, then opens the store, the
+// analytics file and haptics in it and stores the progress of `--level`. Returns the store's
+// path. Throws Engine::DataFolderInUse when another copy of the game holds the folder.
 std::filesystem::path OpenPlatform(const Options& options);
 
 // The sounds' way out for the run: the default audio device (without one, one line

@@ -1,7 +1,14 @@
 #include "engine/platform/DataDirectory.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <stdexcept>
+#include <cstring>
+#include <string>
+#include <system_error>
 
 namespace Engine {
 
@@ -15,6 +22,36 @@ std::filesystem::path DefaultDataDirectory() {
         return std::filesystem::path(home) / ".local" / "share" / "gulpo";
     }
     throw std::runtime_error("no data directory: neither XDG_DATA_HOME nor HOME is set");
+}
+
+std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        throw std::runtime_error("cannot create " + folder.string() + " (" + error.message() + ")");
+    }
+    const std::filesystem::path file = folder / kFileName;
+    int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        throw std::runtime_error("cannot open " + file.string() + " (" + std::strerror(errno) +
+                                 ")");
+    }
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
+        close(descriptor);
+        if (reason == EWOULDBLOCK) {
+            throw DataFolderInUse("the data folder " + folder.string() +
+                                  " is in use by another copy of the game; close that one "
+                                  "first, or give this one another --data-dir");
+        }
+        throw std::runtime_error("cannot lock " + file.string() + " (" + std::strerror(reason) +
+                                 ")");
+    }
+    return std::unique_ptr<DataFolderLock>(new DataFolderLock(descriptor));
+}
+
+DataFolderLock::~DataFolderLock() {
+    close(descriptor_);
 }
 
 }  // namespace Engine

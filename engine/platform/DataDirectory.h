@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 
 namespace Engine {
 
@@ -8,5 +10,31 @@ namespace Engine {
 // A relative XDG_DATA_HOME is ignored, as the XDG rules say. Throws std::runtime_error when
 // neither variable gives a place. The folder is not created here.
 std::filesystem::path DefaultDataDirectory();
+
+// Another running copy of the game holds the data folder.
+class DataFolderInUse : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One game per data folder: two copies would each write what they cached over the other's
+// saves. Held as an exclusive lock (flock) on kFileName in the folder, which the system lets go
+// when the process ends, however it ends, so a crash never leaves the folder locked.
+class DataFolderLock {
+public:
+    static constexpr const char* kFileName = "gulpo.lock";
+
+    // Creates the folder when missing and takes its lock without waiting. Throws
+    // DataFolderInUse when another process holds it, std::runtime_error when the lock file
+    // cannot be made.
+    static std::unique_ptr<DataFolderLock> Take(const std::filesystem::path& folder);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+private:
+    explicit DataFolderLock(int descriptor) : descriptor_(descriptor) {}
+    int descriptor_;
+};
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,4 +107,28 @@ TEST(Host, a_store_it_cannot_write_is_said_once_on_stderr_and_the_game_plays_on)
     EXPECT_NE(first, std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("progress can't be saved", first + 1), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("[exception]"), std::string::npos) << run.err;
+}
+
+// Another copy of the game plays on the same folder: this one says so and leaves the store be.
+TEST(Host, a_second_copy_on_the_same_data_folder_says_it_is_in_use_and_exits) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    int first = open((dir / "data" / "gulpo.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(flock(first, LOCK_EX | LOCK_NB), 0);
+    std::vector<std::string> args{"--headless",
+                                  "--assets",
+                                  (SourceDir() / "assets").string(),
+                                  "--data-dir",
+                                  (dir / "data").string(),
+                                  "--frames",
+                                  "1"};
+    Outcome second = RunHost(dir, args);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.err.find("gulpo: the data folder " + (dir / "data").string() +
+                              " is in use by another copy of the game"),
+              std::string::npos)
+        << second.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "prefs.db"));
+    close(first);
+    EXPECT_EQ(RunHost(dir, args).exitCode, 0) << "the folder is free once the first copy ends";
 }

@@ -341,6 +341,89 @@ TEST_F(PrefsTest, a_damaged_store_is_moved_aside_untouched_and_a_fresh_one_start
     EXPECT_TRUE(dir.Read("prefs.db.damaged-20260102T030405Z") == garbage);
 }
 
+// What a killed run leaves: its last commits only in the log, the main file untouched since.
+void WriteAndGetKilled(const std::filesystem::path& folder) {
+    pid_t child = fork();
+    if (child == 0) {
+        try {
+            auto store = SqlitePrefs::Open(folder);
+            store->Set("coins", 1234);
+            store->Set("level", 5);
+            raise(SIGKILL);
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+std::optional<int> ReadWithSqlite(const std::filesystem::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* get = nullptr;
+    std::optional<int> value;
+    std::string sql = std::string("SELECT value FROM prefs WHERE key = '") + key + "'";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &get, nullptr) == SQLITE_OK &&
+        sqlite3_step(get) == SQLITE_ROW) {
+        value = sqlite3_column_int(get, 0);
+    }
+    sqlite3_finalize(get);
+    sqlite3_close(db);
+    return value;
+}
+
+TEST_F(PrefsTest, a_damaged_file_beside_a_live_log_goes_aside_with_the_log_that_holds_its_commits) {
+    {
+        auto store = SqlitePrefs::Open(dir.path());
+        store->Set("coins", 1);
+    }
+    WriteAndGetKilled(dir.path());
+    const std::string wal = dir.Read("prefs.db-wal");
+    ASSERT_GT(wal.size(), 0u) << "the killed run's commits are in the log";
+    std::string damaged = dir.Read("prefs.db");
+    const std::string header = damaged.substr(0, 16);
+    damaged.replace(0, 16, "not our header!!");
+    dir.Write("prefs.db", damaged);
+
+    Log::Sink sink;
+    auto store = SqlitePrefs::Open(dir.path(), FixedTime);
+    const std::string aside = "prefs.db.damaged-20260102T030405Z";
+    EXPECT_TRUE(sink.Contains("moved it to"));
+    EXPECT_TRUE(dir.Read(aside) == damaged);
+    EXPECT_TRUE(dir.Read(aside + "-wal") == wal) << "the log went aside whole";
+    EXPECT_TRUE(std::filesystem::exists(dir / (aside + "-shm")));
+    EXPECT_EQ(store->Get("coins"), std::nullopt);
+    store->Set("coins", 9);
+    store.reset();
+    EXPECT_EQ(SqlitePrefs::Open(dir.path())->Get("coins"), 9);
+
+    // Mending the header of the copy brings the killed run's commits back.
+    std::string mended = damaged;
+    mended.replace(0, 16, header);
+    dir.Write("rescue.db", mended);
+    dir.Write("rescue.db-wal", dir.Read(aside + "-wal"));
+    EXPECT_EQ(ReadWithSqlite(dir / "rescue.db", "coins"), 1234);
+    EXPECT_EQ(ReadWithSqlite(dir / "rescue.db", "level"), 5);
+}
+
+// The killed run created the store: the log holds its first page too, and SQLite reads that
+// page from the log, so the damage in the file is never met.
+TEST_F(PrefsTest, a_damaged_header_the_log_still_covers_keeps_the_store_and_its_commits) {
+    WriteAndGetKilled(dir.path());
+    std::string damaged = dir.Read("prefs.db");
+    ASSERT_GE(damaged.size(), 16u);
+    damaged.replace(0, 16, "not our header!!");
+    dir.Write("prefs.db", damaged);
+
+    Log::Sink sink;
+    auto store = SqlitePrefs::Open(dir.path(), FixedTime);
+    EXPECT_EQ(store->Get("coins"), 1234);
+    EXPECT_EQ(store->Get("level"), 5);
+    EXPECT_EQ(sink.Count(Log::Level::Error), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db.damaged-20260102T030405Z"));
+}
+
 TEST_F(PrefsTest, opening_creates_the_folder_and_a_good_store_is_left_in_place) {
     Log::Sink sink;
     SqlitePrefs::Open(dir / "a" / "b")->Set("level", 3);
@@ -382,4 +465,37 @@ TEST(DataDirectory, follows_xdg_data_home_then_home) {
     }
     set("XDG_DATA_HOME", xdg ? xdg->c_str() : nullptr);
     set("HOME", home ? home->c_str() : nullptr);
+}
+
+// The first holder is another process that then crashes: the system lets the folder go.
+TEST(DataFolderLock, a_second_holder_is_refused_until_the_first_process_dies) {
+    TempDir dir;
+    int taken[2], hold[2];
+    ASSERT_EQ(pipe(taken), 0);
+    ASSERT_EQ(pipe(hold), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        auto lock = DataFolderLock::Take(dir / "data");
+        char byte = 1;
+        ssize_t ignored = write(taken[1], &byte, 1);
+        ignored = read(hold[0], &byte, 1);  // until killed
+        (void)ignored;
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(taken[0], &byte, 1), 1);
+    try {
+        DataFolderLock::Take(dir / "data");
+        ADD_FAILURE() << "a second holder got the folder";
+    } catch (const DataFolderInUse& e) {
+        EXPECT_NE(std::string(e.what()).find((dir / "data").string() + " is in use"),
+                  std::string::npos)
+            << e.what();
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_NO_THROW(DataFolderLock::Take(dir / "data"));
+    for (int fd : {taken[0], taken[1], hold[0], hold[1]}) {
+        close(fd);
+    }
 }
