@@ -1,8 +1,9 @@
 #include "engine/core/Asset.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <span>
@@ -62,11 +63,27 @@ bool StaysInside(const std::string& reference) {
     return true;
 }
 
-// Shortest text that reads back as the same float: 0.1f prints as "0.1".
+// Shortest text that reads back as the same float: 0.1f prints as "0.1". (The browser's
+// library has no floating-point std::to_chars.)
 std::string NumberText(float value) {
     char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
+    // At least the digits before the point, so 50 prints as "50", not "5e+01".
+    double size = std::fabs(static_cast<double>(value));
+    int whole = size >= 1.0 ? static_cast<int>(std::log10(size)) + 1 : 1;
+    for (int digits = std::min(whole, 9); digits < 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) {
+            return text;
+        }
+    }
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+// A float bound as the message and the schema write it: 0.1f compares as 0.1, so a file that
+// holds the bound itself is in range.
+double AsWritten(float bound) {
+    return std::strtod(NumberText(bound).c_str(), nullptr);
 }
 
 std::size_t EditDistance(std::string_view a, std::string_view b) {
@@ -214,8 +231,8 @@ void AssetReader::Convert(const nlohmann::json& json, const std::string& path, i
 void AssetReader::Convert(const nlohmann::json& json, const std::string& path, float& value,
                           const Range<float>& range) const {
     // Compared before the conversion: 1e39 would become an infinite float.
-    if (!json.is_number() ||
-        !(json.get<double>() >= range.min && json.get<double>() <= range.max)) {
+    if (!json.is_number() || !(json.get<double>() >= AsWritten(range.min) &&
+                               json.get<double>() <= AsWritten(range.max))) {
         Reject(json, path, Expected(range));
     }
     value = json.get<float>();
