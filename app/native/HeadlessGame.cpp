@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/native/NextButton.h"
+#include "app/native/ShutdownSignal.h"
 #include "app/native/Startup.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Analytics.h"
@@ -139,7 +140,7 @@ public:
           next(world()) {}
 
     int RunFrames(int frames) {
-        for (int i = 0; i < frames; ++i) {
+        for (int i = 0; i < frames && !Shutdown::Requested(); ++i) {
             player.PlayFrame(PlayArea());
             Step();
         }
@@ -151,14 +152,15 @@ public:
         int coins = 0;
         for (int i = 0; i < levels; ++i) {
             if (!PlayLevel()) {
-                return Startup::kFailed;
+                return Shutdown::Requested() ? Startup::kDone : Startup::kFailed;
             }
             const LevelResult& level = journal.result();
             PrintLevel(level);
+            std::fflush(stdout);  // a pipe reads each level as it ends
             Add(total, level);
             coins += level.coins;
             if (i + 1 < levels && !PressNext()) {
-                return Startup::kFailed;
+                return Shutdown::Requested() ? Startup::kDone : Startup::kFailed;
             }
         }
         std::printf(
@@ -198,6 +200,9 @@ private:
     }
     bool WaitWhileCovered() {
         for (int frame = 0; splash->gameObject()->activeSelf(); ++frame) {
+            if (Shutdown::Requested()) {
+                return false;
+            }
             if (frame == FramesFor(kScreenTimeLimit)) {
                 return Fail("the splash cover never cleared");
             }
@@ -220,6 +225,9 @@ private:
             return Fail("the first tap did not start the level");
         }
         for (int frame = 0; !journal.result().ended; ++frame) {
+            if (Shutdown::Requested()) {
+                return false;
+            }
             if (frame == FramesFor(kLevelTimeLimit)) {
                 char what[64];
                 std::snprintf(what, sizeof what, "never ended; stopped after %.0f s of play",
@@ -237,6 +245,9 @@ private:
     // after a win, the same level again after a loss.
     bool PressNext() {
         for (int frame = 0; !next.IsUp(); ++frame) {
+            if (Shutdown::Requested()) {
+                return false;
+            }
             if (frame == FramesFor(kScreenTimeLimit)) {
                 return Fail("the result screen's button never came up");
             }

@@ -10,6 +10,7 @@
 
 #include "app/native/FramePacer.h"
 #include "app/native/Measurements.h"
+#include "app/native/ShutdownSignal.h"
 #include "app/native/TapScript.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -186,8 +187,9 @@ void WindowHost::ApplySizes() {
 
 bool WindowHost::WaitWhileMinimised() {
     bool waited = false;
-    while (minimised_ && !glfwWindowShouldClose(window_)) {
-        glfwWaitEvents();
+    while (minimised_ && !glfwWindowShouldClose(window_) && !Shutdown::Requested()) {
+        // A signal does not wake the event wait: it looks again a few times a second.
+        glfwWaitEventsTimeout(0.25);
         waited = true;
     }
     return waited;
@@ -202,7 +204,8 @@ void WindowHost::RunInteractive(Engine::World& world, std::optional<int> frameLi
     glfwSwapInterval(1);
     FramePacer pacer;
     double last = glfwGetTime();
-    for (int frame = 0; !glfwWindowShouldClose(window_) && (!frameLimit || frame < *frameLimit);
+    for (int frame = 0; !glfwWindowShouldClose(window_) && !Shutdown::Requested() &&
+                        (!frameLimit || frame < *frameLimit);
          ++frame) {
         glfwPollEvents();
         if (WaitWhileMinimised()) {

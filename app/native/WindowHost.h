@@ -82,7 +82,7 @@ public:
     OpenStatus Open(const WindowSettings& settings, std::string* error);
 
     // The player's loop, on the real clock, paced at Application::targetFrameRate with vsync,
-    // until the window closes or `frameLimit` frames have run.
+    // until the window closes, SIGTERM or SIGINT comes, or `frameLimit` frames have run.
     void RunInteractive(Engine::World& world, std::optional<int> frameLimit);
     // A repeatable run, deaf to the mouse, the keys and the focus; the last frame is read back
     // before it is shown.

@@ -1,6 +1,7 @@
-// gulpo: the game's command line. Exit codes: 0 done, 1 the platform failed or the game did not
-// play as it should, 2 a bad command line or a bad asset (then nothing in the data folder was
-// touched).
+// gulpo: the game's command line. Exit codes: 0 done (also when SIGTERM or SIGINT ended the run,
+// as closing the window does), 1 the platform failed (the data folder in use by another copy,
+// the store) or the game did not play as it should, 2 a bad command line or a bad asset (then
+// nothing in the data folder was touched).
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "app/native/HeadlessGame.h"
 #include "app/native/Options.h"
+#include "app/native/ShutdownSignal.h"
 #include "app/native/Startup.h"
 #include "app/native/WindowGame.h"
 #include "engine/core/Log.h"
@@ -20,8 +22,13 @@ int main(int argc, char** argv) {
         return options ? Startup::kDone : Startup::kBadInput;
     }
     Engine::Log::SetEchoInfo(options->verbose);
+    Shutdown::Watch();
     try {
-        return options->headless ? RunHeadless(*options) : RunWindowed(*options);
+        const int code = options->headless ? RunHeadless(*options) : RunWindowed(*options);
+        if (const int signal = Shutdown::Requested()) {
+            std::fprintf(stderr, "gulpo: stopped by %s\n", Shutdown::Name(signal));
+        }
+        return code;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "gulpo: %s\n", error.what());
         return Startup::kFailed;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,4 +132,58 @@ TEST(Host, a_second_copy_on_the_same_data_folder_says_it_is_in_use_and_exits) {
     EXPECT_FALSE(std::filesystem::exists(dir / "data" / "prefs.db"));
     close(first);
     EXPECT_EQ(RunHost(dir, args).exitCode, 0) << "the folder is free once the first copy ends";
+}
+
+// The signal comes as the first level's line is printed: on the success screen, its NEXT not
+// pressed yet. The run ends as closing the window does, so the won level is counted, once.
+TEST(Host, sigterm_or_sigint_on_the_success_screen_ends_the_run_and_the_won_level_counts_once) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        TempDir dir;
+        std::vector<std::string> common{"--headless", "--assets", (SourceDir() / "assets").string(),
+                                        "--data-dir", (dir / "data").string()};
+        std::vector<std::string> args = common;
+        args.insert(args.end(), {"--levels", "3", "--policy", "perfect"});
+        std::vector<char*> argv{const_cast<char*>(GULPO_EXECUTABLE)};
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        std::string err = (dir / "stderr").string();
+        pid_t child = fork();
+        if (child == 0) {
+            dup2(out[1], 1);
+            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            close(out[0]);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        FILE* lines = fdopen(out[0], "r");
+        char line[512] = "";
+        std::string first = fgets(line, sizeof line, lines) ? line : "";
+        kill(child, signal);
+        std::string rest;
+        while (fgets(line, sizeof line, lines)) {
+            rest += line;
+        }
+        fclose(lines);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        EXPECT_EQ(first.rfind("level 1: healthy", 0), 0u) << first;
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of ending the run";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << dir.Read("stderr");
+        EXPECT_EQ(rest.find("level 2:"), std::string::npos) << rest;
+        EXPECT_NE(dir.Read("stderr").find(std::string("gulpo: stopped by ") +
+                                          (signal == SIGTERM ? "SIGTERM" : "SIGINT")),
+                  std::string::npos)
+            << dir.Read("stderr");
+        std::vector<std::string> look = common;
+        look.insert(look.end(), {"--frames", "1"});
+        Outcome next = RunHost(dir, look);
+        EXPECT_NE(next.out.find("; level 2, "), std::string::npos) << next.out;
+    }
 }
