@@ -206,6 +206,35 @@ std::shared_ptr<const Sprite> Vibration(int size) {
                 }));
 }
 
+// The phone without its shake marks, struck through from top left to bottom right, with a gap
+// cut around the stroke so it reads on any backdrop.
+std::shared_ptr<const Sprite> VibrationOff(int size) {
+    const float s = size / 100.0f;
+    return Make("VibrationOff", Paint(size, size, [&](Point p, Color& out) {
+                    float phone = RoundBox(p, 18 * s, 32 * s, 6 * s);
+                    Blend(out, Color::white(), Coverage(phone));
+                    Cut(out, Coverage(RoundBox(p, 12 * s, 24 * s, 2 * s)));
+                    Point along{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
+                    Cut(out, Coverage(RoundBox(along, 44 * s, 9 * s, 9 * s)));
+                    Blend(out, Color::white(), Coverage(RoundBox(along, 42 * s, 4 * s, 4 * s)));
+                }));
+}
+
+// A ring struck through from top left to bottom right: "not this".
+std::shared_ptr<const Sprite> NoSign(int size) {
+    const float r = size * 0.5f - 0.5f;
+    return Make(
+        "NoSign", Paint(size, size, [&](Point p, Color& out) {
+            const float width = r * 0.22f;
+            const float middle = r - width * 0.5f;
+            Blend(out, Color::white(), Coverage(Stroke(CircleAt(p, middle), width)));
+            // The bar, kept inside the ring.
+            Point along{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
+            Blend(out, Color::white(),
+                  Coverage(std::max(RoundBox(along, r, width * 0.5f, 0.0f), CircleAt(p, middle))));
+        }));
+}
+
 namespace {
 
 // A loudspeaker facing right, its cone at the middle: the magnet, then the cone widening.

@@ -73,6 +73,10 @@ std::shared_ptr<const Sprite> Finger(int size);
 std::shared_ptr<const Sprite> Gear(int size);
 // A phone with shake marks on both sides.
 std::shared_ptr<const Sprite> Vibration(int size);
+// The phone struck through: haptics off.
+std::shared_ptr<const Sprite> VibrationOff(int size);
+// A ring struck through: "don't".
+std::shared_ptr<const Sprite> NoSign(int size);
 // A loudspeaker with two waves; and the same with a cross instead of the waves.
 std::shared_ptr<const Sprite> Sound(int size);
 std::shared_ptr<const Sprite> SoundOff(int size);

@@ -164,10 +164,11 @@ Tessel::UI::ButtonColor* Button(GameObject* parent, const char* name, const char
 }
 
 template <typename T>
-T* Screen(GameObject* canvas, const char* name, float showTime = kScreenShowTime) {
+T* Screen(GameObject* canvas, const char* name, float showTime = kScreenShowTime,
+          float hideTime = kScreenHideTime) {
     T* screen = FullScreen(name, canvas)->template AddComponent<T>();
     screen->showTime = showTime;
-    screen->hideTime = kScreenHideTime;
+    screen->hideTime = hideTime;
     return screen;
 }
 
@@ -278,7 +279,7 @@ void BuildSettings(GameObject* canvas) {
     GameObject* haptic = Ui("HapticButton", visual, {110, 110}, {0, -220}, {0.5f, 1.0f});
     settings->hapticImage = haptic->AddComponent<Engine::Image>();
     settings->hapticEnabled = Shared<&Engine::Sprites::Vibration>(110);
-    settings->hapticDisabled = Shared<&Engine::Sprites::Circle>(110);
+    settings->hapticDisabled = Shared<&Engine::Sprites::VibrationOff>(110);
     auto* hapticButton = haptic->AddComponent<Tessel::UI::ButtonColor>();
     hapticButton->target = settings->hapticImage;
     hapticButton->onClick.AddListener([settings] { settings->OnHapticClicked(); });
@@ -302,7 +303,9 @@ void BuildStart(GameObject* canvas) {
 }
 
 void BuildSuccess(GameObject* canvas) {
-    auto* success = Screen<UI::Success>(canvas, "Success", 0.5f);
+    // The result screens go at once when the next level is set up behind the full cover, or
+    // they would show through it as it fades away.
+    auto* success = Screen<UI::Success>(canvas, "Success", 0.5f, 0.0f);
     GameObject* screen = success->gameObject();
     success->background = Backdrop(screen);
     GameObject* banner = Ui("SuccessHolder", screen, {900, 220}, {0, -300}, kTop);
@@ -333,7 +336,7 @@ void BuildSuccess(GameObject* canvas) {
 }
 
 void BuildLose(GameObject* canvas) {
-    auto* lose = Screen<UI::Lose>(canvas, "Lose", 0.5f);
+    auto* lose = Screen<UI::Lose>(canvas, "Lose", 0.5f, 0.0f);
     GameObject* screen = lose->gameObject();
     lose->background = Backdrop(screen);
     lose->loseText = Caption(Ui("LoseText", screen, {900, 220}, {0, -300}, kTop), "TOO MUCH JUNK!",

@@ -90,7 +90,19 @@ TEST_F(ImageTest, generated_sprites_are_shapes_with_soft_edges) {
     EXPECT_EQ(face.a, 1.0f);
     EXPECT_GT(face.r, face.b + 0.5f) << "gold, not a white shape";
 
-    for (const auto& icon : {Sprites::Finger(96), Sprites::Vibration(96), Sprites::Bar(200, 30)}) {
+    // Haptics off is the phone struck through, not a plain disc: its middle is the stroke, its
+    // corners clear.
+    auto off = Sprites::VibrationOff(100);
+    EXPECT_EQ(alphaAt(*off, 50, 50), 1.0f);
+    EXPECT_EQ(alphaAt(*off, 2, 50), 0.0f);
+    EXPECT_EQ(alphaAt(*off, 25, 50), 0.0f) << "beside the phone, where a disc would be";
+    auto no = Sprites::NoSign(100);
+    EXPECT_EQ(alphaAt(*no, 50, 50), 1.0f) << "the bar";
+    EXPECT_EQ(alphaAt(*no, 50, 3), 1.0f) << "the ring";
+    EXPECT_EQ(alphaAt(*no, 70, 70), 0.0f) << "inside the ring, off the bar";
+
+    for (const auto& icon : {Sprites::Finger(96), Sprites::Vibration(96), Sprites::Bar(200, 30),
+                             Sprites::VibrationOff(96), Sprites::NoSign(96)}) {
         SCOPED_TRACE(icon->name());
         int opaque = 0;
         for (std::size_t i = 3; i < icon->texture().pixels.size(); i += 4) {

@@ -142,6 +142,13 @@ TEST_F(FullRoadTest, two_levels_from_the_splash_through_a_win_to_the_next_start_
 
     TapOn(*Find<UI::Success>()->nextButton->target);
     EXPECT_TRUE(Up<UI::Splash>()) << "the next level is set up behind the cover";
+    for (int frame = 0; !Up<UI::Start>() && frame < 120; ++frame) {
+        Step();
+    }
+    ASSERT_TRUE(Up<UI::Start>());
+    Step();
+    EXPECT_TRUE(Up<UI::Splash>());
+    EXPECT_FALSE(Up<UI::Success>()) << "the old result must not show through the fading cover";
     RunWhileCovered();
     Run(kSettleTime);
     EXPECT_EQ(Visible(), kStartScreen);
