@@ -20,6 +20,7 @@ struct AssetClass {
     std::type_index type;
     std::type_index base;
     std::unique_ptr<Asset> (*factory)();
+    void (*renew)(Asset&);
 };
 
 std::vector<AssetClass>& Classes() {
@@ -31,6 +32,12 @@ std::vector<AssetClass>& Classes() {
 std::vector<std::unique_ptr<Asset>>& Store() {
     static std::vector<std::unique_ptr<Asset>> store;
     return store;
+}
+
+// Assets a reload dropped from the store, kept alive for the pointers still held to them.
+std::vector<std::unique_ptr<Asset>>& Retired() {
+    static std::vector<std::unique_ptr<Asset>> retired;
+    return retired;
 }
 
 const AssetClass* ClassOf(std::type_index type) {
@@ -158,6 +165,32 @@ public:
             reader.RefuseUnknownFields();
         }
         CheckRequired();
+        return std::move(assets_);
+    }
+
+    // After Load has checked every file: reads the same files again into `current`'s assets
+    // where a file kept its path and class, and into the loaded assets for the others, so that
+    // references lead to the assets that stay. Returns the new store; what `current` still
+    // holds afterwards left it.
+    std::vector<std::unique_ptr<Asset>> ReadInto(std::vector<std::unique_ptr<Asset>>& current,
+                                                 std::vector<std::unique_ptr<Asset>> loaded) {
+        // Both are sorted by path.
+        auto old = current.begin();
+        for (std::unique_ptr<Asset>& asset : loaded) {
+            while (old != current.end() && (*old)->path() < asset->path()) {
+                ++old;
+            }
+            if (old != current.end() && (*old)->path() == asset->path() &&
+                (*old)->className() == asset->className()) {
+                asset = std::move(*old++);
+            }
+            Renew(*asset);
+        }
+        assets_ = std::move(loaded);
+        for (std::size_t i = 0; i < assets_.size(); ++i) {
+            AssetReader reader(*this, files_[i].json, files_[i].display, "");
+            assets_[i]->Read(reader);
+        }
         return std::move(assets_);
     }
 
@@ -293,6 +326,15 @@ private:
         files_.push_back({std::move(display), std::move(json)});
     }
 
+    static void Renew(Asset& asset) {
+        std::string name = std::move(asset.name_), path = std::move(asset.path_),
+                    className = std::move(asset.className_);
+        ClassNamed(className)->renew(asset);
+        asset.name_ = std::move(name);
+        asset.path_ = std::move(path);
+        asset.className_ = std::move(className);
+    }
+
     static std::string ReadText(const std::string& display) {
         std::ifstream in(display, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -325,7 +367,7 @@ private:
 }  // namespace detail
 
 void Resources::RegisterClass(std::string name, std::type_index type, std::type_index base,
-                              Factory factory) {
+                              Factory factory, Renew renew) {
     if (const AssetClass* same = ClassNamed(name)) {
         if (same->type == type && same->base == base) {
             return;
@@ -339,7 +381,7 @@ void Resources::RegisterClass(std::string name, std::type_index type, std::type_
     if (base != typeid(Asset) && !ClassOf(base)) {
         throw std::logic_error("asset class \"" + name + "\": its base class is not registered");
     }
-    Classes().push_back({std::move(name), type, base, factory});
+    Classes().push_back({std::move(name), type, base, factory, renew});
 }
 
 void Resources::RequireExactlyOne(std::type_index type) {
@@ -350,6 +392,18 @@ void Resources::RequireExactlyOne(std::type_index type) {
 
 void Resources::LoadFolder(const std::filesystem::path& folder) {
     Store() = detail::AssetLoader(folder).Load();
+}
+
+void Resources::ReloadFolder(const std::filesystem::path& folder) {
+    detail::AssetLoader loader(folder);
+    std::vector<std::unique_ptr<Asset>> loaded = loader.Load();
+    std::vector<std::unique_ptr<Asset>> store = loader.ReadInto(Store(), std::move(loaded));
+    for (std::unique_ptr<Asset>& left : Store()) {
+        if (left) {
+            Retired().push_back(std::move(left));
+        }
+    }
+    Store() = std::move(store);
 }
 
 bool Resources::IsA(const Asset& asset, std::type_index type) {

@@ -27,10 +27,12 @@ public:
         static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<T, Base>,
                       "an asset class derives from its registered base");
         Factory factory = nullptr;
+        Renew renew = nullptr;
         if constexpr (!std::is_abstract_v<T>) {
             factory = []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); };
+            renew = [](Asset& asset) { static_cast<T&>(asset) = T(); };
         }
-        RegisterClass(std::move(name), typeid(T), typeid(Base), factory);
+        RegisterClass(std::move(name), typeid(T), typeid(Base), factory, renew);
     }
 
     // Makes a load fail unless it finds exactly one asset of class T (or a class derived from
@@ -52,6 +54,13 @@ public:
     // before it is parsed, so nothing after it (parser, messages, destruction) meets a deeper
     // file.
     static constexpr int kMaxNesting = 64;
+
+    // Loads `folder` again into the assets already loaded: an asset whose file is still there
+    // with the same class keeps its address and takes the file's new values, so every pointer
+    // handed out sees them. All or nothing, as LoadFolder: a bad file throws AssetError and
+    // nothing changes. An asset whose file is gone or names another class leaves the store but
+    // stays alive for whoever still holds it.
+    static void ReloadFolder(const std::filesystem::path& folder);
 
     // Every loaded asset whose class is T or derives from it, sorted by path. A non-empty
     // `folder` ("levels") keeps only the assets under it.
@@ -83,8 +92,10 @@ public:
 
 private:
     using Factory = std::unique_ptr<Asset> (*)();
+    // Puts an asset of the class back to the values its constructor gives.
+    using Renew = void (*)(Asset&);
     static void RegisterClass(std::string name, std::type_index type, std::type_index base,
-                              Factory factory);
+                              Factory factory, Renew renew);
     static void RequireExactlyOne(std::type_index type);
     static std::vector<const Asset*> Matching(std::type_index type, std::string_view folder);
     static const Asset* Find(std::string_view path);

@@ -430,3 +430,49 @@ TEST_F(ResourcesTest, registration_needs_the_base_first_and_one_name_per_class) 
                  std::logic_error);
     EXPECT_THROW((Resources::RegisterClass<GameSettings, AutoLoaded>("Other")), std::logic_error);
 }
+
+// A watching host reloads while the game holds pointers into the store.
+TEST_F(ResourcesTest, a_reload_keeps_each_surviving_asset_at_its_address_with_the_new_values) {
+    WriteGoodFolder();
+    Resources::LoadFolder(dir.path());
+    const GameSettings* game = Resources::Load<GameSettings>("game.json");
+    const Level* first = Resources::Load<Level>("levels/level01.json");
+    const PlayerSetting* player = Resources::Load<PlayerSetting>("z/player.json");
+    ASSERT_TRUE(game && first && player);
+
+    dir.Write("levels/level01.json", R"({"class": "Level", "foodSpawnSettings": [
+        {"delay": 1, "foodIndex": 3}, {"delay": 2, "foodIndex": 100}]})");
+    dir.Write("levels/level03.json", kLevel);
+    std::filesystem::remove(dir.path() / "levels/level02.json");
+    // The impact left out goes back to its default; the list names the new level.
+    dir.Write("game.json", R"({"class": "GameSettings", "conveyorLength": 6,
+        "pushFoodWhileVomiting": false, "foodSpeed": [2],
+        "levels": ["levels/level03.json", "levels/level01.json"]})");
+    const Level* second = Resources::Load<Level>("levels/level02.json");
+    Resources::ReloadFolder(dir.path());
+
+    EXPECT_EQ(Resources::Load<GameSettings>("game.json"), game);
+    EXPECT_EQ(Resources::Load<Level>("levels/level01.json"), first);
+    EXPECT_FLOAT_EQ(game->conveyorLength, 6.0f);
+    EXPECT_FLOAT_EQ(game->junkFoodFinalResultImpact, 0.5f);
+    EXPECT_EQ(game->name(), "game");
+    ASSERT_EQ(first->foodSpawnSettings.size(), 2u);
+    EXPECT_EQ(first->foodSpawnSettings[1].foodIndex, 100);
+    ASSERT_EQ(game->levels.size(), 2u);
+    EXPECT_EQ(game->levels[0], Resources::Load<Level>("levels/level03.json"));
+    EXPECT_EQ(game->levels[1], first);
+    EXPECT_EQ(Resources::Load<Level>("levels/level02.json"), nullptr);
+    EXPECT_EQ(second->foodSpawnSettings.size(), 1u) << "a dropped asset stays alive";
+    EXPECT_EQ(PathsOf(Resources::LoadAll<Level>()),
+              (std::vector<std::string>{"levels/level01.json", "levels/level03.json"}));
+
+    // A bad file changes nothing, not even the good files read before it.
+    dir.Write("game.json", R"({"class": "GameSettings", "conveyorLength": 9,
+        "pushFoodWhileVomiting": false, "foodSpeed": [2], "levels": ["levels/level01.json"]})");
+    dir.Write("z/player.json", R"({"class": "PlayerSetting", "maxHeadScale": -1})");
+    EXPECT_THROW(Resources::ReloadFolder(dir.path()), AssetError);
+    EXPECT_FLOAT_EQ(game->conveyorLength, 6.0f);
+    EXPECT_EQ(game->levels.size(), 2u);
+    EXPECT_FLOAT_EQ(player->maxHeadScale, 1.5f);
+    EXPECT_EQ(Resources::Load<PlayerSetting>("z/player.json"), player);
+}
