@@ -9,6 +9,10 @@
 
 namespace Tessel::UI {
 
+namespace {
+constexpr const char* EntranceSequenceID = "entrance";
+}
+
 void ButtonClickedEvent::AddListener(Engine::Function<void()> listener) {
     listeners.push_back(std::move(listener));
 }
@@ -48,11 +52,20 @@ void BaseButton::OnPointerClick(const Engine::PointerEventData&) {
     onClick.Invoke();
 }
 
+// A finger already down when an entrance starts is still lifted during it. The press styles
+// kill every sequence of the button, the entrance and its last step (which makes the button
+// usable) included, so during an entrance they wait: the release plays once it has ended.
 void BaseButton::OnPointerDown(const Engine::PointerEventData&) {
-    AnimatePress();
+    if (!IsEntering()) {
+        AnimatePress();
+    }
 }
 
 void BaseButton::OnPointerUp(const Engine::PointerEventData&) {
+    if (IsEntering()) {
+        releasedDuringEntrance = true;
+        return;
+    }
     AnimateUnpress();
 }
 
@@ -77,6 +90,10 @@ void BaseButton::AnimateScaleShow(float delay, float showTime) {
     ShowAnimationUtil([visual] { visual->SetLocalScale(Engine::Vector3::zero()); }, pop, delay);
 }
 
+bool BaseButton::IsEntering() {
+    return ContainsSequence(EntranceSequenceID);
+}
+
 bool BaseButton::IsInteractable() const {
     return image->raycastTarget();
 }
@@ -90,7 +107,15 @@ void BaseButton::ShowAnimationUtil(Engine::Function<void()> preAction, Engine::T
     KillSequences(false);
     SetIsInteractable(false);
     preAction();
-    Sequence({Delay(delay), tween, OnFinish([this] { SetIsInteractable(true); })});
+    Sequence({Delay(delay), tween, OnFinish([this] { EndEntrance(); })}).SetId(EntranceSequenceID);
+}
+
+void BaseButton::EndEntrance() {
+    SetIsInteractable(true);
+    if (releasedDuringEntrance) {
+        releasedDuringEntrance = false;
+        AnimateUnpress();
+    }
 }
 
 }  // namespace Tessel::UI

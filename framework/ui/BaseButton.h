@@ -56,8 +56,11 @@ protected:
 
 private:
     void ShowAnimationUtil(Engine::Function<void()> preAction, Engine::Tween tween, float delay);
+    void EndEntrance();
+    bool IsEntering();
 
     Engine::Image* image = nullptr;
+    bool releasedDuringEntrance = false;
 };
 
 }  // namespace Tessel::UI

@@ -245,6 +245,44 @@ TEST_F(ButtonTest, an_entrance_cancels_the_press_animation_and_the_entrance_befo
     EXPECT_EQ(visual->localScale(), Vector3::zero());
 }
 
+// A finger down on a button when its entrance starts (the end screens show their next button
+// while the player may still be touching) is lifted during the entrance.
+template <typename T>
+void ReleaseDuringEntrance(ButtonTest& test, void (BaseButton::*entrance)(float, float)) {
+    auto* button = test.MakeButton<T>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    Input::PointerDown(kOnButton);
+    test.Steps(2);
+    (button->*entrance)(0.25f, 0.3f);
+    test.Steps(2);
+    Input::PointerUp(kOnButton);
+    test.Steps(12);  // past the 0.55 s of the entrance
+
+    EXPECT_TRUE(button->IsInteractable());
+    EXPECT_EQ(button->target->transform()->localScale(), Vector3::one());
+    EXPECT_EQ(button->target->color(), Color::white());
+    EXPECT_EQ(clicks, 0);
+    test.Tap(kOnButton, kOnButton);
+    EXPECT_EQ(clicks, 1);
+    GameObject::Destroy(button->gameObject());
+    test.Steps(1);
+}
+
+TEST_F(ButtonTest, a_release_during_the_entrance_leaves_the_button_visible_and_usable) {
+    for (auto entrance : {&BaseButton::AnimateScaleShow, &BaseButton::AnimateFadeShow}) {
+        SCOPED_TRACE(entrance == &BaseButton::AnimateScaleShow ? "scale show" : "fade show");
+        {
+            SCOPED_TRACE("ButtonScale");
+            ReleaseDuringEntrance<ButtonScale>(*this, entrance);
+        }
+        {
+            SCOPED_TRACE("ButtonColor");
+            ReleaseDuringEntrance<ButtonColor>(*this, entrance);
+        }
+    }
+}
+
 TEST_F(ButtonTest, hidden_during_an_entrance_it_stays_not_interactable_until_told) {
     auto* button = MakeButton<ButtonColor>();
     button->AnimateFadeShow(0.5f);
