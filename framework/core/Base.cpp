@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Time.h"
@@ -257,11 +258,28 @@ void Base::SetScaleZ(float z) {
 
 // --- sequence registry ---------------------------------------------------------------------
 
+Base::~Base() {
+    KillRegistered(false);
+}
+
 void Base::OnDisable() {
     KillSequences(false);
 }
 
+// Every entry is alive: the on-kill callback that Sequence installs takes a sequence out of the
+// list as it dies, whoever kills it.
+void Base::ValidateSequences() const {
+#if GULPO_CHECKS_ON
+    for (const Engine::Sequence& s : sequences) {
+        GULPO_CHECK(s.IsActive(), "a dead sequence is still registered");
+        GULPO_CHECK(std::count(sequences.begin(), sequences.end(), s) == 1,
+                    "a sequence is registered twice");
+    }
+#endif
+}
+
 Engine::Sequence Base::Sequence(std::initializer_list<Engine::Tween> tweens) {
+    ValidateSequences();
     Engine::Sequence sequence = Tweens::NewSequence();
     if (gameObject()->layer() == Engine::LayerMask::NameToLayer("UI")) {
         sequence.SetUpdate(true);
@@ -304,6 +322,7 @@ void Base::ResumeSequences() {
 
 // From the end, so that the entries still to visit keep their indices while entries go.
 void Base::KillSequence(std::string_view id, bool complete) {
+    ValidateSequences();
     for (std::size_t i = sequences.size(); i-- > 0;) {
         if (i >= sequences.size()) {
             continue;
@@ -317,13 +336,20 @@ void Base::KillSequence(std::string_view id, bool complete) {
 }
 
 void Base::KillSequences(bool complete) {
+    ValidateSequences();
+    KillRegistered(complete);
+}
+
+// A completion callback may start a new sequence of this component while the walk runs; that
+// one stays registered. Entries whose kill did not take them out go too.
+void Base::KillRegistered(bool complete) {
     for (std::size_t i = sequences.size(); i-- > 0;) {
         if (i < sequences.size()) {
             Engine::Sequence s = sequences[i];
             s.Kill(complete);
         }
     }
-    sequences.clear();
+    std::erase_if(sequences, [](const Engine::Sequence& s) { return !s.IsActive(); });
 }
 
 bool Base::ContainsSequence(std::string_view id) {
@@ -332,6 +358,7 @@ bool Base::ContainsSequence(std::string_view id) {
 }
 
 bool Base::IsAnySequenceRunning() {
+    ValidateSequences();
     return !sequences.empty();
 }
 

@@ -34,6 +34,10 @@ public:
 // call Base::OnDisable.
 class Base : public Engine::Behaviour {
 public:
+    // A component destroyed while its object is inactive gets no disable hook; its sequences
+    // die here, so that none outlives the registry its on-kill callback writes to.
+    ~Base() override;
+
     static int TesselMainColorPropertyID();
     static int TesselMainTexturePropertyID();
 
@@ -195,6 +199,8 @@ protected:
     std::vector<Engine::Sequence> sequences;
 
 private:
+    void KillRegistered(bool complete);
+    void ValidateSequences() const;
     Engine::RectTransform* RequireRect();
     Engine::Renderer* RequireRenderer();
     Engine::Graphic* FindGraphic();

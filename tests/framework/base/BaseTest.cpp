@@ -93,6 +93,43 @@ TEST_F(BaseTest, deactivation_kills_sequences_without_callbacks_and_they_stay_de
     EXPECT_EQ(calls, 0);
 }
 
+// The coin counter starts sequences on a holder that may be inactive; destroyed so, the
+// component gets no disable hook.
+TEST_F(BaseTest, a_base_destroyed_while_inactive_takes_its_sequences_with_it) {
+    for (bool everActive : {false, true}) {
+        SCOPED_TRACE(everActive ? "deactivated after creation" : "never active");
+        GameObject* object = nullptr;
+        Actor* actor = nullptr;
+        {
+            World::BuildScope scope;
+            object = GameObject::Create("a");
+            object->SetActive(everActive);
+            actor = object->AddComponent<Actor>();
+        }
+        actor->Deactivate();
+        int calls = 0;
+        Engine::Sequence sequence =
+            actor->Sequence({actor->Delay(0.3f), actor->OnFinish([&] { ++calls; })});
+        GameObject::Destroy(object);
+        Steps(1);
+        EXPECT_FALSE(sequence.IsActive());
+        Steps(5);
+        EXPECT_EQ(calls, 0);
+    }
+}
+
+TEST_F(BaseTest, kill_with_complete_keeps_a_sequence_that_a_completion_callback_starts) {
+    auto* actor = GameObject::Create("a")->AddComponent<Actor>();
+    actor->Sequence({actor->Delay(1.0f), actor->OnFinish([actor] {
+                         actor->Sequence({actor->Delay(1.0f)}).SetId("next");
+                     })});
+    actor->Sequence({actor->Delay(2.0f)});
+    actor->KillSequences(true);
+    EXPECT_TRUE(actor->ContainsSequence("next"));
+    actor->Deactivate();  // the disable hook still reaches it
+    EXPECT_FALSE(actor->IsAnySequenceRunning());
+}
+
 TEST_F(BaseTest, ui_layer_sequences_run_on_unscaled_time) {
     auto* game = GameObject::Create("game")->AddComponent<Actor>();
     GameObject* uiObject = GameObject::Create("ui");
