@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/Check.h"
 #include "engine/core/Random.h"
 #include "framework/core/ScriptableManager.h"
 
@@ -102,7 +103,22 @@ void PoolsManager::Pool::AddElementPrefab(Engine::Template* prefab, PoolableElem
 PoolableElement* PoolsManager::Pool::RetrieveElement(PreCreate preCreate) {
     PoolableElement* element = inactiveElements.empty() ? Instantiate() : GetFromInactiveElements();
     RetrieveElementActions(element, preCreate);
+    Validate();
     return element;
+}
+
+// Every element of the pool is listed exactly once: out or waiting, never both, never twice.
+void PoolsManager::Pool::Validate() const {
+#if GULPO_CHECKS_ON
+    for (const auto* list : {&activeElements, &inactiveElements}) {
+        for (PoolableElement* e : *list) {
+            std::size_t listed = static_cast<std::size_t>(
+                std::count(activeElements.begin(), activeElements.end(), e) +
+                std::count(inactiveElements.begin(), inactiveElements.end(), e));
+            GULPO_CHECK(listed == 1, "a pooled element is listed more than once");
+        }
+    }
+#endif
 }
 
 PoolableElement* PoolsManager::Pool::GetFromInactiveElements() {
@@ -132,13 +148,18 @@ void PoolsManager::Pool::RetrieveElementActions(PoolableElement* element,
     element->OnRetrieved();
 }
 
+// The element leaves the list of those out before its hooks run, so that a hook which returns
+// it again (or another element that returns it) finds it already coming back. One that is not
+// out is left as it is: listed twice as waiting, it would be handed out twice.
 void PoolsManager::Pool::ReturnElement(PoolableElement* element) {
-    ReturnElementActions(element);
     auto it = std::find(activeElements.begin(), activeElements.end(), element);
-    if (it != activeElements.end()) {
-        activeElements.erase(it);
+    if (it == activeElements.end()) {
+        return;
     }
+    activeElements.erase(it);
+    ReturnElementActions(element);
     inactiveElements.push_back(element);
+    Validate();
 }
 
 void PoolsManager::Pool::ReturnElementActions(PoolableElement* element) {
@@ -152,11 +173,16 @@ void PoolsManager::Pool::ReturnAllElements() {
     if (!isReturnToPoolWithAllElements) {
         return;
     }
-    for (std::size_t i = 0; i < activeElements.size(); ++i) {
-        ReturnElementActions(activeElements[i]);
+    // One at a time from the front, as ReturnElement does: a return hook may return other
+    // elements of this pool, which leave the list under the walk. Those out at the call come
+    // back in the order they were taken.
+    for (std::size_t left = activeElements.size(); left > 0 && !activeElements.empty(); --left) {
+        PoolableElement* element = activeElements.front();
+        activeElements.erase(activeElements.begin());
+        ReturnElementActions(element);
+        inactiveElements.push_back(element);
     }
-    inactiveElements.insert(inactiveElements.end(), activeElements.begin(), activeElements.end());
-    activeElements.clear();
+    Validate();
 }
 
 void PoolsManager::Pool::DestroyElements() {

@@ -82,6 +82,7 @@ private:
         PoolableElement* GetFromInactiveElements();
         void RetrieveElementActions(PoolableElement* element, const PreCreate& preCreate);
         void ReturnElementActions(PoolableElement* element);
+        void Validate() const;
     };
 
     static void CreatePools();

@@ -18,10 +18,17 @@ std::vector<std::string>* journal = nullptr;
 
 struct Coin : PoolableElement {
     int tag = 0;
+    // Returned by this coin's return hook, out or not.
+    Coin* returnsWith = nullptr;
     void Subscribe() override { journal->push_back("Subscribe"); }
     void Unsubscribe() override { journal->push_back("Unsubscribe"); }
     void OnRetrieved() override { journal->push_back("OnRetrieved"); }
-    void OnReturned() override { journal->push_back("OnReturned"); }
+    void OnReturned() override {
+        journal->push_back("OnReturned");
+        if (returnsWith) {
+            PoolsManager::ReturnElement(returnsWith);
+        }
+    }
     void OnEnable() override { journal->push_back("OnEnable"); }
 };
 struct Food : PoolableElement {
@@ -143,6 +150,31 @@ TEST_F(PoolsTest, return_all_takes_back_every_element_of_every_pool) {
     EXPECT_TRUE(PoolsManager::GetActiveElements<Food>().empty());
     for (Food* f : foods) {
         EXPECT_FALSE(f->gameObject()->activeSelf());
+    }
+}
+
+TEST_F(PoolsTest, return_all_takes_back_every_element_when_a_hook_returns_another) {
+    const struct { int hooked, returned; } cases[] = {{1, 0}, {0, 1}, {2, 0}, {1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hooked << " returns " << c.returned);
+        std::vector<Coin*> coins;
+        for (int i = 0; i < 3; ++i) {
+            coins.push_back(PoolsManager::RetrieveElement<Coin>());
+        }
+        coins[static_cast<std::size_t>(c.hooked)]->returnsWith =
+            coins[static_cast<std::size_t>(c.returned)];
+        PoolsManager::ReturnAllElements();
+        coins[static_cast<std::size_t>(c.hooked)]->returnsWith = nullptr;
+        EXPECT_TRUE(PoolsManager::GetActiveElements<Coin>().empty());
+        for (Coin* coin : coins) {
+            EXPECT_FALSE(coin->gameObject()->activeSelf());
+        }
+        std::set<Coin*> handedOut;
+        for (int i = 0; i < 3; ++i) {
+            handedOut.insert(PoolsManager::RetrieveElement<Coin>());
+        }
+        EXPECT_EQ(handedOut, std::set<Coin*>(coins.begin(), coins.end()));
+        PoolsManager::ReturnAllElements();
     }
 }
 
