@@ -109,6 +109,11 @@ float Character::GetFatCoefficient() const {
     return (endFatty + endSmile + endHeadScale) / 300.0f;
 }
 
+float Character::GetSettledFatCoefficient() const {
+    return (endFatty - pendingFatDecrease + endSmile + headScaleTarget - pendingHeadDecrease) /
+           300.0f;
+}
+
 void Character::OnReset() {
     ChangeState(&stateStart);
 }
@@ -164,6 +169,7 @@ Engine::Tween Character::DoSmile(float value, float time) {
 
 Engine::Tween Character::DoHeadScale(float value, float time) {
     endHeadScale = value;
+    headScaleTarget = value;
     return DoValue(GetHeadScale(), value, time, [this](float v) { SetHeadScale(v); });
 }
 
@@ -249,6 +255,9 @@ void Character::ResetSmile() {
 
 void Character::ResetHeadScale() {
     endHeadScale = 0.0f;
+    headScaleTarget = 0.0f;
+    pendingFatDecrease = 0.0f;
+    pendingHeadDecrease = 0.0f;
     SetHeadScale(0.0f);
 }
 
@@ -262,6 +271,8 @@ void Character::ResetVomiting() {
 // running gain leaves every channel where it stands, and the new tweens start from there.
 void Character::IncreaseFatty(float value, float time) {
     KillSequences(false);
+    pendingFatDecrease = 0.0f;
+    pendingHeadDecrease = 0.0f;
     float budget = value * 3.0f;
     float a = std::min(100.0f - endFatty, budget);
     float b = std::min(100.0f - endSmile, budget - a);
@@ -283,10 +294,14 @@ void Character::DecreaseFattyWhileVomiting(float value, float vomitingTime) {
     // The face takes 0.7 s of the vomiting time (the settings refuse a shorter vomitingDelay).
     float loseFatAnimationTime = vomitingTime - 2.0f * VomitingFaceTime;
 
+    pendingFatDecrease = fatDecrease;
+    pendingHeadDecrease = headDecrease;
     Sequence({DoSmile(0.0f, SmileMoveTime)});
     Sequence({DoStartVomiting(VomitingFaceTime),
               OnFinish([this, fatDecrease, headDecrease, loseFatAnimationTime] {
                   // The targets are read now, when the face is fully in.
+                  pendingFatDecrease = 0.0f;
+                  pendingHeadDecrease = 0.0f;
                   Sequence({DoFatty(endFatty - fatDecrease, loseFatAnimationTime)});
                   Sequence({DoHeadScale(endHeadScale - headDecrease, loseFatAnimationTime)});
               }),

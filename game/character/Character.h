@@ -81,6 +81,10 @@ public:
     // (fatness + smile + head scale) / 300 from the requested targets: 1 for a character that
     // ate every healthy food of a level and never vomited.
     float GetFatCoefficient() const;
+    // The same sum for the body once its running animations have ended: while vomiting
+    // shrinks it, head scale records every value shown on the way down, and the loss itself is
+    // only requested 0.35 s into the vomiting. What the weigher weighs.
+    float GetSettledFatCoefficient() const;
 
     void OnReset();
     void OnGameStarted();
@@ -151,6 +155,11 @@ private:
     float endFatty = 0.0f;
     float endSmile = 0.0f;
     float endHeadScale = 0.0f;
+    // The head-scale value the running head-scale animation ends at (endHeadScale follows the
+    // animation), and the fat loss of a vomiting that has not started shrinking the body yet.
+    float headScaleTarget = 0.0f;
+    float pendingFatDecrease = 0.0f;
+    float pendingHeadDecrease = 0.0f;
 
     CharacterState* currentState = nullptr;
     CharacterStateStart stateStart{this};

@@ -67,8 +67,10 @@ void Weigher::ShowWeigherComponents() {
     coefficient->Sequence({coefficient->ScaleY(1.0f, 0.5f).SetEase(Engine::Ease::OutBack)});
 }
 
+// The body the character settles at: when the last item was junk, vomiting may still be
+// shrinking it at the end of the turn.
 int Weigher::GetCoinsMultiplier() {
-    return CoinsMultiplierFor(PlayerManager::GetPlayer()->GetFatCoefficient());
+    return CoinsMultiplierFor(PlayerManager::GetPlayer()->GetSettledFatCoefficient());
 }
 
 void Weigher::PlayArrowAnimation(float coefficient) {

@@ -34,11 +34,14 @@ using GameTests::EventJournal;
 // Game settings written to a temp folder and loaded into the registry, with a memory store.
 class SettingsFolder {
 public:
-    // `weigherFields`: the three weigher values, as JSON members.
-    explicit SettingsFolder(const std::string& levelSpawns,
-                            const std::string& weigherFields =
-                                R"("weigherAnimationDelay": 0.5, "weigherAnimationTime": 2,
-                                    "weigherAnimationDependsOnFatty": true)")
+    // `weigherFields`: the three weigher values, as JSON members; `playerFields` the vomiting
+    // and turn delays.
+    explicit SettingsFolder(
+        const std::string& levelSpawns,
+        const std::string& weigherFields =
+            R"("weigherAnimationDelay": 0.5, "weigherAnimationTime": 2,
+                                    "weigherAnimationDependsOnFatty": true)",
+        const std::string& playerFields = R"("vomitingDelay": 1, "turnDelay": 0.5)")
         : dir(std::filesystem::temp_directory_path() /
               ("gulpo-flow-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(dir);
@@ -56,8 +59,7 @@ public:
             "pusherAnimationTime": 0.15, "foodSpeed": [1], "levels": ["levels/level.json"], )" +
                                weigherFields + "}");
         Write("player.json",
-              R"({"class": "PlayerSetting", "maxHeadScale": 1.5, "vomitingDelay": 1,
-                  "turnDelay": 0.5})");
+              R"({"class": "PlayerSetting", "maxHeadScale": 1.5, )" + playerFields + "}");
         Engine::Resources::LoadFolder(dir);
         Tessel::Core::TweenManager::InitializeTweenLibrary();
     }

@@ -32,11 +32,17 @@ std::string HealthyLevel(int items) {
 // reset and started.
 struct WeigherScene {
     WeigherScene(int healthyItems, bool dependsOnFatty)
-        : settings(
-              HealthyLevel(healthyItems),
-              "\"weigherAnimationDelay\": " + std::to_string(kDelay) +
-                  ", \"weigherAnimationTime\": " + std::to_string(kTime) +
-                  ", \"weigherAnimationDependsOnFatty\": " + (dependsOnFatty ? "true" : "false")) {
+        : WeigherScene(HealthyLevel(healthyItems),
+                       std::string(", \"weigherAnimationDependsOnFatty\": ") +
+                           (dependsOnFatty ? "true" : "false"),
+                       R"("vomitingDelay": 1, "turnDelay": 0.5)") {}
+    // `gameFields` follow the weigher's delay and time in the game settings.
+    WeigherScene(const std::string& spawns, const std::string& gameFields,
+                 const std::string& playerFields)
+        : settings(spawns,
+                   "\"weigherAnimationDelay\": " + std::to_string(kDelay) +
+                       ", \"weigherAnimationTime\": " + std::to_string(kTime) + gameFields,
+                   playerFields) {
         Engine::GameObject::Create("levels")->AddComponent<LevelsManager>();
         Engine::GameObject::Create("food")->AddComponent<FoodManager>();
         Engine::World::BuildScope scope;
@@ -171,4 +177,29 @@ TEST(WeigherArrow, shown_at_the_turn_and_hidden_again_by_the_reset) {
     scene.Run(0.5f);
     EXPECT_FALSE(arrow->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(scale->GetScaleY(), 0.0f);
+}
+
+// Three healthy items fill the body to 300; the last item, junk with a loss budget of 45
+// (impact 0.15 x 100 x 3), shrinks the head scale from 100 to 55 over the vomiting: the
+// settled sum 255 gives x8. The weigher reads the body at the end of the turn, turnDelay + 0.3 s
+// after the level ends: before the shrink has begun (the loss starts 0.35 s into the
+// vomiting), or while it runs.
+TEST(WeigherMultiplier, a_level_ending_on_junk_is_weighed_as_the_body_will_settle) {
+    for (const char* turnDelay : {"0", "1"}) {
+        SCOPED_TRACE(std::string("turnDelay ") + turnDelay);
+        WeigherScene scene(HealthyLevel(3) + R"(, {"delay": 1000, "foodIndex": 100})",
+                           R"(, "weigherAnimationDependsOnFatty": true,
+                              "junkFoodFinalResultImpact": 0.15)",
+                           std::string(R"("vomitingDelay": 3, "turnDelay": )") + turnDelay);
+        MultiplierProbe probe;
+        scene.StartLevelAndEat(3);
+        scene.rig.character->OnEatFood(scene.rig.MakeFood(false));
+        Events::GameSucceed.Call();
+        scene.Run(1.4f);
+        ASSERT_TRUE(probe.multiplier.has_value());
+        EXPECT_EQ(*probe.multiplier, 8);
+
+        scene.Run(3.0f);  // the vomiting is over
+        EXPECT_EQ(Weigher::CoinsMultiplierFor(scene.rig.character->GetFatCoefficient()), 8);
+    }
 }
