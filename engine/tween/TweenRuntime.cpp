@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -140,6 +141,7 @@ std::uint32_t Runtime::Allocate(TweenKind kind) {
     std::uint32_t index = freeList.back();
     freeList.pop_back();
     Slot& s = slot(index);
+    GULPO_CHECK(!s.alive, "a tween slot on the free list is still alive");
     s.alive = true;
     s.playing = true;
     s.started = false;
@@ -196,8 +198,13 @@ void Runtime::Clear(Slot& s) {
     s.cold->textShown.clear();
 }
 
+// Only between operations (busy_ is 0): a callback may still run from a slot killed inside one.
 void Runtime::Release(std::uint32_t index) {
     Slot& s = slot(index);
+    GULPO_CHECK(!s.alive && busy_ == 0, "a tween slot released while it may still run");
+    GULPO_CHECK(std::find(free_[KindIndex(s.kind)].begin(), free_[KindIndex(s.kind)].end(),
+                          index) == free_[KindIndex(s.kind)].end(),
+                "a tween slot released twice");
     for (Step& step : s.cold->steps) {
         if (step.kind == Step::Kind::Tween) {
             Release(step.child);

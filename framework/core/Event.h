@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "framework/core/Delegate.h"
 
@@ -52,8 +53,16 @@ public:
     using Subscriber = Delegate<Args...>;
 
     explicit Event(std::string name) : IEvent(std::move(name)) { subscribers.reserve(8); }
+#if GULPO_CHECKS_ON
+    ~Event() override {
+        GULPO_CHECK(raising == 0, "an event destroyed while it is raised");
+    }
+#endif
 
     void Call(Args... args) {
+#if GULPO_CHECKS_ON
+        RaiseDepth depth(raising);
+#endif
         for (std::size_t i = subscribers.size(); i-- > 0;) {
             if (i >= subscribers.size()) [[unlikely]] {
                 ThrowIndexOutOfRange(i);
@@ -88,8 +97,12 @@ public:
         return *this;
     }
 
-    const std::string& eventName() const { return name; }
-    int subscriberCount() const { return static_cast<int>(subscribers.size()); }
+    const std::string& eventName() const {
+        return name;
+    }
+    int subscriberCount() const {
+        return static_cast<int>(subscribers.size());
+    }
 
 private:
     // An anonymous subscriber may unsubscribe itself, which would free it while it runs.
@@ -108,6 +121,15 @@ private:
     }
 
     std::vector<Subscriber> subscribers;
+#if GULPO_CHECKS_ON
+    // Raises in progress (a handler may raise the same event again).
+    struct RaiseDepth {
+        explicit RaiseDepth(int& depth) : depth(depth) { ++depth; }
+        ~RaiseDepth() { --depth; }
+        int& depth;
+    };
+    int raising = 0;
+#endif
 };
 
 }  // namespace Tessel
