@@ -280,13 +280,16 @@ void AssetReader::Convert(const nlohmann::json& json, const std::string& path, V
 
 namespace {
 
-// Fills `out` from a list of numbers whose length is between `least` and `out.size()`.
+// Fills `out` from a list of numbers from 0 to 1 whose length is between `least` and
+// `out.size()`.
 bool ReadChannels(const Json& json, std::size_t least, std::span<float> out) {
     if (!json.is_array() || json.size() < least || json.size() > out.size()) {
         return false;
     }
     for (std::size_t i = 0; i < json.size(); ++i) {
-        if (!json[i].is_number()) {
+        // Checked as a double: a channel of 1e39 has no float to become.
+        if (!json[i].is_number() ||
+            !(json[i].get<double>() >= 0.0 && json[i].get<double>() <= 1.0)) {
             return false;
         }
         out[i] = json[i].get<float>();
@@ -299,11 +302,7 @@ bool ReadChannels(const Json& json, std::size_t least, std::span<float> out) {
 void AssetReader::Convert(const nlohmann::json& json, const std::string& path, Color& value,
                           NoRange) const {
     float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    bool inRange = ReadChannels(json, 3, v);
-    for (float channel : v) {
-        inRange = inRange && channel >= 0.0f && channel <= 1.0f;
-    }
-    if (!inRange) {
+    if (!ReadChannels(json, 3, v)) {
         Reject(json, path, "a list of 3 or 4 numbers from 0 to 1");
     }
     value = {v[0], v[1], v[2], v[3]};
