@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// Draws the home-screen icons of the page (Gulpo's round face on the belt-orange background)
+// Draws the home-screen icons of the page (Gulpo's round purple face on the belt-orange background)
 // and writes them as PNG files: node make-icons.js OUTPUT_DIR. Full-bleed, with the face inside
 // the central 80 %, so the icons also serve as maskable icons.
 'use strict';
@@ -63,7 +63,8 @@ function paint(x, y) {
   let colour = mix([255, 190, 92], [255, 128, 66], y); // background
   if (inEllipse(x, y, 0.5, 0.93, 0.36, 0.1)) colour = [214, 96, 48]; // shadow under the body
   if (inCircle(x, y, 0.5, 0.55, 0.33)) {
-    colour = mix([144, 222, 110], [92, 184, 84], Math.max(0, (y - 0.3) / 0.55)); // body
+    // The body, in the character's purple (its skin 0xA98BF2 shading to 0x9274E6).
+    colour = mix([188, 164, 248], [146, 116, 230], Math.max(0, (y - 0.3) / 0.55));
   }
   for (const side of [-1, 1]) {
     if (inEllipse(x, y, 0.5 + side * 0.2, 0.63, 0.06, 0.04)) colour = [255, 150, 150]; // cheek

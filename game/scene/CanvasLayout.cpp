@@ -258,6 +258,23 @@ void BuildStartHints(GameObject* screen) {
             Shared<&Engine::Sprites::Finger>(kHandSize));
 }
 
+// A fold-out button: a clear square of kTouchTarget takes the taps, the icon inside shows it. On
+// a 390-pixel-wide phone the canvas is drawn at 390/1080, and a target of 140 units is 50 CSS
+// pixels, over the 44 a finger needs.
+constexpr int kIconSize = 110;
+constexpr float kTouchTarget = 140.0f;
+
+GameObject* IconButton(GameObject* parent, const char* name, float y) {
+    GameObject* button = Ui(name, parent, {kTouchTarget, kTouchTarget}, {0, y}, {0.5f, 1.0f});
+    button->AddComponent<Engine::Image>()->SetColor(Color::clear());
+    return button;
+}
+
+// Pressed, it takes the button's press colour; it takes no taps of its own.
+Engine::Image* Icon(GameObject* button) {
+    return Decor<Engine::Image>(Ui("Icon", button, {kIconSize, kIconSize}));
+}
+
 // The fold-out at the top left: the gear unfolds a panel with the haptics and sound toggles.
 void BuildSettings(GameObject* canvas) {
     auto* settings = Screen<UI::Settings>(canvas, "Settings");
@@ -268,27 +285,27 @@ void BuildSettings(GameObject* canvas) {
     settings->visualFoldHeight = 140.0f;
     settings->visualUnfoldHeight = 450.0f;
 
-    GameObject* gear = Ui("SettingsButton", visual, {110, 110}, {0, -70}, {0.5f, 1.0f});
-    auto* gearImage = gear->AddComponent<Engine::Image>();
-    gearImage->SetSprite(Shared<&Engine::Sprites::Gear>(110));
+    GameObject* gear = IconButton(visual, "SettingsButton", -70);
+    auto* gearImage = Icon(gear);
+    gearImage->SetSprite(Shared<&Engine::Sprites::Gear>(kIconSize));
     auto* gearButton = gear->AddComponent<Tessel::UI::ButtonColor>();
     gearButton->target = gearImage;
     gearButton->onClick.AddListener([settings] { settings->OnSettingsClicked(); });
     settings->settingsButton = gearButton;
 
-    GameObject* haptic = Ui("HapticButton", visual, {110, 110}, {0, -220}, {0.5f, 1.0f});
-    settings->hapticImage = haptic->AddComponent<Engine::Image>();
-    settings->hapticEnabled = Shared<&Engine::Sprites::Vibration>(110);
-    settings->hapticDisabled = Shared<&Engine::Sprites::VibrationOff>(110);
+    GameObject* haptic = IconButton(visual, "HapticButton", -220);
+    settings->hapticImage = Icon(haptic);
+    settings->hapticEnabled = Shared<&Engine::Sprites::Vibration>(kIconSize);
+    settings->hapticDisabled = Shared<&Engine::Sprites::VibrationOff>(kIconSize);
     auto* hapticButton = haptic->AddComponent<Tessel::UI::ButtonColor>();
     hapticButton->target = settings->hapticImage;
     hapticButton->onClick.AddListener([settings] { settings->OnHapticClicked(); });
     settings->hapticButton = hapticButton;
 
-    GameObject* sound = Ui("SoundButton", visual, {110, 110}, {0, -370}, {0.5f, 1.0f});
-    settings->soundImage = sound->AddComponent<Engine::Image>();
-    settings->soundEnabled = Shared<&Engine::Sprites::Sound>(110);
-    settings->soundDisabled = Shared<&Engine::Sprites::SoundOff>(110);
+    GameObject* sound = IconButton(visual, "SoundButton", -370);
+    settings->soundImage = Icon(sound);
+    settings->soundEnabled = Shared<&Engine::Sprites::Sound>(kIconSize);
+    settings->soundDisabled = Shared<&Engine::Sprites::SoundOff>(kIconSize);
     auto* soundButton = sound->AddComponent<Tessel::UI::ButtonColor>();
     soundButton->target = settings->soundImage;
     soundButton->onClick.AddListener([settings] { settings->OnSoundClicked(); });

@@ -22,6 +22,7 @@ public:
 private:
     void OnSceneLoaded();
     void OnRequestSplash();
+    void TakeTaps(bool take);
 };
 
 }  // namespace Gulpo::UI

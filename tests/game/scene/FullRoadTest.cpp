@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/ui/UI.h"
 #include "framework/ui/ButtonColor.h"
 #include "game/presentation/VibrationManager.h"
 #include "game/rules/FoodManager.h"
+#include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
 #include "game/scene/ScriptedPlayer.h"
 #include "game/ui/Coins.h"
@@ -196,14 +198,59 @@ TEST_F(FullRoadTest, only_buttons_the_splash_cover_and_the_pause_screen_take_the
     ASSERT_FALSE(graphics.empty());
     for (Engine::Graphic* graphic : graphics) {
         const Engine::GameObject* object = graphic->gameObject();
+        if (object->transform()->parent()->gameObject()->GetComponent<UI::Splash>()) {
+            continue;  // the cover takes taps only while a level goes
+        }
         const bool allowed =
             object->GetComponent<Tessel::UI::ButtonColor>() != nullptr ||
-            object->transform()->parent()->gameObject()->GetComponent<UI::Splash>() != nullptr ||
             (object->transform()->parent()->gameObject()->GetComponent<UI::Pause>() != nullptr &&
              object->name() == "Background") ||
             object->name() == "InputSurface";
         EXPECT_EQ(graphic->raycastTarget(), allowed) << object->name();
     }
+}
+
+// The cover holds taps back while the old level goes and lets the first one of the new level
+// through as it fades away.
+TEST_F(FullRoadTest, a_tap_while_the_cover_fades_away_starts_the_new_level) {
+    Events::ResetAvailable.Call();
+    Events::RequestReset.Call();
+    Step();
+    ASSERT_TRUE(Up<UI::Splash>());
+    Tap();
+    EXPECT_FALSE(GameManager::IsGameStarted()) << "a tap while the cover comes up is held back";
+    int resets = 0;
+    Tessel::Delegate<> onReset([&resets] { ++resets; });
+    Events::AfterGenerationReset += onReset;
+    for (int frame = 0; resets == 0 && frame < 120; ++frame) {
+        Step();
+    }
+    Events::AfterGenerationReset -= onReset;
+    ASSERT_EQ(resets, 1);
+    ASSERT_TRUE(Up<UI::Splash>()) << "still fading";
+    Tap();
+    EXPECT_TRUE(GameManager::IsGameStarted());
+}
+
+// 44 CSS pixels on the common tall phone, drawn at one screen pixel per CSS pixel here.
+TEST_F(FullRoadTest, every_button_of_the_start_screen_is_a_finger_wide_on_a_tall_phone) {
+    Engine::Screen::SetResolution(390, 844);
+    Run(kSettleTime);
+    // Unfolds the switches.
+    TapOn(*Find<UI::Settings>()->settingsButton->GetComponent<Engine::Image>());
+    Run(kSettleTime);
+    std::vector<Tessel::UI::ButtonColor*> buttons;
+    Find<UI::Settings>()->gameObject()->GetComponentsInChildren(buttons, true);
+    ASSERT_GE(buttons.size(), 3u);
+    for (Tessel::UI::ButtonColor* button : buttons) {
+        Engine::Vector3 corners[4];
+        static_cast<const Engine::RectTransform*>(button->transform())->GetWorldCorners(corners);
+        EXPECT_GE(std::abs(corners[2].x - corners[0].x), 44.0f) << button->gameObject()->name();
+        EXPECT_GE(std::abs(corners[2].y - corners[0].y), 44.0f) << button->gameObject()->name();
+        EXPECT_TRUE(button->GetComponent<Engine::Graphic>()->raycastTarget())
+            << button->gameObject()->name() << " takes taps over all of it";
+    }
+    Engine::Screen::SetResolution(1080, 1920);
 }
 
 TEST_F(FullRoadTest, the_settings_fold_out_switches_haptics_off_without_starting_the_level) {
