@@ -32,10 +32,17 @@ EMSCRIPTEN_KEEPALIVE void gulpo_page_hidden(int hidden) {
         host->SetPageHidden(hidden != 0);
     }
 }
+EMSCRIPTEN_KEEPALIVE void gulpo_page_closed() {
+    if (WebHost* host = WebHost::Current()) {
+        host->Close();
+    }
+}
 }
 
-// A hidden tab, a page put in the back-forward cache and a frozen page all stop the game in
-// the same way; each way back reads the visibility afresh.
+// A hidden tab and a frozen page stop the game in the same way; each way back reads the
+// visibility afresh. A page that goes away (closed, reloaded, left for another, or put in the
+// back-forward cache) ends the game as closing the window does; one brought back from that cache
+// starts afresh from the store.
 // clang-format off
 EM_JS(void, gulpo_watch_page, (), {
     var report = function(hidden) { _gulpo_page_hidden(hidden ? 1 : 0); };
@@ -43,8 +50,17 @@ EM_JS(void, gulpo_watch_page, (), {
     document.addEventListener("visibilitychange", visibility);
     document.addEventListener("freeze", function() { report(true); });
     document.addEventListener("resume", visibility);
-    window.addEventListener("pagehide", function() { report(true); });
-    window.addEventListener("pageshow", visibility);
+    window.addEventListener("pagehide", function() {
+        report(true);
+        _gulpo_page_closed();
+    });
+    window.addEventListener("pageshow", function(event) {
+        if (event.persisted) {
+            location.reload();
+        } else {
+            visibility();
+        }
+    });
 });
 // clang-format on
 
@@ -291,7 +307,7 @@ void WebHost::Frame() {
 }
 
 void WebHost::SetPageHidden(bool hidden) {
-    if (hidden == hidden_) {
+    if (hidden == hidden_ || !world_) {
         return;
     }
     hidden_ = hidden;
@@ -304,6 +320,18 @@ void WebHost::SetPageHidden(bool hidden) {
         Engine::Analytics::SendBufferedEvents();
         Engine::Analytics::Flush();
     }
+}
+
+// The scene is destroyed as on any other end of the game: a level won on the success screen is
+// counted and in localStorage before the page is gone.
+void WebHost::Close() {
+    if (!world_) {
+        return;
+    }
+    emscripten_cancel_main_loop();
+    world_.reset();
+    Engine::Analytics::SendBufferedEvents();
+    Engine::Analytics::Flush();
 }
 
 Engine::Vector2 WebHost::ToScreen(float cssX, float cssY) const {

@@ -34,6 +34,8 @@ public:
     // Hidden tab, page frozen or left: the application is paused and loses focus; the reverse
     // on return. Repeats of the same state are ignored.
     void SetPageHidden(bool hidden);
+    // The page goes away: the game ends as closing the window ends it. Nothing runs after.
+    void Close();
 
     // The mouse or the first touch, in CSS pixels from the page's top-left corner, where the
     // canvas starts. One pointer: a press while another is held is ignored.

@@ -162,6 +162,27 @@
     document.body.appendChild(script);
   }
 
+  // One game per browser: a second tab would save its own progress over the first's. The game's
+  // tab holds a Web Lock for as long as it lives. A tab that waits for it longer than a reload
+  // takes to let it go says so, starts nothing and touches no storage; it starts once the other
+  // tab is closed. Browsers without Web Locks simply start.
+  function whenFirstTab(then) {
+    if (!navigator.locks) {
+      then();
+      return;
+    }
+    var waiting = setTimeout(function () {
+      fail('Gulpo is open in another tab. Play there, or close it and this page starts the game.');
+    }, 1500);
+    navigator.locks.request('gulpo-game', function () {
+      clearTimeout(waiting);
+      document.getElementById('failure').hidden = true;
+      loading.hidden = false;
+      then();
+      return new Promise(function () {});
+    });
+  }
+
   keepPageStill();
   var downloads = downloadAll();
   // The first WebGL context of a browser wakes its GPU side, which takes a while: the downloads
@@ -173,7 +194,9 @@
            'Try a recent Chrome, Firefox or Safari, with hardware acceleration switched on.');
       return;
     }
-    downloads.then(function (loaded) { start(context, loaded); }, function (error) {
+    downloads.then(function (loaded) {
+      whenFirstTab(function () { start(context, loaded); });
+    }, function (error) {
       fail('The game could not be loaded (' + error.message + '). Check the connection and reload.');
     });
   }, 0);

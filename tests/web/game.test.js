@@ -323,6 +323,50 @@ test('a browser that refuses storage plays on and says once that progress can\'t
   }
 });
 
+// The page's pagehide is the window's close: the scene is destroyed, so a won level whose NEXT
+// was never pressed is counted then, and only then.
+test('a page closed on the success screen counts the won level once', async () => {
+  const { context, page, seen } = await openPhone();
+  await load(page);
+  await waitForStartScreen(page, 1);
+  await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+  await waitFor(page, (now) => now.started, 'the first tap starts the level');
+  await page.evaluate(() => window.gulpo.setTestMode(8, true));
+  await waitFor(page, (now) => now.succeeded, 'the scripted player wins level 1', 240000);
+  await page.evaluate(() => window.gulpo.setTestMode(0, false));
+  await waitFor(page, shows('NEXT'), 'the success screen shows its next button');
+  assert.equal((await state(page)).level, 1, 'not counted before the page goes');
+  await page.reload();
+  await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null);
+  assert.equal((await waitForStartScreen(page, 2)).level, 2, 'the won level counted as the page went');
+  await page.reload();
+  await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null);
+  assert.equal((await waitForStartScreen(page, 2)).level, 2, 'and counted once');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('a second tab says the game is open in another tab, takes nothing over, and starts once the first closes', async () => {
+  const { context, page: first } = await openPhone();
+  await load(first);
+  await waitForStartScreen(first, 1);
+  const second = await context.newPage();
+  await second.goto(site.origin + '/');
+  await second.waitForSelector('#failure:not([hidden])');
+  assert.match(await second.textContent('#failure-text'), /open in another tab/);
+  assert.equal(await second.evaluate(() => typeof window.Module), 'undefined', 'the second tab runs no game');
+  await shoot(second, 'second-tab.png');
+
+  await first.touchscreen.tap(phone.width / 2, phone.height / 2);
+  await waitFor(first, (now) => now.started, 'the first tab plays on');
+  await first.close();
+  await second.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null, null, {
+    timeout: 30000,
+  });
+  assert.equal(await second.isVisible('#failure'), false);
+  await context.close();
+});
+
 test('analytics go to the endpoint the page names, as JSON beacons', async () => {
   const { context, page } = await openPhone((p) =>
     p.route(site.origin + '/', async (route) => {
