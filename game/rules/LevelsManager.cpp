@@ -34,7 +34,7 @@ int LevelsManager::GetLevelIndex() {
 }
 
 void LevelsManager::SetLevel(int level) {
-    Engine::Prefs::SetInt(LevelKey, level - 1);
+    Engine::Prefs::SetInt(LevelKey, std::clamp(level - 1, 0, MaxLevelsWon));
 }
 
 void LevelsManager::Awake() {

@@ -19,7 +19,8 @@ public:
     static int GetLevel();
     // The entry of GameSettings::levels to play: levels won, looping over the list.
     static int GetLevelIndex();
-    // Stores the progress at which level number `level` (>= 1) is the one played next.
+    // Stores the progress at which level number `level` (>= 1) is the one played next, up to
+    // MaxLevelsWon + 1.
     static void SetLevel(int level);
 
 protected:

@@ -152,7 +152,8 @@ TEST_F(LevelsTest, a_stored_count_out_of_range_plays_a_level_that_exists) {
         EXPECT_EQ(sink.Count(Engine::Log::Level::Error), c.stored == kMax ? 0 : 1) << c.stored;
         Tessel::Events::RequestLevelIncrease.Call();
         EXPECT_EQ(Engine::Prefs::GetInt("level"), c.afterIncrease) << c.stored;
-    }
+    }    LevelsManager::SetLevel(std::numeric_limits<int>::max());
+    EXPECT_EQ(Engine::Prefs::GetInt("level"), kMax) << "a level asked for is stored in range too";
 }
 
 TEST_F(LevelsTest, each_level_increase_adds_one_to_the_stored_count) {
