@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -272,7 +273,39 @@ std::optional<int> SqlitePrefs::StoredInt(std::string_view key) {
     return std::nullopt;
 }
 
+// A file opened read-only stays so for its connection, and for every connection of this process
+// while one has it open (they share its -shm): once its mode lets writes in again, the old
+// connection closes and a fresh one takes over. The cached values stay; they are what the file
+// holds.
+void SqlitePrefs::ReopenIfReadOnly() {
+    if ((db_ && sqlite3_db_readonly(db_, "main") != 1) || access(path_.c_str(), W_OK) != 0) {
+        return;
+    }
+    for (sqlite3_stmt** statement : {&get_, &set_, &delete_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+    Connection fresh;
+    try {
+        OpenConnection(fresh, path_);
+    } catch (const Damaged&) {
+        return;
+    } catch (const PrefsError&) {
+        return;
+    }
+    std::swap(db_, fresh.db);
+    std::swap(get_, fresh.get);
+    std::swap(set_, fresh.set);
+    std::swap(delete_, fresh.remove);
+}
+
 std::optional<std::string> SqlitePrefs::WriteProblem() {
+    ReopenIfReadOnly();
+    if (!db_) {
+        return path_.string() + " cannot be opened again";
+    }
     if (sqlite3_db_readonly(db_, "main") == 1) {
         return path_.string() + " is read-only";
     }
@@ -284,6 +317,7 @@ std::optional<std::string> SqlitePrefs::WriteProblem() {
 }
 
 void SqlitePrefs::Set(std::string_view key, int value) {
+    ReopenIfReadOnly();
     StatementReset reset{set_};
     if (sqlite3_bind_int(set_, 2, value) != SQLITE_OK) {
         throw PrefsError("prefs: cannot bind " + std::to_string(value));
@@ -295,6 +329,7 @@ void SqlitePrefs::Set(std::string_view key, int value) {
 }
 
 void SqlitePrefs::Delete(std::string_view key) {
+    ReopenIfReadOnly();
     StatementReset reset{delete_};
     Run(delete_, key, "deleting");
     cache_.insert_or_assign(std::string(key), std::nullopt);

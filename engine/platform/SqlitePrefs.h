@@ -46,6 +46,7 @@ private:
     // The value of the row `get_` stands on; nothing, said once in the log, when it is not an
     // int.
     std::optional<int> StoredInt(std::string_view key);
+    void ReopenIfReadOnly();
 
     std::filesystem::path path_;
     std::map<std::string, std::optional<int>, std::less<>> cache_;

@@ -166,7 +166,7 @@ TEST_F(PrefsTest, a_lock_held_by_another_program_is_said_at_open_and_writes_land
 
 // Left read-only by an earlier run as another user. Root writes through file modes, so as root
 // the check runs as the unprivileged user "nobody" that owns the folder.
-TEST_F(PrefsTest, a_read_only_store_is_said_at_open_and_the_game_goes_on_without_writing_it) {
+TEST_F(PrefsTest, a_read_only_store_is_said_at_open_kept_unwritten_and_saved_once_writable) {
     SqlitePrefs::Open(dir.path())->Set("coins", 1);
     const uid_t nobody = 65534;
     if (geteuid() == 0) {
@@ -176,7 +176,7 @@ TEST_F(PrefsTest, a_read_only_store_is_said_at_open_and_the_game_goes_on_without
     }
     ASSERT_EQ(chmod((dir / "prefs.db").c_str(), 0444), 0);
     std::string before = dir.Read("prefs.db");
-    int result = InChild([this, nobody] {
+    int result = InChild([this, nobody, &before] {
         if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
             return Expect(false, "to become nobody");
         }
@@ -185,12 +185,18 @@ TEST_F(PrefsTest, a_read_only_store_is_said_at_open_and_the_game_goes_on_without
         bool said = Expect(!Prefs::CanSave(), "the store to say at open it cannot save") &&
                     Expect(sink.Contains("prefs.db is read-only"), "the reason");
         Prefs::SetInt("coins", 2);
-        return said && Expect(Prefs::GetInt("coins") == 2, "coins read back as written") &&
-               Expect(!Prefs::Retry(), "retries to fail") &&
-               Expect(sink.Count(Log::Level::Error) == 1, "one error line");
+        bool held = said && Expect(Prefs::GetInt("coins") == 2, "coins read back as written") &&
+                    Expect(!Prefs::Retry(), "retries to fail") &&
+                    Expect(sink.Count(Log::Level::Error) == 1, "one error line") &&
+                    Expect(dir.Read("prefs.db") == before, "the file as it was");
+        // Its owner mends the modes of its files: the next retry saves what waited.
+        for (const char* file : {"prefs.db", "prefs.db-wal", "prefs.db-shm"}) {
+            chmod((dir / file).c_str(), 0644);
+        }
+        return held && Expect(Prefs::Retry(), "the retry to save once the file is writable");
     });
     EXPECT_EQ(result, 0);
-    EXPECT_TRUE(dir.Read("prefs.db") == before);
+    EXPECT_EQ(SqlitePrefs::Open(dir.path())->Get("coins"), 2);
 }
 
 TEST_F(PrefsTest, both_backends_get_set_check_and_delete_keys) {
