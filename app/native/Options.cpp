@@ -29,7 +29,9 @@ const char* const kUsage =
     "    H  --seed S          seeds the game and the random and human players (default: 1)\n"
     "    H  --dt SECONDS      the frame step, 0.001 to 0.333 (default: 1/60)\n"
     "  W    --screenshot FILE.png  save the last frame drawn, then quit\n"
-    "  W    --taps F,F,...    tap the middle of the screen on these frame numbers\n";
+    "  W    --taps F,F,...    tap the middle of the screen on these frame numbers\n"
+    "  W    --watch           reload the assets at the next level after a file changed; a bad\n"
+    "                         file is shown on screen and the last good assets play on\n";
 
 namespace {
 
@@ -157,8 +159,9 @@ bool Consistent(const Options& options) {
         std::fputs("gulpo: give --frames or --levels, not both\n", stderr);
         return false;
     }
-    if (options.headless && (options.screenshot || !options.taps.empty())) {
-        std::fputs("gulpo: --screenshot and --taps need the window (drop --headless)\n", stderr);
+    if (options.headless && (options.screenshot || !options.taps.empty() || options.watch)) {
+        std::fputs("gulpo: --screenshot, --taps and --watch need the window (drop --headless)\n",
+                   stderr);
         return false;
     }
     return true;
@@ -172,6 +175,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
         std::string_view arg = args[i];
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--watch") {
+            options.watch = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/native/AssetWatcher.h"
 #include "app/native/EngineSettings.h"
 #include "app/native/Measurements.h"
 #include "app/native/Startup.h"
@@ -92,6 +93,18 @@ int TakeScreenshot(WindowHost& host, Engine::World& world, const Options& option
     return Startup::kDone;
 }
 
+// The watch lives in the scene beside the game, subscribed after it.
+bool Watch(const std::filesystem::path& folder) {
+    auto* watcher =
+        Engine::GameObject::Create("AssetWatcher")->AddComponent<Gulpo::Host::AssetWatcher>();
+    if (!watcher->Watch(folder)) {
+        return false;
+    }
+    std::printf("gulpo: watching %s; a changed asset applies at the next level\n",
+                folder.string().c_str());
+    return true;
+}
+
 }  // namespace
 
 int RunWindowed(const Options& options) {
@@ -130,6 +143,9 @@ int RunWindowed(const Options& options) {
     Gulpo::StartGame();
     if (options.screenshot) {
         return TakeScreenshot(host, world, options);
+    }
+    if (options.watch && !Watch(Startup::AssetFolder(options))) {
+        return Startup::kFailed;
     }
     host.RunInteractive(world, options.frames);
     std::printf("gulpo: played %d frames (%.1f s); store %s\n", Engine::Time::frameCount(),

@@ -287,6 +287,7 @@ TEST_F(HeadlessGameTest, a_bad_command_line_prints_the_usage_and_touches_nothing
         "--frames 5 --levels 2",
         "--bogus",
         "--screenshot a.png",
+        "--watch",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);

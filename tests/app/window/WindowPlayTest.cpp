@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "app/native/AssetWatcher.h"
 #include "app/native/NextButton.h"
 #include "app/native/Screenshot.h"
 #include "app/native/WindowHost.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
 #include "game/rules/CoinsManager.h"
+#include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
 #include "game/scene/GameScene.h"
@@ -77,6 +80,21 @@ struct PauseJournal {
 };
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// Cuts the level list of the GameSettings in `assets` to its first `count` levels.
+void SetLevels(const std::filesystem::path& assets, int count) {
+    const std::filesystem::path file = assets / "GameSettings.json";
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t list = text.find('[', text.find("\"levels\""));
+    std::string levels;
+    for (int i = 1; i <= count; ++i) {
+        levels +=
+            std::string(i > 1 ? ", " : "") + "\"levels/level0" + std::to_string(i) + ".json\"";
+    }
+    text.replace(list + 1, text.find(']', list) - list - 1, levels);
+    std::ofstream(file) << text;
+}
 
 constexpr int Frames(float seconds) {
     return static_cast<int>(seconds / kFrame);
@@ -298,4 +316,84 @@ TEST_F(WindowTest, a_player_goes_through_two_levels_pressing_next_where_it_shows
     EXPECT_LT(run.mostDrawCalls, 60);
     EXPECT_GE(SolidColours(run.lastFrame), 8) << "the success screen looks blank";
     EXPECT_EQ(log.Count(Engine::Log::Level::Error), 0);
+}
+
+// gulpo --watch in the window: a level file edited while the game runs is played at the next
+// level; a broken edit puts the loader's message on screen and the game goes on with the last
+// good levels. Three short levels of the test's own, two healthy items each.
+struct WatchTest : testing::Test {
+    WatchTest() {
+        std::filesystem::remove_all(assets);
+        std::filesystem::copy(SceneTests::SourceDir() / "assets", assets,
+                              std::filesystem::copy_options::recursive);
+        for (int number = 1; number <= 3; ++number) {
+            WriteLevel(number, 2);
+        }
+        SetLevels(assets, 3);
+        SceneTests::BootFreshRun(assets);
+    }
+    ~WatchTest() override { SceneTests::EndRun(); }
+
+    // Level `number` of `items` healthy items.
+    void WriteLevel(int number, int items) const {
+        std::string spawns;
+        for (int i = 0; i < items; ++i) {
+            spawns += std::string(i ? ", " : "") + R"({"delay": 0.8, "foodIndex": 0})";
+        }
+        std::ofstream(assets / "levels" / ("level0" + std::to_string(number) + ".json"))
+            << R"({"class": "Level", "foodSpawnSettings": [)" << spawns << "]}";
+    }
+
+    const std::filesystem::path assets =
+        std::filesystem::path(testing::TempDir()) / "gulpo_watch_assets";
+    Engine::World world;
+    WindowHost host;
+    Engine::Log::Sink log;
+};
+
+TEST_F(WatchTest, a_level_edited_in_play_is_played_next_and_a_broken_edit_is_shown) {
+    std::string error;
+    ASSERT_EQ(
+        host.Open({.width = 180, .height = 320, .title = "Gulpo", .exactPixels = true}, &error),
+        WindowHost::OpenStatus::Opened)
+        << error;
+    auto* watcher =
+        Engine::GameObject::Create("AssetWatcher")->AddComponent<Gulpo::Host::AssetWatcher>();
+    ASSERT_TRUE(watcher->Watch(assets));
+
+    Playthrough playthrough(world, 3);
+    std::vector<int> healthyOnLevel;
+    std::vector<std::string> messageAtStart;
+    std::filesystem::path broken;
+    auto beforeStep = [&](int frame) {
+        const bool going = playthrough.BeforeStep(frame);
+        if (playthrough.levels.size() > healthyOnLevel.size()) {
+            healthyOnLevel.push_back(Gulpo::FoodManager::GetHealthFoodCountOnLevel());
+            messageAtStart.push_back(watcher->message());
+            // The file of the level after this one: a run may start past the first.
+            const int next = (Gulpo::LevelsManager::GetLevelIndex() + 1) % 3 + 1;
+            if (healthyOnLevel.size() == 1) {
+                WriteLevel(next, 3);
+            } else if (healthyOnLevel.size() == 2) {
+                broken = assets / "levels" / ("level0" + std::to_string(next) + ".json");
+                std::ofstream(broken) << R"({"class": "Level",)";
+            }
+        }
+        return going;
+    };
+    ScriptedResult run =
+        host.RunScripted(world, {.frames = Frames(400.0f), .taps = {}, .beforeStep = beforeStep});
+
+    ASSERT_EQ(playthrough.stuck, "");
+    ASSERT_EQ(healthyOnLevel, (std::vector<int>{2, 3, 2}));
+    EXPECT_EQ(messageAtStart[1], "");
+    const std::string expected = "gulpo: " + broken.generic_string() + ": line 1, column";
+    EXPECT_EQ(messageAtStart[2].rfind(expected, 0), 0u) << messageAtStart[2];
+    const Engine::Text* shown = watcher->shownText();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->gameObject()->activeInHierarchy()) << "the message is on screen";
+    EXPECT_EQ(shown->text(), messageAtStart[2]);
+    EXPECT_TRUE(Gulpo::GameManager::IsGameSucceed()) << "the third level played to its end";
+    EXPECT_EQ(run.firstError, 0u) << "GL error first seen on frame " << run.errorFrame;
+    EXPECT_EQ(log.Count(Engine::Log::Level::Exception), 0);
 }

@@ -32,9 +32,9 @@ inline void RegisterAllAssetClasses() {
     Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
 }
 
-// Boots the shipped game as a fresh run would: seeded, with a store in memory, the start-up
+// Boots the shipped game (or the one of `assets`) as a fresh run would: seeded, with a store in memory, the start-up
 // that runs once per run re-armed (each test is a run of its own).
-inline void BootFreshRun() {
+inline void BootFreshRun(const std::filesystem::path& assets = SourceDir() / "assets") {
     Engine::Random::InitState(7);
     Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
     Engine::Templates::Reset();
@@ -44,7 +44,7 @@ inline void BootFreshRun() {
     Tessel::Core::PoolsManager::initializer().Rearm();
     Tessel::Core::InputManager::SetIsPointerDown(false);
     RegisterAllAssetClasses();
-    Gulpo::BootGame(SourceDir() / "assets");
+    Gulpo::BootGame(assets);
 }
 
 // What a run leaves behind in the framework's class-wide events.
