@@ -160,6 +160,7 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_element(const char* path) {
 EMSCRIPTEN_KEEPALIVE void gulpo_set_test_mode(int fixedSteps, int autoplay) {
     WebHost& host = *WebHost::Current();
     host.SetFixedSteps(fixedSteps);
-    host.SetAutoplay(autoplay != 0);
+    host.SetAutoplay(autoplay != 0,
+                     autoplay == 2 ? Gulpo::PlayerPolicy::JunkOnly : Gulpo::PlayerPolicy::Perfect);
 }
 }

@@ -399,13 +399,13 @@ void WebHost::KeyTap(bool down) {
     }
 }
 
-void WebHost::SetAutoplay(bool autoplay) {
+void WebHost::SetAutoplay(bool autoplay, Gulpo::PlayerPolicy policy) {
     if (!autoplay) {
         if (player_) {
             player_->EndPress(ScreenCentre());
         }
         player_.reset();
-    } else if (!player_) {
-        player_ = std::make_unique<Gulpo::ScriptedPlayer>(kFrameTime, Gulpo::PlayerPolicy::Perfect);
+    } else if (!player_ || player_->policy() != policy) {
+        player_ = std::make_unique<Gulpo::ScriptedPlayer>(kFrameTime, policy);
     }
 }

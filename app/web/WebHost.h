@@ -6,12 +6,9 @@
 #include "engine/core/World.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/gl/GameRenderer.h"
+#include "game/scene/ScriptedPlayer.h"
 
 struct GLFWwindow;
-
-namespace Gulpo {
-class ScriptedPlayer;
-}
 
 // The game in a browser tab: a WebGL 2 canvas that fills the page at the device's pixel ratio,
 // one pointer fed from the first touch, the mouse or the space bar, the page's visibility as
@@ -49,7 +46,7 @@ public:
     // browser's pace (0: one frame of the time that really passed), and a perfect scripted
     // player taps in the middle of the screen before each of them.
     void SetFixedSteps(int steps) { fixedSteps_ = steps; }
-    void SetAutoplay(bool autoplay);
+    void SetAutoplay(bool autoplay, Gulpo::PlayerPolicy policy = Gulpo::PlayerPolicy::Perfect);
 
     int framesDrawn() const { return framesDrawn_; }
     bool pageHidden() const { return hidden_; }

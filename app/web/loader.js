@@ -127,9 +127,9 @@
       });
     },
     // `fixedSteps` game frames of 1/60 s per drawn frame (0: real time); `autoplay`: the
-    // scripted perfect player taps.
+    // scripted perfect player taps, or with 'junk' one who feeds only junk.
     setTestMode: function (fixedSteps, autoplay) {
-      call('gulpo_set_test_mode', [fixedSteps, autoplay ? 1 : 0]);
+      call('gulpo_set_test_mode', [fixedSteps, autoplay === 'junk' ? 2 : autoplay ? 1 : 0]);
     },
   };
 

@@ -356,7 +356,8 @@ void BuildLose(GameObject* canvas) {
     auto* lose = Screen<UI::Lose>(canvas, "Lose", 0.5f, 0.0f);
     GameObject* screen = lose->gameObject();
     lose->background = Backdrop(screen);
-    lose->loseText = Caption(Ui("LoseText", screen, {900, 220}, {0, -300}, kTop), "TOO MUCH JUNK!",
+    // Below the coin counter, which stays up over a lost level.
+    lose->loseText = Caption(Ui("LoseText", screen, {900, 220}, {0, -460}, kTop), "TOO MUCH JUNK!",
                              90, Color::FromHex(0xF25C54));
     lose->nextButton = Button(screen, "NextButton", "TRY AGAIN", kButtonSpot, kBottom);
     lose->nextButton->onClick.AddListener([lose] { lose->OnNextButtonClick(); });

@@ -245,6 +245,45 @@ test('with the sound switch off in the store, a level in play starts no sound', 
   await context.close();
 });
 
+// The pictures a person sees on the common tall phone: the first 10 s of level 1, a level lost to
+// junk, and a won level's success screen counting up its total.
+test('screenshots at 390 x 844: the first 10 s, a lose, a success with its count-up', async () => {
+  const { context, page } = await openPhone();
+  await load(page);
+  await waitForStartScreen(page, 1);
+  await shoot(page, 'phone-0s-start.png');
+  await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+  const started = await waitFor(page, (now) => now.started, 'the first tap starts the level');
+  // In real time, by a player who feeds every junk item: the level is lost on the third.
+  await page.evaluate(() => window.gulpo.setTestMode(0, 'junk'));
+  for (const seconds of [2, 5, 10]) {
+    await waitFor(page, (now) => now.gameTime >= started.gameTime + seconds, `${seconds} s of play`);
+    await shoot(page, `phone-${seconds}s.png`);
+  }
+  await page.evaluate(() => window.gulpo.setTestMode(4, 'junk'));
+  await waitFor(page, shows('TRY AGAIN'), 'feeding junk loses the level', 120000);
+  await page.evaluate(() => window.gulpo.setTestMode(0, false));
+  const retry = await whenTappable(page, 'Lose/NextButton');
+  await shoot(page, 'phone-lose.png');
+  await page.touchscreen.tap(retry.x, retry.y);
+  await waitForStartScreen(page, 1);
+
+  await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+  await page.evaluate(() => window.gulpo.setTestMode(4, true));
+  await waitFor(page, shows('NEXT'), 'the perfect player wins level 1', 240000);
+  await page.evaluate(() => window.gulpo.setTestMode(0, false));
+  const counting = await waitFor(page, (now) => now.texts.some((t) => /^= [1-9]/.test(t)), 'the total counts up');
+  await shoot(page, 'phone-success-counting.png');
+  const total = Number(counting.texts.find((t) => t.startsWith('= ')).slice(2));
+  await page.waitForTimeout(1500);
+  const done = await state(page);
+  const final = Number(done.texts.find((t) => t.startsWith('= ')).slice(2));
+  assert.ok(final >= total && final > 0, `the total counted up to ${final}`);
+  assert.ok(done.texts.some((t) => t.startsWith('Balance: ')), 'the new balance shows');
+  await shoot(page, 'phone-success.png');
+  await context.close();
+});
+
 test('a browser without WebGL 2 is told so instead of getting a blank page', async () => {
   const { context, page } = await openPhone((p) =>
     p.addInitScript(() => {
