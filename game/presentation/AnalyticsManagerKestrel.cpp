@@ -1,6 +1,7 @@
 #include "game/presentation/AnalyticsManagerKestrel.h"
 
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 #include "engine/core/Time.h"
@@ -19,7 +20,11 @@ int AnalyticsManagerKestrel::GetStartLevelCount() {
 }
 
 void AnalyticsManagerKestrel::IncreaseStartLevelCount() {
-    Engine::Prefs::SetInt(StartLevelCountKey, GetStartLevelCount() + 1);
+    // A count edited up to the int limit stays there rather than wrapping to a negative one.
+    const int count = GetStartLevelCount();
+    if (count < std::numeric_limits<int>::max()) {
+        Engine::Prefs::SetInt(StartLevelCountKey, count + 1);
+    }
 }
 
 Engine::AnalyticsParameters AnalyticsManagerKestrel::GetBaseParameters() {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -203,4 +204,12 @@ TEST_F(AnalyticsTest, the_start_count_survives_in_the_store_and_grows_with_each_
     // The finish reports the count of the start it ends, without counting again.
     EXPECT_EQ(Last().parameters, Finish(Base(1, 1, 42), "win", 0, 100));
     EXPECT_EQ(Engine::Prefs::GetInt("kestrelLevelStartCount", -1), 42);
+}
+
+TEST_F(AnalyticsTest, a_start_count_at_the_int_limit_stays_there) {
+    constexpr int limit = std::numeric_limits<int>::max();
+    Engine::Prefs::SetInt("kestrelLevelStartCount", limit);
+    Tap();
+    EXPECT_EQ(Last(), (AnalyticsEvent{"level_start", Base(1, 1, limit)}));
+    EXPECT_EQ(Engine::Prefs::GetInt("kestrelLevelStartCount", -1), limit);
 }
