@@ -18,6 +18,7 @@
 #include "game/ui/Coins.h"
 #include "game/ui/Finger.h"
 #include "game/ui/Game.h"
+#include "game/ui/JunkHint.h"
 #include "game/ui/Lose.h"
 #include "game/ui/Pause.h"
 #include "game/ui/Progress.h"
@@ -179,6 +180,16 @@ void BuildGame(GameObject* canvas) {
     GameObject* anchor = Ui("PraisePosition", game->gameObject(), {0, 0}, {0, 560});
     game->perfectPosition = anchor->transform();
     game->excelentTextTimeOut = kPraiseTimeOut;
+}
+
+// Over the belt's far side, where the first junk item rides in: the struck-through ring and the
+// words under it.
+void BuildJunkHint(GameObject* canvas) {
+    GameObject* screen = Screen<UI::JunkHint>(canvas, "JunkHint")->gameObject();
+    Picture(Ui("NoSign", screen, {220, 220}, {0, -120}), Shared<&Engine::Sprites::NoSign>(220),
+            Color::FromHex(0xF25C54));
+    Label(Ui("Text", screen, {1000, 120}, {0, -290}), "Don't feed junk!", 80,
+          Color::FromHex(0xF25C54));
 }
 
 void BuildProgress(GameObject* canvas) {
@@ -418,6 +429,7 @@ GameObject* BuildCoinImage() {
 void BuildScreens(GameObject* canvas) {
     canvas->GetComponent<Engine::Canvas>()->SetReferenceResolution({kWidth, kHeight});
     BuildGame(canvas);
+    BuildJunkHint(canvas);
     BuildProgress(canvas);
     BuildCoins(canvas);
     BuildStart(canvas);

@@ -10,7 +10,11 @@
 #include "framework/core/StateMachineCamera.h"
 #include "game/character/Character.h"
 #include "game/character/PlayerManager.h"
+#include "game/rules/FoodManager.h"
+#include "game/rules/GameManager.h"
+#include "game/scene/ScriptedPlayer.h"
 #include "game/ui/Finger.h"
+#include "game/ui/JunkHint.h"
 #include "game/ui/Start.h"
 #include "game/ui/StartFinger.h"
 #include "tests/game/scene/GameFixture.h"
@@ -128,4 +132,29 @@ TEST_F(GameTest, the_hand_taps_with_the_first_press_and_comes_back_upright_on_th
     EXPECT_EQ(finger->transform()->position(), finger->startPosition->position());
     EXPECT_NEAR(finger->transform()->localScale().x, 1.0f, 1e-5f);
     EXPECT_NEAR(Tilt(*finger), 0.0f, 1e-3f);
+}
+
+// The first junk item a player meets brings up the hint, until it is done with; seen once, it
+// never shows again, in this level or the next.
+TEST_F(GameTest, the_first_junk_item_is_marked_by_a_hint_shown_once_per_player) {
+    auto* hint = Find<Gulpo::UI::JunkHint>();
+    EXPECT_FALSE(Gulpo::UI::JunkHint::IsLearnt());
+    Gulpo::ScriptedPlayer player(kFrame);
+    Tap();
+    for (float t = 0.0f; !hint->gameObject()->activeSelf() && t < 60.0f; t += kFrame) {
+        player.WantsToTap() ? Tap() : Step();
+    }
+    ASSERT_TRUE(hint->gameObject()->activeSelf()) << "no hint for the first junk item";
+    EXPECT_EQ(Gulpo::FoodManager::GetEatenJunkFoodCount(), 0);
+    EXPECT_TRUE(Gulpo::UI::JunkHint::IsLearnt());
+    const int countedAtShow = Gulpo::FoodManager::GetPassedFoodCount();
+    for (float t = 0.0f; hint->gameObject()->activeSelf() && t < 20.0f; t += kFrame) {
+        player.WantsToTap() ? Tap() : Step();
+    }
+    EXPECT_FALSE(hint->gameObject()->activeSelf()) << "gone once its item has passed";
+    EXPECT_GT(Gulpo::FoodManager::GetPassedFoodCount(), countedAtShow);
+    for (float t = 0.0f; t < 60.0f && !Gulpo::GameManager::IsGameSucceed(); t += kFrame) {
+        player.WantsToTap() ? Tap() : Step();
+        ASSERT_FALSE(hint->gameObject()->activeSelf()) << "shown again";
+    }
 }
