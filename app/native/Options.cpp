@@ -32,7 +32,10 @@ const char* const kUsage =
     "  W    --screenshot FILE.png  save the last frame drawn, then quit\n"
     "  W    --taps F,F,...    tap the middle of the screen on these frame numbers\n"
     "  W    --watch           reload the assets at the next level after a file changed; a bad\n"
-    "                         file is shown on screen and the last good assets play on\n";
+    "                         file is shown on screen and the last good assets play on\n"
+
+    "  W    --render-scale S  draw the 3D scene at S (0.25 to 1) of the window's resolution,\n"
+    "                         or auto: as high as keeps the display's frame rate (default)\n";
 
 namespace {
 
@@ -140,6 +143,12 @@ bool ApplyValue(Options& options, std::string_view option, std::string_view valu
         if (!(options.size = ParseSize(value))) {
             return Reject(option, value, "WIDTHxHEIGHT in pixels, e.g. 540x960");
         }
+    } else if (option == "--render-scale" && value != "auto") {
+        std::optional<float> scale = ParseNumber<float>(value);
+        if (!scale || !(*scale >= Options::kMinRenderScale && *scale <= 1.0f)) {
+            return Reject(option, value, "auto or a fraction from 0.25 to 1");
+        }
+        options.renderScale = *scale;
     }
     return true;
 }
@@ -147,7 +156,7 @@ bool ApplyValue(Options& options, std::string_view option, std::string_view valu
 bool TakesValue(std::string_view option) {
     for (std::string_view known :
          {"--assets", "--data-dir", "--frames", "--level", "--levels", "--policy", "--skill",
-          "--seed", "--dt", "--screenshot", "--taps", "--size"}) {
+          "--seed", "--dt", "--screenshot", "--taps", "--size", "--render-scale"}) {
         if (option == known) {
             return true;
         }

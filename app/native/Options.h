@@ -38,6 +38,9 @@ struct Options {
         int height = 0;
     };
     std::optional<Size> size;
+    // The 3D scene's resolution as a fraction of the window's; none: chosen from the frame
+    // times in play (a scripted run then draws at the full resolution).
+    std::optional<float> renderScale;
 
     // The window host.
     std::optional<std::filesystem::path> screenshot;
@@ -48,6 +51,7 @@ struct Options {
     // The engine caps a frame at a third of a second; a step below a millisecond only burns time.
     static constexpr float kMinDt = 0.001f;
     static constexpr float kMaxDt = 1.0f / 3.0f;
+    static constexpr float kMinRenderScale = 0.25f;
 };
 
 // The options of `args` (the program's name left out), or nothing after printing why to

@@ -136,6 +136,7 @@ int RunWindowed(const Options& options) {
         case WindowHost::OpenStatus::Opened:
             break;
     }
+    host.UseRenderScale(options.renderScale);
     std::filesystem::path store = Startup::OpenPlatform(options);
     AnalyticsFlushAtExit flush;
     // A scripted screenshot run stays quiet: its sounds are only recorded.

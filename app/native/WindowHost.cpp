@@ -195,6 +195,14 @@ bool WindowHost::WaitWhileMinimised() {
     return waited;
 }
 
+void WindowHost::UseRenderScale(std::optional<float> scale) {
+    if (scale) {
+        renderScale_.SetFixed(*scale);
+    } else {
+        renderScale_.SetAutomatic();
+    }
+}
+
 void WindowHost::DrawFrame(Engine::World& world) {
     renderer_->Render(world, framebufferWidth_, framebufferHeight_);
 }
@@ -218,6 +226,7 @@ void WindowHost::RunInteractive(Engine::World& world, std::optional<int> frameLi
         }
         const double now = glfwGetTime();
         pacer.FrameStarted(now, rate);
+        renderer_->SetSceneScale(renderScale_.FrameTook((now - last) * 1000.0));
         ApplySizes();
         world.Step(static_cast<float>(now - last));
         last = now;
@@ -232,6 +241,7 @@ void WindowHost::RunInteractive(Engine::World& world, std::optional<int> frameLi
 ScriptedResult WindowHost::RunScripted(Engine::World& world, const ScriptedRun& run) {
     // As fast as the machine goes: the clock of the run is the fixed step, not the display.
     glfwSwapInterval(0);
+    renderer_->SetSceneScale(renderScale_.automatic() ? 1.0f : renderScale_.scale());
     const TapScript taps(run.taps);
     const int frames = std::max(run.frames, 1);
     std::vector<double> logic, render, drawCalls, triangles;

@@ -9,6 +9,7 @@
 #include "app/native/PointerRelay.h"
 #include "app/native/Screenshot.h"
 #include "engine/render/gl/FrameStats.h"
+#include "engine/render/gl/RenderScale.h"
 
 struct GLFWwindow;
 
@@ -88,6 +89,10 @@ public:
     // before it is shown.
     ScriptedResult RunScripted(Engine::World& world, const ScriptedRun& run);
 
+    // The 3D scene's resolution as a fraction of the window's; none (the default): chosen from
+    // the frame times in the player's loop, the full resolution in a scripted run.
+    void UseRenderScale(std::optional<float> scale);
+
     int framebufferWidth() const { return framebufferWidth_; }
     int framebufferHeight() const { return framebufferHeight_; }
 
@@ -104,6 +109,7 @@ private:
     GLFWwindow* window_ = nullptr;
     bool glfwReady_ = false;
     std::unique_ptr<Engine::Gl::GameRenderer> renderer_;
+    Engine::Gl::RenderScale renderScale_;
     PointerRelay pointer_;
     // The world of the interactive run in progress; window events reach only it.
     Engine::World* playing_ = nullptr;

@@ -1,5 +1,5 @@
 // What the browser tests read and switch through the page (Module._gulpo_*). Read-only views of
-// the game plus the two test settings; nothing here runs unless the page calls it.
+// the game plus the test settings; nothing here runs unless the page calls it.
 #include <emscripten/emscripten.h>
 
 #include <nlohmann/json.hpp>
@@ -109,6 +109,8 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
         {"paused", host.pageHidden()},
         {"width", host.framebufferWidth()},
         {"height", host.framebufferHeight()},
+        {"renderScale", host.renderScale()},
+        {"sceneWidth", host.sceneWidth()},
         {"stepMs", host.stepMilliseconds()},
         {"renderMs", host.renderMilliseconds()},
         {"drawCalls", host.lastFrame().drawCalls},
@@ -162,5 +164,9 @@ EMSCRIPTEN_KEEPALIVE void gulpo_set_test_mode(int fixedSteps, int autoplay) {
     host.SetFixedSteps(fixedSteps);
     host.SetAutoplay(autoplay != 0,
                      autoplay == 2 ? Gulpo::PlayerPolicy::JunkOnly : Gulpo::PlayerPolicy::Perfect);
+}
+
+EMSCRIPTEN_KEEPALIVE void gulpo_set_measured_frame_time(double milliseconds) {
+    WebHost::Current()->SetMeasuredFrameTime(milliseconds);
 }
 }

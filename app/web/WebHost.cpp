@@ -93,6 +93,7 @@ constexpr const char* kFonts = "/fonts";
 constexpr float kFrameTime = 1.0f / 60.0f;
 // A phone's CSS pixel is about 1/160 inch.
 constexpr float kDotsPerCssPixel = 160.0f;
+constexpr double kMostPixelRatio = 2.0;
 
 WebHost* g_host = nullptr;
 // The touch that is the pointer; later fingers are ignored until it lifts.
@@ -256,12 +257,12 @@ void WebHost::InstallCallbacks() {
 }
 
 // The canvas's CSS size is set by the page (the whole viewport); its drawing buffer follows it
-// at the device's pixel ratio, so a rotation or a zoomed desktop window stays sharp.
+// at the device's pixel ratio (capped), so a rotation or a zoomed desktop window stays sharp.
 void WebHost::FollowCanvasSize() {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    double ratio = emscripten_get_device_pixel_ratio();
+    double ratio = std::min(emscripten_get_device_pixel_ratio(), kMostPixelRatio);
     int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     cssScale_ = cssWidth > 0.0 ? static_cast<float>(width / cssWidth) : 1.0f;
@@ -285,6 +286,8 @@ void WebHost::Frame() {
     FollowCanvasSize();
     double start = emscripten_get_now();
     float deltaTime = NextDeltaTime();
+    renderer_.SetSceneScale(renderScale_.FrameTook(
+        measuredFrameMilliseconds_ > 0.0 ? measuredFrameMilliseconds_ : deltaTime * 1000.0));
     for (int step = 0; step < std::max(1, fixedSteps_); ++step) {
         if (player_) {
             player_->PlayFrame(ScreenCentre());

@@ -6,13 +6,16 @@
 #include "engine/core/World.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/gl/GameRenderer.h"
+#include "engine/render/gl/RenderScale.h"
 #include "game/scene/ScriptedPlayer.h"
 
 struct GLFWwindow;
 
-// The game in a browser tab: a WebGL 2 canvas that fills the page at the device's pixel ratio,
-// one pointer fed from the first touch, the mouse or the space bar, the page's visibility as
-// the application's focus and pause, and one frame per animation frame.
+// The game in a browser tab: a WebGL 2 canvas that fills the page at the device's pixel ratio
+// (at most 2: a third more pixels than that are not seen on a phone, but they cost), the 3D scene
+// at a resolution that keeps the frame rate at the display's (RenderScale), one pointer fed from
+// the first touch, the mouse or the space bar, the page's visibility as the application's focus and
+// pause, and one frame per animation frame.
 class WebHost {
 public:
     WebHost();
@@ -47,6 +50,9 @@ public:
     // player taps in the middle of the screen before each of them.
     void SetFixedSteps(int steps) { fixedSteps_ = steps; }
     void SetAutoplay(bool autoplay, Gulpo::PlayerPolicy policy = Gulpo::PlayerPolicy::Perfect);
+    // Test setting: every frame counts as having taken `milliseconds` when the scene's
+    // resolution is chosen (0: the time it really took), as on a slow or a fast phone.
+    void SetMeasuredFrameTime(double milliseconds) { measuredFrameMilliseconds_ = milliseconds; }
 
     int framesDrawn() const { return framesDrawn_; }
     bool pageHidden() const { return hidden_; }
@@ -56,6 +62,8 @@ public:
     int framebufferWidth() const { return width_; }
     int framebufferHeight() const { return height_; }
     float cssScale() const { return cssScale_; }
+    float renderScale() const { return renderScale_.scale(); }
+    int sceneWidth() const { return renderer_.sceneWidth(); }
     const Engine::Gl::FrameStats& lastFrame() const { return renderer_.lastFrame(); }
     Engine::World& world() { return *world_; }
 
@@ -73,6 +81,8 @@ private:
 
     std::unique_ptr<Engine::World> world_;
     Engine::Gl::GameRenderer renderer_;
+    Engine::Gl::RenderScale renderScale_;
+    double measuredFrameMilliseconds_ = 0.0;
     std::unique_ptr<Gulpo::ScriptedPlayer> player_;
     GLFWwindow* window_ = nullptr;
     int width_ = 0;

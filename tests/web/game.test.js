@@ -158,7 +158,7 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
 
   const start = await waitForStartScreen(page, 1);
   assert.equal(start.started, false);
-  assert.equal(start.width, phone.width * 3, 'the canvas draws at the device pixel ratio');
+  assert.equal(start.width, phone.width * 2, 'the canvas draws at the device pixel ratio, at most 2');
   await shoot(page, '1-start.png');
 
   await page.touchscreen.tap(phone.width / 2, phone.height / 2);
@@ -433,12 +433,12 @@ test('analytics go to the endpoint the page names, as JSON beacons', async () =>
   await context.close();
 });
 
-test('the canvas follows a rotation at the device pixel ratio', async () => {
+test('the canvas follows a rotation at the device pixel ratio (at most 2)', async () => {
   const { context, page } = await openPhone();
   await load(page);
   await page.setViewportSize({ width: phone.height, height: phone.width });
-  const turned = await waitFor(page, (now) => now.width === phone.height * 3, 'the canvas turns');
-  assert.equal(turned.height, phone.width * 3);
+  const turned = await waitFor(page, (now) => now.width === phone.height * 2, 'the canvas turns');
+  assert.equal(turned.height, phone.width * 2);
   await shoot(page, 'landscape.png');
   await context.close();
 });

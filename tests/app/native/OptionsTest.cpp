@@ -62,6 +62,14 @@ TEST(OptionsTest, the_window_takes_a_screenshot_file_tap_frames_and_a_size) {
     EXPECT_EQ(options->size->height, 960);
 }
 
+TEST(OptionsTest, the_render_scale_is_automatic_unless_a_fraction_is_given) {
+    EXPECT_FALSE(Parse("")->renderScale);
+    EXPECT_FALSE(Parse("--render-scale auto")->renderScale);
+    EXPECT_EQ(Parse("--render-scale 0.5")->renderScale, 0.5f);
+    EXPECT_EQ(Parse("--render-scale 1")->renderScale, 1.0f);
+    EXPECT_EQ(Parse("--render-scale 0.25")->renderScale, 0.25f);
+}
+
 TEST(OptionsTest, each_policy_has_its_name) {
     const std::pair<const char*, Gulpo::PlayerPolicy> cases[] = {
         {"none", Gulpo::PlayerPolicy::None},     {"perfect", Gulpo::PlayerPolicy::Perfect},
@@ -77,10 +85,29 @@ TEST(OptionsTest, each_policy_has_its_name) {
 
 TEST(OptionsTest, values_out_of_range_or_malformed_are_refused) {
     const char* cases[] = {
-        "--taps 1,,2",         "--taps 1,-2",       "--taps ",      "--size 540",   "--size 0x960",
-        "--size 540x960x",     "--size x",          "--dt 0.0009",  "--dt 0.34",    "--dt inf",
-        "--dt 1/60",           "--seed 4294967296", "--levels 1.5", "--frames 1e3", "-x",
-        "--headless --taps 1", "--skill 1.01",      "--skill -0.1", "--skill nan",
+        "--taps 1,,2",
+        "--taps 1,-2",
+        "--taps ",
+        "--size 540",
+        "--size 0x960",
+        "--size 540x960x",
+        "--size x",
+        "--dt 0.0009",
+        "--dt 0.34",
+        "--dt inf",
+        "--dt 1/60",
+        "--seed 4294967296",
+        "--levels 1.5",
+        "--frames 1e3",
+        "-x",
+        "--headless --taps 1",
+        "--skill 1.01",
+        "--skill -0.1",
+        "--skill nan",
+        "--render-scale 0.2",
+        "--render-scale 1.01",
+        "--render-scale nan",
+        "--render-scale Auto",
     };
     for (const char* line : cases) {
         EXPECT_FALSE(Parse(line)) << line;

@@ -51,6 +51,7 @@ public:
     OffscreenGl& operator=(const OffscreenGl&) = delete;
 
     bool ready() const { return ready_; }
+    GLuint framebuffer() const { return framebuffer_; }
 
     // Makes the context current, draws into the framebuffer and sizes the screen to it.
     void Use() const {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/render/gl/GlApi.h"
+
+namespace Engine::Gl {
+
+// Where the 3D scene is drawn when it is drawn below the framebuffer's resolution: a colour
+// and a depth buffer of the scene's size, stretched over the whole framebuffer afterwards. The
+// buffers are made on first use and remade only when the size changes.
+class SceneTarget {
+public:
+    SceneTarget() = default;
+    ~SceneTarget();
+    SceneTarget(const SceneTarget&) = delete;
+    SceneTarget& operator=(const SceneTarget&) = delete;
+
+    // Binds the target at `width` x `height` for drawing. False when the driver cannot make it
+    // (the caller then draws straight into its output).
+    bool Bind(GLuint output, int width, int height);
+    // Stretches what was drawn over the whole of `output`, smoothed, and binds `output`.
+    void StretchOver(GLuint output, int outputWidth, int outputHeight);
+
+private:
+    void Release();
+
+    GLuint framebuffer_ = 0;
+    GLuint color_ = 0;
+    GLuint depth_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool complete_ = false;
+};
+
+}  // namespace Engine::Gl
