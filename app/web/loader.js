@@ -1,10 +1,13 @@
-// Loads the game: checks for WebGL 2, downloads the wasm and the packed files with a progress
-// bar, then starts gulpo.js with them and swaps the loading screen for the game on its first
-// frame. Also keeps the page still (no scroll, zoom or menu) and offers the test hooks.
+// Loads the game: checks for WebGL 2, downloads the wasm (compiling it as it arrives) and the
+// packed files with a progress bar, then starts gulpo.js with them and swaps the loading screen
+// for the game on its first frame; then the service worker keeps the files for the next visit.
+// In the single-file build (window.gulpoInline) everything is already in the page. Also keeps
+// the page still (no scroll, zoom or menu) and offers the test hooks.
 'use strict';
 
 (function () {
   var files = ['gulpo.wasm', 'gulpo.data'];
+  var inline = window.gulpoInline;
   var loading = document.getElementById('loading');
   var progress = document.getElementById('progress');
   var status = document.getElementById('status');
@@ -40,42 +43,51 @@
     document.addEventListener('touchmove', cancel, { passive: false });
   }
 
-  // Resolves with the file's bytes; `onBytes(loaded, total)` follows the download (total 0 when
-  // the server does not say).
+  // A response whose body reports its bytes as they arrive: `onBytes(loaded, total)` (total 0
+  // when the server does not say; a compressed file's size is its compressed size, so the
+  // total is only a guide).
+  function counted(name, response, onBytes) {
+    if (!response.ok) {
+      throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+    }
+    var total = response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body || typeof TransformStream !== 'function') {
+      return response;
+    }
+    var loaded = 0;
+    var counter = new TransformStream({
+      transform: function (chunk, controller) {
+        loaded += chunk.length;
+        onBytes(loaded, total);
+        controller.enqueue(chunk);
+      },
+    });
+    return new Response(response.body.pipeThrough(counter), { headers: response.headers });
+  }
+
+  // Resolves with the file's bytes, or for the wasm with the compiled module: compiled while it
+  // downloads where the browser can (the server sends it as application/wasm).
   function download(name, onBytes) {
     return fetch(name).then(function (response) {
-      if (!response.ok) {
-        throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+      var body = counted(name, response, onBytes);
+      if (!/\.wasm$/.test(name)) {
+        return body.arrayBuffer();
       }
-      var total = Number(response.headers.get('Content-Length')) || 0;
-      if (!response.body || !response.body.getReader) {
-        return response.arrayBuffer().then(function (buffer) {
-          onBytes(buffer.byteLength, total);
-          return buffer;
-        });
+      if (typeof WebAssembly.compileStreaming === 'function' &&
+          body.headers.get('Content-Type') === 'application/wasm') {
+        return WebAssembly.compileStreaming(body);
       }
-      var reader = response.body.getReader();
-      var chunks = [];
-      var loaded = 0;
-      function next() {
-        return reader.read().then(function (step) {
-          if (step.done) {
-            var bytes = new Uint8Array(loaded);
-            var offset = 0;
-            chunks.forEach(function (chunk) {
-              bytes.set(chunk, offset);
-              offset += chunk.length;
-            });
-            return bytes.buffer;
-          }
-          chunks.push(step.value);
-          loaded += step.value.length;
-          onBytes(loaded, total);
-          return next();
-        });
-      }
-      return next();
+      return body.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
     });
+  }
+
+  function decode(text) {
+    var chars = atob(text);
+    var bytes = new Uint8Array(chars.length);
+    for (var i = 0; i < chars.length; ++i) {
+      bytes[i] = chars.charCodeAt(i);
+    }
+    return bytes;
   }
 
   function downloadAll() {
@@ -89,15 +101,16 @@
       progress.parentNode.setAttribute('aria-valuenow', String(percent));
       status.textContent = 'Loading… ' + Math.round(sum / 1024) + ' KB';
     }
-    var buffers = files.map(function (name, i) {
+    if (inline) {
+      return Promise.all([WebAssembly.compile(decode(inline.wasm)), decode(inline.data).buffer]);
+    }
+    return Promise.all(files.map(function (name, i) {
       return download(name, function (bytes, total) {
         loaded[i] = bytes;
         totals[i] = total;
         show();
       });
-    });
-    // The wasm compiles while the rest still downloads.
-    return Promise.all([buffers[0].then(function (bytes) { return WebAssembly.compile(bytes); }), buffers[1]]);
+    }));
   }
 
   function call(name, args) {
@@ -131,7 +144,23 @@
     setTestMode: function (fixedSteps, autoplay) {
       call('gulpo_set_test_mode', [fixedSteps, autoplay === 'junk' ? 2 : autoplay ? 1 : 0]);
     },
+    // Every frame counts as having taken `milliseconds` when the scene's resolution is chosen
+    // (0: the time it really took).
+    setMeasuredFrameTime: function (milliseconds) {
+      call('gulpo_set_measured_frame_time', [milliseconds]);
+    },
   };
+
+  // Once the game is on screen, so that it does not compete with the first visit's downloads.
+  // A page that cannot have a worker (opened from a file, a private window) plays all the same.
+  function keepForNextVisit() {
+    if (inline || !('serviceWorker' in navigator) || location.protocol === 'file:') {
+      return;
+    }
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('gulpo: no offline copy (' + error.message + ')');
+    });
+  }
 
   function start(context, loaded) {
     status.textContent = 'Starting…';
@@ -152,10 +181,15 @@
       onFirstFrame: function () {
         window.gulpo.firstFrameMs = performance.now();
         loading.hidden = true;
+        keepForNextVisit();
       },
       onGameFailed: fail,
       onAbort: function (what) { fail('The game stopped: ' + what); },
     };
+    if (inline) {
+      inline.run(window.Module);
+      return;
+    }
     var script = document.createElement('script');
     script.src = 'gulpo.js';
     script.onerror = function () { fail('The game could not be loaded. Check the connection and reload.'); };
