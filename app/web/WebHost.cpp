@@ -208,11 +208,20 @@ bool WebHost::Start(std::string* error) {
     setenv("GULPO_FONT_DIR", kFonts, 1);
     UseBrowserServices();
     world_ = std::make_unique<Engine::World>();
-    if (!LoadAssets(error) || !OpenCanvas(error)) {
+    double begun = emscripten_get_now();
+    if (!LoadAssets(error)) {
         return false;
     }
+    startup_.assets = emscripten_get_now() - begun;
+    begun = emscripten_get_now();
+    if (!OpenCanvas(error)) {
+        return false;
+    }
+    startup_.canvas = emscripten_get_now() - begun;
+    begun = emscripten_get_now();
     FollowCanvasSize();
     Gulpo::StartGame();
+    startup_.scene = emscripten_get_now() - begun;
     InstallCallbacks();
     emscripten_set_main_loop_arg(RunFrame, this, 0, false);
     return true;
@@ -305,6 +314,7 @@ void WebHost::Frame() {
     // Between this frame and the next: what the frame reported leaves the page now.
     Engine::Analytics::Flush();
     if (++framesDrawn_ == 1) {
+        startup_.firstFrame = emscripten_get_now() - start;
         gulpo_first_frame_drawn();
     }
 }

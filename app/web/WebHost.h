@@ -54,6 +54,16 @@ public:
     // resolution is chosen (0: the time it really took), as on a slow or a fast phone.
     void SetMeasuredFrameTime(double milliseconds) { measuredFrameMilliseconds_ = milliseconds; }
 
+    // Where the start went, in milliseconds: the assets read and checked, the WebGL context and
+    // the renderer readied, the scene built, its first frame stepped and drawn.
+    struct StartupTimes {
+        double assets = 0.0;
+        double canvas = 0.0;
+        double scene = 0.0;
+        double firstFrame = 0.0;
+    };
+    const StartupTimes& startupTimes() const { return startup_; }
+
     int framesDrawn() const { return framesDrawn_; }
     bool pageHidden() const { return hidden_; }
     // CPU time spent in the game's frames and in handing them to WebGL, summed over all frames.
@@ -83,6 +93,7 @@ private:
     Engine::Gl::GameRenderer renderer_;
     Engine::Gl::RenderScale renderScale_;
     double measuredFrameMilliseconds_ = 0.0;
+    StartupTimes startup_;
     std::unique_ptr<Gulpo::ScriptedPlayer> player_;
     GLFWwindow* window_ = nullptr;
     int width_ = 0;

@@ -131,6 +131,10 @@
   // For the browser tests: the game's state, where a UI element is, and the test settings.
   window.gulpo = {
     firstFrameMs: null,
+    // Milliseconds from navigation: the files downloaded (the wasm compiled), the wasm
+    // instantiated.
+    loadedMs: null,
+    instantiatedMs: null,
     state: function () {
       return JSON.parse(Module.UTF8ToString(call('gulpo_state')));
     },
@@ -171,6 +175,7 @@
       preinitializedWebGLContext: context,
       instantiateWasm: function (imports, done) {
         WebAssembly.instantiate(wasm, imports).then(function (instance) {
+          window.gulpo.instantiatedMs = performance.now();
           done(instance, wasm);
         }, function (error) {
           fail('The game could not start (' + error.message + ').');
@@ -229,6 +234,7 @@
       return;
     }
     downloads.then(function (loaded) {
+      window.gulpo.loadedMs = performance.now();
       whenFirstTab(function () { start(context, loaded); });
     }, function (error) {
       fail('The game could not be loaded (' + error.message + '). Check the connection and reload.');

@@ -38,12 +38,10 @@ def write_if_changed(path, data):
 
 
 def write_service_worker(site):
-    digest = hashlib.sha256()
-    for name in CACHED:
-        digest.update(name.encode() + b"\0" + read(os.path.join(site, name)) + b"\0")
+    hashes = {name: hashlib.sha256(read(os.path.join(site, name))).hexdigest() for name in CACHED}
+    version = hashlib.sha256(json.dumps(hashes).encode()).hexdigest()[:16]
     worker = read(os.path.join(HERE, "service-worker.js"), "r")
-    worker = worker.replace("@VERSION@", digest.hexdigest()[:16])
-    worker = worker.replace("@FILES@", json.dumps(CACHED))
+    worker = worker.replace("@VERSION@", version).replace("@HASHES@", json.dumps(hashes, indent=2))
     write_if_changed(os.path.join(site, "sw.js"), worker.encode())
 
 

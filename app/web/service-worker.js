@@ -1,15 +1,44 @@
 // Keeps the page's files so that a second visit starts from them and plays with the network
-// off. The build writes the version (a hash of the files) and the file list below; a new build
-// is a new cache, and the old ones go once it is in charge.
+// off. The build writes the version (a hash of the files) and each file's SHA-256 below; a new
+// build is a new cache, and the old ones go once it is in charge.
 'use strict';
 var VERSION = '@VERSION@';
-var FILES = @FILES@;
+var HASHES = @HASHES@;
+var FILES = Object.keys(HASHES);
 var CACHE = 'gulpo-' + VERSION;
+
+function hex(buffer) {
+  return Array.prototype.map.call(new Uint8Array(buffer), function (byte) {
+    return (byte < 16 ? '0' : '') + byte.toString(16);
+  }).join('');
+}
+
+// The visit that installs the worker has just downloaded the files: they are taken from the
+// browser's HTTP cache where they are the build's own bytes, from the server otherwise.
+function keep(cache, name) {
+  function checked(response) {
+    if (!response.ok) {
+      return Promise.resolve(false);
+    }
+    return response.clone().arrayBuffer().then(function (bytes) {
+      return crypto.subtle.digest('SHA-256', bytes);
+    }).then(function (digest) {
+      return hex(digest) === HASHES[name] && cache.put(name, response).then(function () { return true; });
+    });
+  }
+  return fetch(name, { cache: 'force-cache' }).then(checked).then(function (kept) {
+    return kept || fetch(name, { cache: 'no-cache' }).then(checked).then(function (fresh) {
+      if (!fresh) {
+        throw new Error(name + ' is not the file of build ' + VERSION);
+      }
+    });
+  });
+}
 
 self.addEventListener('install', function (event) {
   event.waitUntil(
     caches.open(CACHE).then(function (cache) {
-      return cache.addAll(FILES.map(function (name) { return new Request(name, { cache: 'no-cache' }); }));
+      return Promise.all(FILES.map(function (name) { return keep(cache, name); }));
     }).then(function () { return self.skipWaiting(); }),
   );
 });
