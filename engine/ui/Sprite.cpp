@@ -21,8 +21,10 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
     std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    // Rounds half up as std::lround does on these non-negative values, without the library
+    // call that was a tenth of the game's start-up time.
     auto byte = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
+        return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
     };
     p[0] = byte(color.r);
     p[1] = byte(color.g);
