@@ -33,7 +33,6 @@ const char* const kUsage =
     "  W    --taps F,F,...    tap the middle of the screen on these frame numbers\n"
     "  W    --watch           reload the assets at the next level after a file changed; a bad\n"
     "                         file is shown on screen and the last good assets play on\n"
-
     "  W    --render-scale S  draw the 3D scene at S (0.25 to 1) of the window's resolution,\n"
     "                         or auto: as high as keeps the display's frame rate (default)\n";
 
