@@ -39,14 +39,21 @@ EMSCRIPTEN_KEEPALIVE void gulpo_page_closed() {
 }
 }
 
-// A hidden tab and a frozen page stop the game in the same way; each way back reads the
-// visibility afresh. A page that goes away (closed, reloaded, left for another, or put in the
-// back-forward cache) ends the game as closing the window does; one brought back from that cache
-// starts afresh from the store.
+// A hidden tab, a frozen page and a phone held on its side (a short landscape touch screen,
+// covered by the page's prompt to turn it upright) stop the game in the same way; each way back
+// reads the visibility afresh. A page that goes away (closed, reloaded, left for another, or put
+// in the back-forward cache) ends the game as closing the window does; one brought back from that
+// cache starts afresh from the store.
 // clang-format off
 EM_JS(void, gulpo_watch_page, (), {
     var report = function(hidden) { _gulpo_page_hidden(hidden ? 1 : 0); };
-    var visibility = function() { report(document.visibilityState === "hidden"); };
+    var sideways = window.matchMedia(
+        "(orientation: landscape) and (max-height: 540px) and (any-pointer: coarse)");
+    var visibility = function() {
+        document.body.classList.toggle("sideways", sideways.matches);
+        report(document.visibilityState === "hidden" || sideways.matches);
+    };
+    sideways.addEventListener("change", visibility);
     document.addEventListener("visibilitychange", visibility);
     document.addEventListener("freeze", function() { report(true); });
     document.addEventListener("resume", visibility);
@@ -61,6 +68,7 @@ EM_JS(void, gulpo_watch_page, (), {
             visibility();
         }
     });
+    visibility();
 });
 // clang-format on
 

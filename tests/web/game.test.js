@@ -433,13 +433,18 @@ test('analytics go to the endpoint the page names, as JSON beacons', async () =>
   await context.close();
 });
 
-test('the canvas follows a rotation at the device pixel ratio (at most 2)', async () => {
+test('the canvas follows a rotation at the device pixel ratio (at most 2), and a phone on its side waits under a prompt to turn it', async () => {
   const { context, page } = await openPhone();
   await load(page);
   await page.setViewportSize({ width: phone.height, height: phone.width });
   const turned = await waitFor(page, (now) => now.width === phone.height * 2, 'the canvas turns');
   assert.equal(turned.height, phone.width * 2);
+  assert.equal(await page.isVisible('#turn'), true, 'the prompt to turn the phone shows');
+  assert.equal((await state(page)).paused, true, 'the game waits while the phone is on its side');
   await shoot(page, 'landscape.png');
+  await page.setViewportSize(phone);
+  await waitFor(page, (now) => !now.paused, 'the game comes back upright');
+  assert.equal(await page.isVisible('#turn'), false);
   await context.close();
 });
 
