@@ -356,6 +356,11 @@ private:
             return Json::parse(text);
         } catch (const Json::parse_error& error) {
             throw AssetError(SyntaxError(display, text, error));
+        } catch (const Json::out_of_range&) {
+            // A literal such as 1e400 is valid JSON that no double can hold; the parser names no
+            // place for it and quotes the whole literal, which may be any length.
+            throw AssetError(display + ": holds a number too large to read; expected numbers "
+                                       "within the range of a double (about 1.8e308)");
         }
     }
 

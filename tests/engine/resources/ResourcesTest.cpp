@@ -285,6 +285,10 @@ TEST_F(ResourcesTest, each_kind_of_bad_asset_stops_loading_with_one_message) {
         {"number beyond a float", "z/player.json",
          R"({"class": "PlayerSetting", "maxHeadScale": 1e39})",
          "z/player.json: maxHeadScale is 1e+39; expected a number"},
+        {"number beyond a double", "z/player.json",
+         R"({"class": "PlayerSetting", "maxHeadScale": 1e400})",
+         "z/player.json: holds a number too large to read; expected numbers within the range "
+         "of a double (about 1.8e308)"},
         {"schema of another class", "levels/level01.json",
          R"({"$schema": "../schema/PlayerSetting.schema.json", "class": "Level",
              "foodSpawnSettings": [{"delay": 0.5, "foodIndex": 1}]})",
