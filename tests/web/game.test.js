@@ -8,26 +8,13 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { chromium } = require('playwright-core');
+const { launchChromium } = require('./chromium');
 const { serve } = require('./server');
 
 const root = path.resolve(__dirname, '../..');
 const siteDir = process.env.GULPO_WEB_SITE || path.join(root, 'build-web/site');
 const outDir = process.env.GULPO_WEB_TEST_OUT || path.join(root, 'build-web/test-output');
 const phone = { width: 390, height: 844 };
-// The game needs nothing from outside: no chance for Chromium to fetch anything either.
-const chromiumArgs = [
-  '--use-angle=swiftshader',
-  '--enable-unsafe-swiftshader',
-  '--ignore-gpu-blocklist',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-default-apps',
-  '--disable-domain-reliability',
-  '--disable-sync',
-  '--no-first-run',
-  '--no-default-browser-check',
-];
 
 let browser;
 let site;
@@ -36,10 +23,7 @@ before(async () => {
   assert.ok(fs.existsSync(path.join(siteDir, 'index.html')), `no page in ${siteDir}; run scripts/web`);
   fs.mkdirSync(outDir, { recursive: true });
   site = await serve(siteDir);
-  browser = await chromium.launch({
-    executablePath: process.env.GULPO_CHROMIUM || '/usr/bin/chromium',
-    args: chromiumArgs,
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {

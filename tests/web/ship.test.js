@@ -11,7 +11,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { chromium } = require('playwright-core');
+const { launchChromium } = require('./chromium');
 
 const root = path.resolve(__dirname, '../..');
 const buildDir = process.env.GULPO_WEB_BUILD || path.join(root, 'build-web');
@@ -20,18 +20,6 @@ const singleFile = path.join(buildDir, 'gulpo.html');
 const outDir = process.env.GULPO_WEB_TEST_OUT || path.join(buildDir, 'test-output');
 // Rounds of the side-by-side measurement; the figures printed are their medians.
 const rounds = Number(process.env.GULPO_WEB_MEASURE_ROUNDS || 3);
-const chromiumArgs = [
-  '--use-angle=swiftshader',
-  '--enable-unsafe-swiftshader',
-  '--ignore-gpu-blocklist',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-default-apps',
-  '--disable-domain-reliability',
-  '--disable-sync',
-  '--no-first-run',
-  '--no-default-browser-check',
-];
 
 const phone = { width: 390, height: 844, ratio: 3 };
 let browser;
@@ -63,10 +51,7 @@ before(async () => {
   assert.ok(fs.existsSync(path.join(siteDir, 'gulpo.wasm.br')), `no compressed page in ${siteDir}; run scripts/web`);
   fs.mkdirSync(outDir, { recursive: true });
   origin = await startServer();
-  browser = await chromium.launch({
-    executablePath: process.env.GULPO_CHROMIUM || '/usr/bin/chromium',
-    args: chromiumArgs,
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {
