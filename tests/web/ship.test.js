@@ -267,15 +267,23 @@ async function framesPerSecond(page, frames, seconds) {
   return ((await page.evaluate(frames)) - before) * 1000 / (Date.now() - start);
 }
 
+async function blankFirstFrame(page) {
+  await page.waitForFunction(() => window.blank && window.blank.firstFrameMs !== null, null, { timeout: 30000 });
+  return page.evaluate(() => window.blank.firstFrameMs);
+}
+
 const pages = {
   blank: {
     url: () => origin + '/blank.html',
-    firstFrame: async (page) => {
-      await page.waitForFunction(() => window.blank && window.blank.firstFrameMs !== null, null, { timeout: 30000 });
-      return page.evaluate(() => window.blank.firstFrameMs);
-    },
+    firstFrame: blankFirstFrame,
     play: async () => {},
     frames: () => window.blank.frames,
+  },
+  // The blank page once it has downloaded and compiled the game's wasm: the soonest the game's
+  // own first frame could come. Its frame rate is the blank page's, so it is not measured.
+  compiled: {
+    url: () => origin + '/blank.html?compile=gulpo.wasm',
+    firstFrame: blankFirstFrame,
   },
   game: {
     url: () => origin + '/',
@@ -297,8 +305,11 @@ async function measure(kind, screen) {
   await page.goto(pages[kind].url());
   const first = await pages[kind].firstFrame(page);
   const start = kind === 'game' ? await startupOf(page) : null;
-  await pages[kind].play(page, screen);
-  const fps = await framesPerSecond(page, pages[kind].frames, 3);
+  let fps = null;
+  if (pages[kind].play) {
+    await pages[kind].play(page, screen);
+    fps = await framesPerSecond(page, pages[kind].frames, 3);
+  }
   await page.reload();
   const reload = await pages[kind].firstFrame(page);
   await context.close();
@@ -319,10 +330,10 @@ function startupOf(page) {
 test('the game beside a blank one-triangle page at two phone screens', async () => {
   const screens = [{ width: 390, height: 844, ratio: 3 }, { width: 360, height: 640, ratio: 2 }];
   for (const screen of screens) {
-    const runs = { game: [], blank: [] };
+    const runs = { game: [], blank: [], compiled: [] };
     for (let round = 0; round < rounds; ++round) {
-      // Each goes first in turn, so neither always meets a browser just woken.
-      for (const kind of round % 2 ? ['game', 'blank'] : ['blank', 'game']) {
+      // Each goes first in turn, so none always meets a browser just woken.
+      for (const kind of round % 2 ? ['game', 'compiled', 'blank'] : ['blank', 'compiled', 'game']) {
         runs[kind].push(await measure(kind, screen));
       }
     }
@@ -335,6 +346,9 @@ test('the game beside a blank one-triangle page at two phone screens', async () 
     console.log(`${screen.width}x${screen.height}@${screen.ratio}, medians of ${rounds} runs: ` +
       [line('fps', 'frames/s in play', '', 1), line('first', 'first frame of a first visit', ' ms', 0),
         line('reload', 'of a reload', ' ms', 0)].join('; '));
+    const floor = (what) => `${figure('compiled', what).toFixed(0)} ms (${(figure('compiled', what) / figure('blank', what)).toFixed(2)} x blank)`;
+    console.log(`${screen.width}x${screen.height}@${screen.ratio}, the blank page after compiling the game's wasm: ` +
+      `first visit ${floor('first')}, reload ${floor('reload')}`);
     const parts = Object.keys(runs.game[0].start);
     console.log(`${screen.width}x${screen.height}@${screen.ratio}, the game's first visit (ms, medians): ` +
       parts.map((part) => `${part} ${median(runs.game.map((run) => run.start[part])).toFixed(0)}`).join(', '));
