@@ -21,21 +21,20 @@ constexpr int kHeight = 192;
 
 using GlTest::Pixel;
 
-GlTest::OffscreenGl* Context() {
+GlTest::OffscreenGl& Shared() {
     static GlTest::OffscreenGl context(kWidth, kHeight, "game renderer test");
-    return context.ready() ? &context : nullptr;
+    return context;
 }
 
 // A sky, a red square facing the camera in the middle, and over it a white bar of the UI
 // whose lower edge falls between two rows of screen pixels.
-struct GlGameRendererTest : testing::Test {
+struct GlGameRendererTest : GlTest::OffscreenGlTest {
+    GlGameRendererTest() : OffscreenGlTest(Shared()) {}
     void SetUp() override {
-        previous = glfwGetCurrentContext();
-        context = Context();
-        if (!context) {
-            GTEST_SKIP() << "no OpenGL 3.3 context (run under xvfb-run)";
+        OffscreenGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        context->Use();
         std::string error;
         ASSERT_TRUE(renderer->Init(&error)) << error;
         renderer->SetOutput(context->framebuffer());
@@ -59,11 +58,6 @@ struct GlGameRendererTest : testing::Test {
         rect->SetAnchoredPosition({0, 860});
         bar->AddComponent<Image>()->SetColor(Color::white());
     }
-    void TearDown() override {
-        renderer.reset();
-        glfwMakeContextCurrent(previous);
-        Screen::SetResolution(1080, 1920);
-    }
 
     // A square of side 2 at the origin, facing the camera (wound clockwise seen from it).
     static std::shared_ptr<Mesh> Quad(Color color) {
@@ -83,8 +77,6 @@ struct GlGameRendererTest : testing::Test {
         EXPECT_EQ(Gl::TakeError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
-    GLFWwindow* previous = nullptr;
-    GlTest::OffscreenGl* context = nullptr;
     World world;
     std::unique_ptr<Gl::GameRenderer> renderer = std::make_unique<Gl::GameRenderer>();
 };

@@ -20,9 +20,9 @@ constexpr int kHeight = 160;
 using GlTest::Pixel;
 
 // One hidden window for the whole suite, drawing into a framebuffer of a portrait phone's shape.
-GlTest::OffscreenGl* Context() {
+GlTest::OffscreenGl& Shared() {
     static GlTest::OffscreenGl context(kWidth, kHeight, "gl test");
-    return context.ready() ? &context : nullptr;
+    return context;
 }
 
 // A box wound like the game's models: each face clockwise seen from outside.
@@ -62,14 +62,14 @@ std::shared_ptr<Mesh> Box(Vector3 size, Color color) {
     return mesh;
 }
 
-class GlSceneTest : public testing::Test {
+class GlSceneTest : public GlTest::OffscreenGlTest {
 protected:
+    GlSceneTest() : OffscreenGlTest(Shared()) {}
     void SetUp() override {
-        context = Context();
-        if (!context) {
-            GTEST_SKIP() << "no display for an OpenGL 3.3 context";
+        OffscreenGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        context->Use();
         std::string error;
         ASSERT_TRUE(renderer.Init(&error)) << error;
         GameObject* eye = GameObject::Create("camera");
@@ -99,7 +99,6 @@ protected:
         return stats;
     }
 
-    GlTest::OffscreenGl* context = nullptr;
     World world;
     Camera* camera = nullptr;
     Light* sun = nullptr;

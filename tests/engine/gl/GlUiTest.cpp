@@ -21,33 +21,23 @@ constexpr int kHeight = 192;
 
 using GlTest::Pixel;
 
-// A hidden window shared by the suite; without a display every test skips.
-GlTest::OffscreenGl* Context() {
+GlTest::OffscreenGl& Shared() {
     static GlTest::OffscreenGl context(kWidth, kHeight, "ui test");
-    return context.ready() ? &context : nullptr;
+    return context;
 }
 
-struct GlUiTest : testing::Test {
-    // Other suites in this program keep contexts of their own: each test hands back the one
-    // that was current before it.
+struct GlUiTest : GlTest::OffscreenGlTest {
+    GlUiTest() : OffscreenGlTest(Shared()) {}
     void SetUp() override {
-        previous = glfwGetCurrentContext();
-        context = Context();
-        if (!context) {
-            GTEST_SKIP() << "no OpenGL 3.3 context (run under xvfb-run)";
+        OffscreenGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        context->Use();
         canvas = GameObject::CreateWith<RectTransform>("Canvas");
         canvas->AddComponent<Canvas>();
         std::string error;
         ASSERT_TRUE(renderer->Init(&error)) << error;
     }
-    void TearDown() override {
-        renderer.reset();
-        glfwMakeContextCurrent(previous);
-        Screen::SetResolution(1080, 1920);
-    }
-
     GameObject* MakeUi(Vector2 size, Vector2 position) {
         GameObject* object = GameObject::CreateWith<RectTransform>("Ui");
         auto* rect = static_cast<RectTransform*>(object->transform());
@@ -64,8 +54,6 @@ struct GlUiTest : testing::Test {
         return stats;
     }
 
-    GLFWwindow* previous = nullptr;
-    GlTest::OffscreenGl* context = nullptr;
     World world;
     GameObject* canvas = nullptr;
     std::unique_ptr<Gl::UiRenderer> renderer = std::make_unique<Gl::UiRenderer>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 
@@ -93,6 +95,35 @@ private:
     GLFWwindow* window_ = nullptr;
     GLuint framebuffer_ = 0;
     bool ready_ = false;
+};
+
+// A suite drawing into a hidden window of its own that lives for the whole program. Each test
+// skips without a display, draws with the window's context current and the screen sized to it,
+// and hands back, once the suite's members (its renderer among them) are gone, the context that
+// was current before it: other suites keep contexts of their own.
+class OffscreenGlTest : public testing::Test {
+protected:
+    explicit OffscreenGlTest(OffscreenGl& shared)
+        : previous_(glfwGetCurrentContext()), shared_(shared) {}
+    ~OffscreenGlTest() override {
+        glfwMakeContextCurrent(previous_);
+        Engine::Screen::SetResolution(1080, 1920);
+    }
+
+    // A suite's own SetUp calls this first and returns when the test is skipped.
+    void SetUp() override {
+        if (!shared_.ready()) {
+            GTEST_SKIP() << "no OpenGL 3.3 context (run under xvfb-run)";
+        }
+        context = &shared_;
+        context->Use();
+    }
+
+    OffscreenGl* context = nullptr;
+
+private:
+    GLFWwindow* previous_;
+    OffscreenGl& shared_;
 };
 
 }  // namespace GlTest
