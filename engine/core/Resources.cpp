@@ -1,7 +1,8 @@
 #include "engine/core/Resources.h"
 
+#include "engine/core/FileBytes.h"
+
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -336,12 +337,11 @@ private:
     }
 
     static std::string ReadText(const std::string& display) {
-        std::ifstream in(display, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.is_open() || in.bad()) {
+        std::optional<std::string> text = ReadFileBytes(display);
+        if (!text) {
             throw AssetError(display + ": cannot be read");
         }
-        return text;
+        return std::move(*text);
     }
 
     static Json Parse(const std::string& display, const std::string& text) {

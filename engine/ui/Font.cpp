@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <utility>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 #ifndef GULPO_FONT_BUILD_DIR
@@ -93,12 +93,11 @@ Font::Font(std::string path, std::vector<unsigned char> bytes)
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::optional<std::string> read = ReadFileBytes(path);
+    if (!read) {
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                     std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes(read->begin(), read->end());
     std::unique_ptr<Font> font(new Font(path, std::move(bytes)));
     Data& data = *font->data_;
     const unsigned char* start = data.bytes.data();

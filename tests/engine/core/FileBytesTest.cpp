@@ -1,0 +1,48 @@
+#include "engine/core/FileBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileBytesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("gulpo_file_bytes_" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = (folder_ / name).string();
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        return path;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(FileBytesTest, a_file_reads_back_byte_for_byte_whatever_its_size_and_content) {
+    std::string longer;
+    for (int i = 0; i < 70000; ++i) {
+        longer.push_back(static_cast<char>(i * 31 % 256));
+    }
+    for (const std::string& bytes : {std::string(), std::string("a\0b\r\n\xff", 6), longer}) {
+        EXPECT_EQ(Engine::ReadFileBytes(Write("file.bin", bytes)), bytes) << bytes.size() << " bytes";
+    }
+}
+
+TEST_F(FileBytesTest, a_missing_file_or_a_folder_reads_as_nothing) {
+    EXPECT_FALSE(Engine::ReadFileBytes((folder_ / "missing.json").string()));
+    EXPECT_FALSE(Engine::ReadFileBytes(folder_.string()));
+}
+
+}  // namespace
