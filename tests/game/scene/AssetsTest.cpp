@@ -27,13 +27,6 @@ int HealthyCount(const Level& level, int junkStart) {
         [junkStart](const Level::FoodSpawnSettings& s) { return s.foodIndex < junkStart; }));
 }
 
-struct WeighJournal {
-    WeighJournal() { Events::FinishWeight += {this, &WeighJournal::OnFinishWeight}; }
-    ~WeighJournal() { Events::FinishWeight -= {this, &WeighJournal::OnFinishWeight}; }
-    void OnFinishWeight() { ++weighed; }
-    int weighed = 0;
-};
-
 }  // namespace
 
 TEST(AssetsTest, the_shipped_assets_load_with_a_gentle_first_level) {
@@ -100,17 +93,11 @@ TEST_F(GameTest, a_careful_player_wins_every_level_on_the_top_multiplier) {
     for (std::size_t index = 0; index < settings->levels.size(); ++index) {
         const std::string path = settings->levels[index]->path();
         ASSERT_EQ(LevelsManager::GetLevelIndex(), static_cast<int>(index));
-        WeighJournal journal;
+        SceneTests::Raised weighed(Events::FinishWeight);
         Tap();  // starts the level
-        for (float t = 0.0f; journal.weighed == 0 && t < kLevelTimeLimit; t += kFrame) {
-            if (player.WantsToTap()) {
-                Tap();
-            } else {
-                Step();
-            }
-        }
+        PlayUntil(player, kLevelTimeLimit, [&weighed] { return weighed.count > 0; });
 
-        ASSERT_EQ(journal.weighed, 1) << path << " never finished";
+        ASSERT_EQ(weighed.count, 1) << path << " never finished";
         EXPECT_EQ(FoodManager::GetEatenHealhtyFoodCount(), FoodManager::GetHealthFoodCountOnLevel())
             << path;
         EXPECT_EQ(FoodManager::GetEatenJunkFoodCount(), 0) << path;

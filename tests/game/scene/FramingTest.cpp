@@ -61,13 +61,6 @@ float Pitch(const Camera& camera) {
     return std::asin(std::clamp(-forward.y, -1.0f, 1.0f)) * 180.0f / 3.14159265f;
 }
 
-struct WeighJournal {
-    WeighJournal() { Tessel::Events::FinishWeight += {this, &WeighJournal::OnFinishWeight}; }
-    ~WeighJournal() { Tessel::Events::FinishWeight -= {this, &WeighJournal::OnFinishWeight}; }
-    void OnFinishWeight() { ++weighed; }
-    int weighed = 0;
-};
-
 float DistanceToSegment(Vector3 point, Vector3 a, Vector3 b) {
     const Vector3 ab = b - a;
     const float t = std::clamp(Vector3::Dot(point - a, ab) / Vector3::Dot(ab, ab), 0.0f, 1.0f);
@@ -162,17 +155,17 @@ TEST_P(FramingTest, the_character_and_the_whole_scale_stay_in_frame_on_the_weigh
     const Camera& camera = GameCamera();
     const float gamePitch = Pitch(camera);
     Gulpo::ScriptedPlayer player(kFrame);
-    WeighJournal journal;
+    SceneTests::Raised weighed(Tessel::Events::FinishWeight);
     const Vector2 centre{aspect.width * 0.5f, aspect.height * 0.5f};
     float steepest = 0.0f;
-    for (int frame = 0; journal.weighed == 0 && frame < 120 * 60; ++frame) {
+    for (int frame = 0; weighed.count == 0 && frame < 120 * 60; ++frame) {
         player.PlayFrame(centre);
         Step();
         if (Gulpo::GameManager::IsGameSucceed()) {
             steepest = std::max(steepest, Pitch(camera));
         }
     }
-    ASSERT_EQ(journal.weighed, 1);
+    ASSERT_EQ(weighed.count, 1);
     const Gulpo::Weigher* weigher = Find<Gulpo::Weigher>();
     const Vector3 foot = weigher->coefficient->transform()->position();
     const Vector3 body = Gulpo::PlayerManager::GetPlayer()->transform()->position();

@@ -23,29 +23,15 @@
 
 using namespace Gulpo;
 using SceneTests::GameTest;
+using SceneTests::Raised;
 using Tessel::Events;
 
 namespace {
 
-constexpr float kLevelTimeLimit = 90.0f;
 // Long enough for any screen of the canvas to finish coming up or going away.
 constexpr float kSettleTime = 1.0f;
 // The success screen brings its next button in last, after the tallies.
 constexpr float kResultTime = 2.5f;
-
-struct Lost {
-    Lost() { Events::GameLosed += {this, &Lost::OnGameLosed}; }
-    ~Lost() { Events::GameLosed -= {this, &Lost::OnGameLosed}; }
-    void OnGameLosed() { ++count; }
-    int count = 0;
-};
-
-struct Weighed {
-    Weighed() { Events::FinishWeight += {this, &Weighed::OnFinishWeight}; }
-    ~Weighed() { Events::FinishWeight -= {this, &Weighed::OnFinishWeight}; }
-    void OnFinishWeight() { ++count; }
-    int count = 0;
-};
 
 // Which screens are up, in the order the canvas stacks them.
 struct Screens {
@@ -69,31 +55,6 @@ struct FullRoadTest : GameTest {
                 Up<UI::Success>(), Up<UI::Lose>(),     Up<UI::Splash>()};
     }
     std::string LevelCaption() const { return Find<UI::Start>()->levelText->text(); }
-
-    // A finger on the middle of a button, wherever the layout put it.
-    void TapOn(const Engine::Graphic& graphic) {
-        Engine::Vector3 corners[4];
-        static_cast<const Engine::RectTransform*>(graphic.transform())->GetWorldCorners(corners);
-        const Engine::Vector2 centre{(corners[0].x + corners[2].x) * 0.5f,
-                                     (corners[0].y + corners[2].y) * 0.5f};
-        Engine::Input::PointerDown(centre);
-        Step();
-        Engine::Input::PointerUp(centre);
-        Step();
-    }
-
-    void PlayCleanlyUntilWeighed() {
-        Gulpo::ScriptedPlayer player(kFrame);
-        Weighed weighed;
-        for (float t = 0.0f; weighed.count == 0 && t < kLevelTimeLimit; t += kFrame) {
-            if (player.WantsToTap()) {
-                Tap();
-            } else {
-                Step();
-            }
-        }
-        ASSERT_EQ(weighed.count, 1) << "the weigher never finished";
-    }
 };
 
 constexpr Screens kStartScreen{.start = true,
@@ -162,11 +123,9 @@ TEST_F(FullRoadTest, two_levels_from_the_splash_through_a_win_to_the_next_start_
 TEST_F(FullRoadTest, the_third_junk_item_loses_the_level_and_trying_again_replays_it) {
     Tap();
     Gulpo::ScriptedPlayer player(kFrame, Gulpo::PlayerPolicy::JunkOnly);
-    Lost lost;
-    Weighed weighed;
-    for (float t = 0.0f; lost.count == 0 && t < kLevelTimeLimit; t += kFrame) {
-        player.WantsToTap() ? Tap() : Step();
-    }
+    Raised lost(Events::GameLosed);
+    Raised weighed(Events::FinishWeight);
+    PlayUntil(player, kLevelTimeLimit, [&lost] { return lost.count > 0; });
     ASSERT_EQ(lost.count, 1) << "the level was never lost";
     EXPECT_EQ(FoodManager::GetEatenJunkFoodCount(), 3);
     Run(kResultTime);

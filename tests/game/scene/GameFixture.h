@@ -9,14 +9,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/AutoLoader.h"
+#include "framework/core/Delegate.h"
+#include "framework/core/Event.h"
 #include "framework/core/Events.h"
 #include "framework/core/InputManager.h"
 #include "framework/core/PoolsManager.h"
 #include "framework/core/ScriptableManager.h"
 #include "framework/core/TweenManager.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/ScriptedPlayer.h"
 #include "game/ui/Splash.h"
 
 namespace SceneTests {
@@ -32,8 +37,8 @@ inline void RegisterAllAssetClasses() {
     Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
 }
 
-// Boots the shipped game (or the one of `assets`) as a fresh run would: seeded, with a store in memory, the start-up
-// that runs once per run re-armed (each test is a run of its own).
+// Boots the shipped game (or the one of `assets`) as a fresh run would: seeded, with a store in
+// memory, the start-up that runs once per run re-armed (each test is a run of its own).
 inline void BootFreshRun(const std::filesystem::path& assets = SourceDir() / "assets") {
     Engine::Random::InitState(7);
     Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
@@ -53,6 +58,21 @@ inline void EndRun() {
     Tessel::Events::ApplicationPaused -= &Tessel::Core::TweenManager::OnApplicationPaused;
 }
 
+// Counts how often an event is raised while it lives.
+class Raised {
+public:
+    explicit Raised(Tessel::Event<>& event) : event_(event) { event_ += handler_; }
+    ~Raised() { event_ -= handler_; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+    int count = 0;
+
+private:
+    Tessel::Event<>& event_;
+    Tessel::Delegate<> handler_{[this] { ++count; }};
+};
+
 // The game as a host starts it, in a world of its own with a store in memory, run until the
 // splash that covered the first level's set-up has cleared, so that taps reach the play area.
 struct GameTest : testing::Test {
@@ -64,7 +84,8 @@ struct GameTest : testing::Test {
     }
     ~GameTest() override { EndRun(); }
 
-    void Step() { world.Step(kFrame); }
+    // One frame; a suite that watches every frame steps through its own.
+    virtual void Step() { world.Step(kFrame); }
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds; t += kFrame) {
             Step();
@@ -87,15 +108,37 @@ struct GameTest : testing::Test {
         }
         ASSERT_FALSE(Covered()) << "the splash never cleared";
     }
-    // A finger on the play area for one frame.
-    void Tap() {
-        Engine::Input::PointerDown(kCentre);
+    // A finger on the screen for one frame, on the play area unless said otherwise.
+    void Tap(Engine::Vector2 at = kCentre) {
+        Engine::Input::PointerDown(at);
         Step();
-        Engine::Input::PointerUp(kCentre);
+        Engine::Input::PointerUp(at);
         Step();
+    }
+    // A finger on the middle of a graphic, wherever the layout put it.
+    void TapOn(const Engine::Graphic& graphic) {
+        Engine::Vector3 corners[4];
+        static_cast<const Engine::RectTransform*>(graphic.transform())->GetWorldCorners(corners);
+        Tap({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+    }
+    // Plays as `player` wants, a tap or a frame at a time, until `done()` or `seconds` have gone.
+    template <typename Done>
+    void PlayUntil(Gulpo::ScriptedPlayer& player, float seconds, Done done) {
+        for (float t = 0.0f; !done() && t < seconds; t += kFrame) {
+            player.WantsToTap() ? Tap() : Step();
+        }
+    }
+    // A level under way played without a mistake to the weigher's verdict.
+    void PlayCleanlyUntilWeighed() {
+        Gulpo::ScriptedPlayer player(kFrame);
+        Raised weighed(Tessel::Events::FinishWeight);
+        PlayUntil(player, kLevelTimeLimit, [&weighed] { return weighed.count > 0; });
+        ASSERT_EQ(weighed.count, 1) << "the weigher never finished";
     }
 
     static constexpr float kFrame = 1.0f / 60.0f;
+    // Far longer than any level of the shipped game lasts.
+    static constexpr float kLevelTimeLimit = 90.0f;
     static constexpr Engine::Vector2 kCentre{540.0f, 960.0f};
     Engine::World world;
     // Whether the splash covered the screen as the scene finished loading.

@@ -27,26 +27,10 @@
 
 using namespace Gulpo;
 using SceneTests::GameTest;
+using SceneTests::Raised;
 using Tessel::Events;
 
 namespace {
-
-struct FlowJournal {
-    FlowJournal() {
-        Events::GameSucceed += {this, &FlowJournal::OnGameSucceed};
-        Events::FinishWeight += {this, &FlowJournal::OnFinishWeight};
-    }
-    ~FlowJournal() {
-        Events::GameSucceed -= {this, &FlowJournal::OnGameSucceed};
-        Events::FinishWeight -= {this, &FlowJournal::OnFinishWeight};
-    }
-    void OnGameSucceed() { ++succeeded; }
-    void OnFinishWeight() { ++weighed; }
-    int succeeded = 0;
-    int weighed = 0;
-};
-
-constexpr float kLevelTimeLimit = 90.0f;
 
 Engine::Vector3 PositionOf(const Engine::World& world, const char* name) {
     for (Engine::GameObject* root : world.roots()) {
@@ -62,24 +46,19 @@ Engine::Vector3 PositionOf(const Engine::World& world, const char* name) {
 
 TEST_F(GameTest, a_level_played_without_a_mistake_ends_on_the_top_multiplier) {
     Gulpo::ScriptedPlayer player(kFrame);
-    FlowJournal journal;
+    Raised succeeded(Events::GameSucceed);
+    Raised weighed(Events::FinishWeight);
     Tap();  // starts the level; this press fires no stroke
-    for (float t = 0.0f; journal.weighed == 0 && t < kLevelTimeLimit; t += kFrame) {
-        if (player.WantsToTap()) {
-            Tap();
-        } else {
-            Step();
-        }
-    }
+    PlayUntil(player, kLevelTimeLimit, [&weighed] { return weighed.count > 0; });
 
-    ASSERT_EQ(journal.weighed, 1) << "the weigher never finished";
+    ASSERT_EQ(weighed.count, 1) << "the weigher never finished";
     const int healthy = FoodManager::GetHealthFoodCountOnLevel();
     EXPECT_EQ(healthy, 5);
     EXPECT_EQ(player.strokes, healthy);
     EXPECT_EQ(FoodManager::GetEatenHealhtyFoodCount(), healthy);
     EXPECT_EQ(FoodManager::GetEatenJunkFoodCount(), 0);
     EXPECT_EQ(FoodManager::GetPassedFoodCount(), FoodManager::GetJunkFoodCountOnLevel());
-    EXPECT_EQ(journal.succeeded, 1);
+    EXPECT_EQ(succeeded.count, 1);
     EXPECT_FLOAT_EQ(PlayerManager::GetPlayer()->GetFatCoefficient(), 1.0f);
     EXPECT_EQ(CoinsManager::GetCoinsMultiplierOnLevel(), 10);
     EXPECT_EQ(CoinsManager::GetCoinsCountOnLevel(), healthy * 10);
@@ -101,13 +80,13 @@ TEST_F(GameTest, a_level_played_without_a_mistake_ends_on_the_top_multiplier) {
 }
 
 TEST_F(GameTest, a_level_left_untouched_lets_every_item_pass_and_still_ends) {
-    FlowJournal journal;
+    Raised weighed(Events::FinishWeight);
     Tap();
-    for (float t = 0.0f; journal.weighed == 0 && t < kLevelTimeLimit; t += kFrame) {
+    for (float t = 0.0f; weighed.count == 0 && t < kLevelTimeLimit; t += kFrame) {
         Step();
     }
 
-    ASSERT_EQ(journal.weighed, 1);
+    ASSERT_EQ(weighed.count, 1);
     EXPECT_EQ(FoodManager::GetPassedFoodCount(), FoodManager::GetAllFoodCount());
     EXPECT_EQ(FoodManager::GetEatenHealhtyFoodCount() + FoodManager::GetEatenJunkFoodCount(), 0);
     EXPECT_EQ(CoinsManager::GetCoinsMultiplierOnLevel(), 1);
@@ -149,13 +128,7 @@ TEST_F(GameTest, the_character_rig_carries_every_shape_and_parameter_the_charact
 TEST_F(GameTest, junk_pushed_into_the_character_makes_it_lean_over_and_blocks_the_pusher) {
     Gulpo::ScriptedPlayer player(kFrame, Gulpo::PlayerPolicy::JunkOnly);
     Tap();
-    for (float t = 0.0f; player.strokes == 0 && t < kLevelTimeLimit; t += kFrame) {
-        if (player.WantsToTap()) {
-            Tap();
-        } else {
-            Step();
-        }
-    }
+    PlayUntil(player, kLevelTimeLimit, [&player] { return player.strokes > 0; });
     const Character& character = *PlayerManager::GetPlayer();
     for (float t = 0.0f; !character.IsVomiting() && t < 1.0f; t += kFrame) {
         Step();
@@ -196,10 +169,7 @@ TEST_F(GameTest, junk_pushed_into_the_character_makes_it_lean_over_and_blocks_th
 TEST_F(GameTest, a_healthy_bite_pops_plus_one_and_sends_a_coin_into_the_balance) {
     Gulpo::ScriptedPlayer player(kFrame);
     Tap();
-    for (float t = 0.0f; FoodManager::GetEatenHealhtyFoodCount() == 0 && t < kLevelTimeLimit;
-         t += kFrame) {
-        player.WantsToTap() ? Tap() : Step();
-    }
+    PlayUntil(player, kLevelTimeLimit, [] { return FoodManager::GetEatenHealhtyFoodCount() > 0; });
     ASSERT_EQ(FoodManager::GetEatenHealhtyFoodCount(), 1);
     auto* coins = Find<Gulpo::UI::Coins>();
     EXPECT_TRUE(coins->gameObject()->activeSelf());

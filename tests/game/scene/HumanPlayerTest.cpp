@@ -19,23 +19,6 @@ namespace {
 constexpr int kWidth = 390;
 constexpr int kHeight = 844;
 
-// A level ends on the weigher's verdict, or lost to too much junk.
-struct WeighJournal {
-    WeighJournal() {
-        Events::FinishWeight += {this, &WeighJournal::OnFinishWeight};
-        Events::GameLosed += {this, &WeighJournal::OnGameLosed};
-    }
-    ~WeighJournal() {
-        Events::FinishWeight -= {this, &WeighJournal::OnFinishWeight};
-        Events::GameLosed -= {this, &WeighJournal::OnGameLosed};
-    }
-    void OnFinishWeight() { ++weighed; }
-    void OnGameLosed() { ++lost; }
-    int ended() const { return weighed + lost; }
-    int weighed = 0;
-    int lost = 0;
-};
-
 // The shipped game on a 390 x 844 screen, where any level can be played again from its start
 // by a human player of any skill.
 struct HumanPlayerTest : SceneTests::GameTest {
@@ -53,18 +36,20 @@ struct HumanPlayerTest : SceneTests::GameTest {
         Events::RequestReset.Call();
         RunWhileCovered();
         ScriptedPlayer player(kFrame, PlayerPolicy::Human, seed, skill);
-        WeighJournal journal;
+        // A level ends on the weigher's verdict, or lost to too much junk.
+        SceneTests::Raised weighed(Events::FinishWeight);
+        SceneTests::Raised lost(Events::GameLosed);
         const Engine::Vector2 centre{kWidth * 0.5f, kHeight * 0.5f};
         Engine::Input::PointerDown(centre);
         Step();
         Engine::Input::PointerUp(centre);
-        for (int frame = 0; journal.ended() == 0 && frame < 120 * 60; ++frame) {
+        for (int frame = 0; weighed.count + lost.count == 0 && frame < 120 * 60; ++frame) {
             player.PlayFrame(centre);
             Step();
         }
         player.EndPress(centre);
-        EXPECT_EQ(journal.ended(), 1) << "level " << level << " never finished";
-        return journal.lost ? 0 : CoinsManager::GetCoinsMultiplierOnLevel();
+        EXPECT_EQ(weighed.count + lost.count, 1) << "level " << level << " never finished";
+        return lost.count ? 0 : CoinsManager::GetCoinsMultiplierOnLevel();
     }
 
     std::vector<int> PlaySeeds(int level, float skill, int seeds) {

@@ -15,13 +15,6 @@ using Tessel::Events;
 
 namespace {
 
-struct Strokes {
-    Strokes() { Events::PusherTriggered += {this, &Strokes::OnPusherTriggered}; }
-    ~Strokes() { Events::PusherTriggered -= {this, &Strokes::OnPusherTriggered}; }
-    void OnPusherTriggered() { ++count; }
-    int count = 0;
-};
-
 struct PauseTest : GameTest {
     bool PauseShows() const { return Find<UI::Pause>()->gameObject()->activeSelf(); }
     // Where every item in play is.
@@ -72,7 +65,7 @@ TEST_F(PauseTest, going_away_stops_the_level_until_a_tap_and_that_tap_fires_noth
     EXPECT_EQ(Counted(), counted);
     EXPECT_FLOAT_EQ(Engine::Time::time(), gameTime);
 
-    Strokes strokes;
+    SceneTests::Raised strokes(Events::PusherTriggered);
     Tap();
     EXPECT_FALSE(PauseShows());
     EXPECT_EQ(strokes.count, 0) << "the tap that resumes fires no stroke";

@@ -23,7 +23,6 @@ using Tessel::Events;
 
 namespace {
 
-constexpr float kLevelTimeLimit = 90.0f;
 // The success screen's coins are counted up after the arrow lands.
 constexpr float kResultTime = 3.0f;
 
@@ -91,7 +90,7 @@ struct SoundTest : GameTest {
         std::optional<Gulpo::ScriptedPlayer> player;
         player.emplace(kFrame, first);
         Engine::Input::PointerDown(kCentre);
-        StepStamped();
+        Step();
         Engine::Input::PointerUp(kCentre);
         for (float t = 0.0f; !Ended() && t < kLevelTimeLimit; t += kFrame) {
             if (player->policy() != afterJunk && journal.Count("junk eaten") > 0) {
@@ -99,33 +98,17 @@ struct SoundTest : GameTest {
                 player.emplace(kFrame, afterJunk);
             }
             player->PlayFrame(kCentre);
-            StepStamped();
+            Step();
         }
         player->EndPress(kCentre);
-        for (float t = 0.0f; t < kResultTime; t += kFrame) {
-            StepStamped();
-        }
+        Run(kResultTime);
     }
-    // A finger on the middle of a graphic, wherever the layout put it.
-    void TapOn(const Engine::Graphic& graphic) {
-        Engine::Vector3 corners[4];
-        static_cast<const Engine::RectTransform*>(graphic.transform())->GetWorldCorners(corners);
-        const Engine::Vector2 centre{(corners[0].x + corners[2].x) * 0.5f,
-                                     (corners[0].y + corners[2].y) * 0.5f};
-        Engine::Input::PointerDown(centre);
-        StepStamped();
-        Engine::Input::PointerUp(centre);
-        StepStamped();
-    }
-    void Settle() {
-        for (float t = 0.0f; t < 1.0f; t += kFrame) {
-            StepStamped();
-        }
-    }
+    void Settle() { Run(1.0f); }
     bool Ended() const { return journal.Count("FinishWeight") + journal.Count("GameLosed") > 0; }
-    void StepStamped() {
+    // Every frame stamps the sounds it asked for with its number.
+    void Step() override {
         ++journal.frame;
-        Step();
+        GameTest::Step();
         for (std::size_t i = heard.size(); i < recorder->played.size(); ++i) {
             heard.push_back({recorder->NameOf(recorder->played[i].sound), journal.frame,
                              recorder->played[i].pitch});

@@ -141,16 +141,12 @@ TEST_F(GameTest, the_first_junk_item_is_marked_by_a_hint_shown_once_per_player) 
     EXPECT_FALSE(Gulpo::UI::JunkHint::IsLearnt());
     Gulpo::ScriptedPlayer player(kFrame);
     Tap();
-    for (float t = 0.0f; !hint->gameObject()->activeSelf() && t < 60.0f; t += kFrame) {
-        player.WantsToTap() ? Tap() : Step();
-    }
+    PlayUntil(player, 60.0f, [hint] { return hint->gameObject()->activeSelf(); });
     ASSERT_TRUE(hint->gameObject()->activeSelf()) << "no hint for the first junk item";
     EXPECT_EQ(Gulpo::FoodManager::GetEatenJunkFoodCount(), 0);
     EXPECT_TRUE(Gulpo::UI::JunkHint::IsLearnt());
     const int countedAtShow = Gulpo::FoodManager::GetPassedFoodCount();
-    for (float t = 0.0f; hint->gameObject()->activeSelf() && t < 20.0f; t += kFrame) {
-        player.WantsToTap() ? Tap() : Step();
-    }
+    PlayUntil(player, 20.0f, [hint] { return !hint->gameObject()->activeSelf(); });
     EXPECT_FALSE(hint->gameObject()->activeSelf()) << "gone once its item has passed";
     EXPECT_GT(Gulpo::FoodManager::GetPassedFoodCount(), countedAtShow);
     for (float t = 0.0f; t < 60.0f && !Gulpo::GameManager::IsGameSucceed(); t += kFrame) {

@@ -6,7 +6,6 @@
 #include "framework/ui/ButtonColor.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/LevelsManager.h"
-#include "game/scene/ScriptedPlayer.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/Success.h"
 #include "tests/engine/platform/RefusingPrefs.h"
@@ -14,19 +13,13 @@
 
 using namespace Gulpo;
 using SceneTests::GameTest;
-using Tessel::Events;
 
 namespace {
 
-constexpr float kLevelTimeLimit = 90.0f;
 constexpr float kResultTime = 2.5f;
 
 struct StoreFaultTest : GameTest {
-    StoreFaultTest() : store(Engine::Prefs::UseBackend(std::make_unique<RefusingPrefs>())) {
-        Events::FinishWeight += {this, &StoreFaultTest::OnFinishWeight};
-    }
-    ~StoreFaultTest() override { Events::FinishWeight -= {this, &StoreFaultTest::OnFinishWeight}; }
-    void OnFinishWeight() { ++weighed; }
+    StoreFaultTest() : store(Engine::Prefs::UseBackend(std::make_unique<RefusingPrefs>())) {}
 
     bool NoticeShown() const {
         const UI::SaveNotice* notice = Find<UI::SaveNotice>();
@@ -37,29 +30,14 @@ struct StoreFaultTest : GameTest {
 
     // Taps the level off and plays it cleanly to the weigher's verdict, then presses NEXT.
     void PlayLevelAndGoOn() {
-        const int before = weighed;
         Tap();
-        ScriptedPlayer player(kFrame);
-        for (float t = 0.0f; weighed == before && t < kLevelTimeLimit; t += kFrame) {
-            player.WantsToTap() ? Tap() : Step();
-        }
-        ASSERT_EQ(weighed, before + 1) << "the level never ended";
+        ASSERT_NO_FATAL_FAILURE(PlayCleanlyUntilWeighed());
         Run(kResultTime);
-        Engine::Vector3 corners[4];
-        static_cast<const Engine::RectTransform*>(
-            Find<UI::Success>()->nextButton->target->transform())
-            ->GetWorldCorners(corners);
-        const Engine::Vector2 centre{(corners[0].x + corners[2].x) * 0.5f,
-                                     (corners[0].y + corners[2].y) * 0.5f};
-        Engine::Input::PointerDown(centre);
-        Step();
-        Engine::Input::PointerUp(centre);
-        Step();
+        TapOn(*Find<UI::Success>()->nextButton->target);
         RunWhileCovered();
     }
 
     RefusingPrefs& store;
-    int weighed = 0;
 };
 
 }  // namespace
