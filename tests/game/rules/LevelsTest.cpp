@@ -54,7 +54,8 @@ struct LevelsTest : testing::Test {
     void Write(const std::string& name, const std::string& json) {
         std::ofstream(dir / name) << json;
     }
-    void WriteLevels(int count) {
+    // The list of the levels written, as the game's settings name them.
+    std::string WriteLevels(int count) {
         std::string refs;
         for (int i = 0; i < count; ++i) {
             std::string name = "levels/level" + std::to_string(i) + ".json";
@@ -62,7 +63,13 @@ struct LevelsTest : testing::Test {
                                   std::to_string(kFoodTypeIds[i]) + "}"));
             refs += (i ? ", \"" : "\"") + name + "\"";
         }
-        levelRefs = refs;
+        return refs;
+    }
+    // `levels` levels, the game's settings with the belt speeds and `extra` fields, the player's.
+    void Load(int levels, const std::string& speeds, const std::string& extra = "") {
+        Write("game.json", SettingsJson(WriteLevels(levels), speeds, extra));
+        Write("player.json", kPlayer);
+        Engine::Resources::LoadFolder(dir);
     }
     std::string AssetErrorFor(const std::string& settingsJson, const char* player = kPlayer) {
         Write("game.json", settingsJson);
@@ -75,16 +82,12 @@ struct LevelsTest : testing::Test {
         return "";
     }
     fs::path dir;
-    std::string levelRefs;
 };
 
 }  // namespace
 
 TEST_F(LevelsTest, the_level_list_loops_and_the_speed_follows_the_level_number) {
-    WriteLevels(5);
-    Write("game.json", SettingsJson(levelRefs, "1.0, 1.5, 2.0"));
-    Write("player.json", kPlayer);
-    Engine::Resources::LoadFolder(dir);
+    Load(5, "1.0, 1.5, 2.0");
     Engine::World world;
     Engine::GameObject::Create("levels")->AddComponent<LevelsManager>();
     const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
@@ -109,12 +112,8 @@ TEST_F(LevelsTest, the_level_list_loops_and_the_speed_follows_the_level_number) 
 }
 
 TEST_F(LevelsTest, the_success_caption_follows_the_band_of_the_multiplier) {
-    WriteLevels(1);
-    Write("game.json", SettingsJson(levelRefs, "1",
-                                    R"(, "successCaptions": [{"fromMultiplier": 1, "text": "LOW"},
-                          {"fromMultiplier": 4, "text": "MID"}, {"fromMultiplier": 9, "text": "TOP"}])"));
-    Write("player.json", kPlayer);
-    Engine::Resources::LoadFolder(dir);
+    Load(1, "1", R"(, "successCaptions": [{"fromMultiplier": 1, "text": "LOW"},
+        {"fromMultiplier": 4, "text": "MID"}, {"fromMultiplier": 9, "text": "TOP"}])");
     const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
     const std::pair<int, const char*> cases[] = {{1, "LOW"}, {3, "LOW"}, {4, "MID"},
                                                  {8, "MID"}, {9, "TOP"}, {10, "TOP"}};
@@ -125,10 +124,7 @@ TEST_F(LevelsTest, the_success_caption_follows_the_band_of_the_multiplier) {
 
 // Values edited by hand or left by a fault: each plays as a level that exists, said once.
 TEST_F(LevelsTest, a_stored_count_out_of_range_plays_a_level_that_exists) {
-    WriteLevels(5);
-    Write("game.json", SettingsJson(levelRefs, "1.0, 1.5, 2.0"));
-    Write("player.json", kPlayer);
-    Engine::Resources::LoadFolder(dir);
+    Load(5, "1.0, 1.5, 2.0");
     Engine::World world;
     Engine::GameObject::Create("levels")->AddComponent<LevelsManager>();
     const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
@@ -152,15 +148,13 @@ TEST_F(LevelsTest, a_stored_count_out_of_range_plays_a_level_that_exists) {
         EXPECT_EQ(sink.Count(Engine::Log::Level::Error), c.stored == kMax ? 0 : 1) << c.stored;
         Tessel::Events::RequestLevelIncrease.Call();
         EXPECT_EQ(Engine::Prefs::GetInt("level"), c.afterIncrease) << c.stored;
-    }    LevelsManager::SetLevel(std::numeric_limits<int>::max());
+    }
+    LevelsManager::SetLevel(std::numeric_limits<int>::max());
     EXPECT_EQ(Engine::Prefs::GetInt("level"), kMax) << "a level asked for is stored in range too";
 }
 
 TEST_F(LevelsTest, each_level_increase_adds_one_to_the_stored_count) {
-    WriteLevels(1);
-    Write("game.json", SettingsJson(levelRefs, "1"));
-    Write("player.json", kPlayer);
-    Engine::Resources::LoadFolder(dir);
+    Load(1, "1");
     Engine::World world;
     Engine::GameObject* object = Engine::GameObject::Create("levels");
     object->AddComponent<LevelsManager>();
@@ -173,10 +167,7 @@ TEST_F(LevelsTest, each_level_increase_adds_one_to_the_stored_count) {
 }
 
 TEST_F(LevelsTest, a_level_set_by_number_is_the_one_played_next) {
-    WriteLevels(5);
-    Write("game.json", SettingsJson(levelRefs, "1"));
-    Write("player.json", kPlayer);
-    Engine::Resources::LoadFolder(dir);
+    Load(5, "1");
     Engine::World world;
     Engine::GameObject::Create("levels")->AddComponent<LevelsManager>();
     LevelsManager::SetLevel(7);
