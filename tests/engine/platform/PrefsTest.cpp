@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -280,13 +281,18 @@ TEST_F(PrefsTest, a_stored_value_that_is_not_an_int_reads_as_the_default_said_on
     }
 }
 
-TEST_F(PrefsTest, a_value_set_right_before_the_process_is_killed_survives) {
+// A run that sets coins 1234 and level 5 and is killed right after, in a child process: what it
+// leaves is its last commits only in the log, the main file untouched since. The child's wait
+// status, or nothing when it could not be started or waited for.
+std::optional<int> WriteAndGetKilled(const std::filesystem::path& folder) {
     pid_t child = fork();
-    ASSERT_NE(child, -1);
+    if (child == -1) {
+        return std::nullopt;
+    }
     if (child == 0) {
         // No test machinery here: the child only writes and dies.
         try {
-            auto store = SqlitePrefs::Open(dir.path());
+            auto store = SqlitePrefs::Open(folder);
             store->Set("coins", 1234);
             store->Set("level", 5);
             raise(SIGKILL);
@@ -295,9 +301,17 @@ TEST_F(PrefsTest, a_value_set_right_before_the_process_is_killed_survives) {
         _exit(1);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    if (waitpid(child, &status, 0) != child) {
+        return std::nullopt;
+    }
+    return status;
+}
+
+TEST_F(PrefsTest, a_value_set_right_before_the_process_is_killed_survives) {
+    const std::optional<int> status = WriteAndGetKilled(dir.path());
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), SIGKILL);
 
     auto store = SqlitePrefs::Open(dir.path());
     EXPECT_EQ(store->Get("coins"), 1234);
@@ -347,23 +361,6 @@ TEST_F(PrefsTest, a_damaged_store_is_moved_aside_untouched_and_a_fresh_one_start
     EXPECT_TRUE(dir.Read("prefs.db.damaged-20260102T030405Z") == garbage);
 }
 
-// What a killed run leaves: its last commits only in the log, the main file untouched since.
-void WriteAndGetKilled(const std::filesystem::path& folder) {
-    pid_t child = fork();
-    if (child == 0) {
-        try {
-            auto store = SqlitePrefs::Open(folder);
-            store->Set("coins", 1234);
-            store->Set("level", 5);
-            raise(SIGKILL);
-        } catch (...) {
-        }
-        _exit(1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-}
-
 std::optional<int> ReadWithSqlite(const std::filesystem::path& file, const char* key) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -384,7 +381,7 @@ TEST_F(PrefsTest, a_damaged_file_beside_a_live_log_goes_aside_with_the_log_that_
         auto store = SqlitePrefs::Open(dir.path());
         store->Set("coins", 1);
     }
-    WriteAndGetKilled(dir.path());
+    ASSERT_TRUE(WriteAndGetKilled(dir.path()));
     const std::string wal = dir.Read("prefs.db-wal");
     ASSERT_GT(wal.size(), 0u) << "the killed run's commits are in the log";
     std::string damaged = dir.Read("prefs.db");
@@ -416,7 +413,7 @@ TEST_F(PrefsTest, a_damaged_file_beside_a_live_log_goes_aside_with_the_log_that_
 // The killed run created the store: the log holds its first page too, and SQLite reads that
 // page from the log, so the damage in the file is never met.
 TEST_F(PrefsTest, a_damaged_header_the_log_still_covers_keeps_the_store_and_its_commits) {
-    WriteAndGetKilled(dir.path());
+    ASSERT_TRUE(WriteAndGetKilled(dir.path()));
     std::string damaged = dir.Read("prefs.db");
     ASSERT_GE(damaged.size(), 16u);
     damaged.replace(0, 16, "not our header!!");
