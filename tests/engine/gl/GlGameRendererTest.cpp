@@ -21,20 +21,11 @@ constexpr int kHeight = 192;
 
 using GlTest::Pixel;
 
-GlTest::OffscreenGl& Shared() {
-    static GlTest::OffscreenGl context(kWidth, kHeight, "game renderer test");
-    return context;
-}
-
 // A sky, a red square facing the camera in the middle, and over it a white bar of the UI
 // whose lower edge falls between two rows of screen pixels.
 struct GlGameRendererTest : GlTest::OffscreenGlTest {
-    GlGameRendererTest() : OffscreenGlTest(Shared()) {}
-    void SetUp() override {
-        OffscreenGlTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
+    GlGameRendererTest() : OffscreenGlTest(kWidth, kHeight, "game renderer test") {}
+    void SetUpWithContext() override {
         std::string error;
         ASSERT_TRUE(renderer->Init(&error)) << error;
         renderer->SetOutput(context->framebuffer());

@@ -19,12 +19,6 @@ constexpr int kHeight = 160;
 
 using GlTest::Pixel;
 
-// One hidden window for the whole suite, drawing into a framebuffer of a portrait phone's shape.
-GlTest::OffscreenGl& Shared() {
-    static GlTest::OffscreenGl context(kWidth, kHeight, "gl test");
-    return context;
-}
-
 // A box wound like the game's models: each face clockwise seen from outside.
 std::shared_ptr<Mesh> Box(Vector3 size, Color color) {
     std::vector<Vector3> vertices;
@@ -64,12 +58,9 @@ std::shared_ptr<Mesh> Box(Vector3 size, Color color) {
 
 class GlSceneTest : public GlTest::OffscreenGlTest {
 protected:
-    GlSceneTest() : OffscreenGlTest(Shared()) {}
-    void SetUp() override {
-        OffscreenGlTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
+    // A framebuffer of a portrait phone's shape.
+    GlSceneTest() : OffscreenGlTest(kWidth, kHeight, "gl test") {}
+    void SetUpWithContext() override {
         std::string error;
         ASSERT_TRUE(renderer.Init(&error)) << error;
         GameObject* eye = GameObject::Create("camera");

@@ -21,18 +21,9 @@ constexpr int kHeight = 192;
 
 using GlTest::Pixel;
 
-GlTest::OffscreenGl& Shared() {
-    static GlTest::OffscreenGl context(kWidth, kHeight, "ui test");
-    return context;
-}
-
 struct GlUiTest : GlTest::OffscreenGlTest {
-    GlUiTest() : OffscreenGlTest(Shared()) {}
-    void SetUp() override {
-        OffscreenGlTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
+    GlUiTest() : OffscreenGlTest(kWidth, kHeight, "ui test") {}
+    void SetUpWithContext() override {
         canvas = GameObject::CreateWith<RectTransform>("Canvas");
         canvas->AddComponent<Canvas>();
         std::string error;

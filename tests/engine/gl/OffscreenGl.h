@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 // GLEW's declarations first; GLFW adds only the window calls.
@@ -97,33 +99,46 @@ private:
     bool ready_ = false;
 };
 
-// A suite drawing into a hidden window of its own that lives for the whole program. Each test
-// skips without a display, draws with the window's context current and the screen sized to it,
-// and hands back, once the suite's members (its renderer among them) are gone, the context that
-// was current before it: other suites keep contexts of their own.
+// A suite drawing into a hidden window of its own (one a title), made at its first test and kept
+// for the whole program. Each test skips without a display, sets up and draws with the window's
+// context current and the screen sized to it, and hands back, once the suite's members (its
+// renderer among them) are gone, the context that was current before it: other suites keep
+// contexts of their own.
 class OffscreenGlTest : public testing::Test {
 protected:
-    explicit OffscreenGlTest(OffscreenGl& shared)
-        : previous_(glfwGetCurrentContext()), shared_(shared) {}
+    OffscreenGlTest(int width, int height, const char* title)
+        : window_(Window(width, height, title)), previous_(glfwGetCurrentContext()) {}
     ~OffscreenGlTest() override {
         glfwMakeContextCurrent(previous_);
         Engine::Screen::SetResolution(1080, 1920);
     }
 
-    // A suite's own SetUp calls this first and returns when the test is skipped.
-    void SetUp() override {
-        if (!shared_.ready()) {
-            GTEST_SKIP() << "no OpenGL 3.3 context (run under xvfb-run)";
-        }
-        context = &shared_;
-        context->Use();
-    }
+    // The suite's own set-up, with the context current.
+    virtual void SetUpWithContext() {}
 
     OffscreenGl* context = nullptr;
 
 private:
+    static OffscreenGl& Window(int width, int height, const char* title) {
+        static std::map<std::string, std::unique_ptr<OffscreenGl>> windows;
+        std::unique_ptr<OffscreenGl>& window = windows[title];
+        if (!window) {
+            window = std::make_unique<OffscreenGl>(width, height, title);
+        }
+        return *window;
+    }
+
+    void SetUp() final {
+        if (!window_.ready()) {
+            GTEST_SKIP() << "no OpenGL 3.3 context (run under xvfb-run)";
+        }
+        context = &window_;
+        context->Use();
+        SetUpWithContext();
+    }
+
+    OffscreenGl& window_;
     GLFWwindow* previous_;
-    OffscreenGl& shared_;
 };
 
 }  // namespace GlTest
