@@ -21,6 +21,15 @@ struct CharacterTest : GameFixture {
         }
         return rig;
     }
+    // Three healthy items at a junk impact of one half, then junk: half a second into vomiting.
+    CharacterRig VomitingRig() {
+        Tuning t;
+        t.junkImpact = 0.5f;
+        CharacterRig rig = Fed(t, 3);
+        rig.character->OnEatFood(MakeFood(false));
+        Run(0.5f);
+        return rig;
+    }
     // Steps until `seconds` have passed since `startFrame`.
     void RunUntil(int startFrame, float seconds) {
         int target = startFrame + static_cast<int>(std::lround(seconds / kFrame));
@@ -153,11 +162,7 @@ TEST_F(CharacterTest, vomiting_follows_its_timeline) {
 }
 
 TEST_F(CharacterTest, food_while_vomiting_is_reported_and_changes_nothing) {
-    Tuning t;
-    t.junkImpact = 0.5f;
-    CharacterRig rig = Fed(t, 3);
-    rig.character->OnEatFood(MakeFood(false));
-    Run(0.5f);
+    CharacterRig rig = VomitingRig();
     EventLog log;
     Gulpo::Food* healthy = MakeFood(true);
     Gulpo::Food* junk = MakeFood(false);
@@ -212,11 +217,7 @@ TEST_F(CharacterTest, the_turn_to_the_weigher_closes_the_mouth_and_finishes_afte
 }
 
 TEST_F(CharacterTest, game_succeed_while_vomiting_turns_and_the_fat_loss_runs_on) {
-    Tuning t;
-    t.junkImpact = 0.5f;
-    CharacterRig rig = Fed(t, 3);
-    rig.character->OnEatFood(MakeFood(false));
-    Run(0.5f);
+    CharacterRig rig = VomitingRig();
     EventLog log;
     Events::GameSucceed.Call();
     EXPECT_FALSE(rig.character->IsVomiting());
@@ -246,11 +247,7 @@ TEST_F(CharacterTest, a_reset_during_the_turn_cancels_the_finish) {
 }
 
 TEST_F(CharacterTest, a_reset_restores_the_start_pose_once) {
-    Tuning t;
-    t.junkImpact = 0.5f;
-    CharacterRig rig = Fed(t, 3);
-    rig.character->OnEatFood(MakeFood(false));
-    Run(0.5f);
+    CharacterRig rig = VomitingRig();
     Events::AfterGenerationReset.Call();
     EXPECT_FALSE(rig.character->IsVomiting());
     EXPECT_FALSE(rig.animator->GetBool("isVomiting"));  // rebound
