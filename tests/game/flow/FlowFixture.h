@@ -1,9 +1,5 @@
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +14,7 @@
 #include "framework/core/TweenManager.h"
 #include "game/rules/GameSettings.h"
 #include "tests/game/common/EventJournal.h"
+#include "tests/game/common/SettingsFolder.h"
 
 namespace FlowTest {
 
@@ -31,50 +28,18 @@ inline void EmptyPools() {
 
 using GameTests::EventJournal;
 
-// Game settings written to a temp folder and loaded into the registry, with a memory store.
-class SettingsFolder {
+// The game settings of one level, with a memory store and the tweens ready.
+// `weigherFields`: the three weigher values, as JSON members; `playerFields` the vomiting and
+// turn delays.
+class SettingsFolder : public GameTests::SettingsFolder {
 public:
-    // `weigherFields`: the three weigher values, as JSON members; `playerFields` the vomiting
-    // and turn delays.
-    explicit SettingsFolder(
-        const std::string& levelSpawns,
-        const std::string& weigherFields =
-            R"("weigherAnimationDelay": 0.5, "weigherAnimationTime": 2,
-                                    "weigherAnimationDependsOnFatty": true)",
-        const std::string& playerFields = R"("vomitingDelay": 1, "turnDelay": 0.5)")
-        : dir(std::filesystem::temp_directory_path() /
-              ("gulpo-flow-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "levels");
-        Engine::Resources::Reset();
-        Tessel::Core::ScriptableManager::RegisterAssetClasses();
-        Gulpo::RegisterGameAssetClasses();
-        Tessel::Core::ScriptableManager::initializer().Rearm();
+    explicit SettingsFolder(const std::string& levelSpawns,
+                            const std::string& weigherFields = kWeigherFields,
+                            const std::string& playerFields = kPlayerFields)
+        : GameTests::SettingsFolder({levelSpawns}, weigherFields, playerFields) {
         Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
-        Write("levels/level.json",
-              R"({"class": "Level", "foodSpawnSettings": [)" + levelSpawns + "]}");
-        Write("game.json", R"({"class": "GameSettings", "conveyorLength": 10,
-            "convoyorMultiplier": 1, "foodMoveToStomachSpeed": 8, "foodPushForce": 5,
-            "foodPushDelay": 0.5, "foodPushWithParticle": false, "pushFoodWhileVomiting": true,
-            "pusherAnimationTime": 0.15, "foodSpeed": [1], "levels": ["levels/level.json"], )" +
-                               weigherFields + "}");
-        Write("player.json",
-              R"({"class": "PlayerSetting", "maxHeadScale": 1.5, )" + playerFields + "}");
-        Engine::Resources::LoadFolder(dir);
         Tessel::Core::TweenManager::InitializeTweenLibrary();
     }
-    ~SettingsFolder() {
-        Engine::Resources::Reset();
-        std::filesystem::remove_all(dir);
-    }
-    SettingsFolder(const SettingsFolder&) = delete;
-    SettingsFolder& operator=(const SettingsFolder&) = delete;
-
-private:
-    void Write(const std::string& name, const std::string& json) {
-        std::ofstream(dir / name) << json;
-    }
-    std::filesystem::path dir;
 };
 
 }  // namespace FlowTest

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +19,7 @@
 #include "framework/ui/CanvasManager.h"
 #include "game/rules/GameSettings.h"
 #include "tests/game/common/EventJournal.h"
+#include "tests/game/common/SettingsFolder.h"
 
 namespace ScreensTest {
 
@@ -37,42 +34,19 @@ struct Plain : Tessel::Core::Base {};
 // Game settings with the given levels, written to a temp folder and loaded into the registry.
 // Each level is a string of 'h' (a healthy item) and 'j' (a junk item), spawned far apart so
 // that nothing comes on the belt during a test.
-class SettingsFolder {
+class SettingsFolder : public GameTests::SettingsFolder {
 public:
     explicit SettingsFolder(const std::vector<std::string>& levels)
-        : dir(std::filesystem::temp_directory_path() /
-              ("gulpo-screens-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "levels");
-        Engine::Resources::Reset();
-        Tessel::Core::ScriptableManager::RegisterAssetClasses();
-        Gulpo::RegisterGameAssetClasses();
-        Tessel::Core::ScriptableManager::initializer().Rearm();
-        std::string list;
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            const std::string name = "levels/level" + std::to_string(i) + ".json";
-            Write(name, R"({"class": "Level", "foodSpawnSettings": [)" + Spawns(levels[i]) + "]}");
-            list += (i ? ", \"" : "\"") + name + "\"";
-        }
-        Write("game.json", R"({"class": "GameSettings", "conveyorLength": 10,
-            "convoyorMultiplier": 1, "foodMoveToStomachSpeed": 8, "foodPushForce": 5,
-            "foodPushDelay": 0.5, "foodPushWithParticle": false, "pushFoodWhileVomiting": true,
-            "pusherAnimationTime": 0.15, "weigherAnimationDelay": 0.5, "weigherAnimationTime": 2,
-            "weigherAnimationDependsOnFatty": true, "foodSpeed": [1], "levels": [)" +
-                               list + "]}");
-        Write("player.json",
-              R"({"class": "PlayerSetting", "maxHeadScale": 1.5, "vomitingDelay": 1,
-                  "turnDelay": 0.5})");
-        Engine::Resources::LoadFolder(dir);
-    }
-    ~SettingsFolder() {
-        Engine::Resources::Reset();
-        std::filesystem::remove_all(dir);
-    }
-    SettingsFolder(const SettingsFolder&) = delete;
-    SettingsFolder& operator=(const SettingsFolder&) = delete;
+        : GameTests::SettingsFolder(Spawns(levels)) {}
 
 private:
+    static std::vector<std::string> Spawns(const std::vector<std::string>& levels) {
+        std::vector<std::string> spawns;
+        for (const std::string& items : levels) {
+            spawns.push_back(Spawns(items));
+        }
+        return spawns;
+    }
     static std::string Spawns(const std::string& items) {
         std::string out;
         for (char kind : items) {
@@ -82,10 +56,6 @@ private:
         }
         return out;
     }
-    void Write(const std::string& name, const std::string& json) {
-        std::ofstream(dir / name) << json;
-    }
-    std::filesystem::path dir;
 };
 
 // A 1080 x 1920 screen with one canvas at scale 1, so canvas units are screen pixels; every
