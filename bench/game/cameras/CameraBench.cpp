@@ -29,7 +29,16 @@ using Tessel::Core::PoolsManager;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 240;
 
-void ReportAllocations(benchmark::State& state, const Bench::AllocationScope& allocations) {
+// Times `frame` once the warm-up frames are over, and counts its heap allocations.
+template <typename Frame>
+void TimeFrames(benchmark::State& state, Frame& frame) {
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        frame();
+    }
+    Bench::AllocationScope allocations;
+    for (auto _ : state) {
+        frame();
+    }
     state.counters["allocations_per_frame"] = benchmark::Counter(
         static_cast<double>(allocations.count()), benchmark::Counter::kAvgIterations);
 }
@@ -62,14 +71,7 @@ void BM_CameraMoveEveryFrame(benchmark::State& state) {
         game = !game;
         world.Step(kFrame);
     };
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        frame();
-    }
-    Bench::AllocationScope allocations;
-    for (auto _ : state) {
-        frame();
-    }
-    ReportAllocations(state, allocations);
+    TimeFrames(state, frame);
 }
 BENCHMARK(BM_CameraMoveEveryFrame);
 
@@ -106,14 +108,7 @@ void BM_MealEffectEveryFrame(benchmark::State& state) {
         meal = (meal + 1) % 3;
         world.Step(kFrame);
     };
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        frame();
-    }
-    Bench::AllocationScope allocations;
-    for (auto _ : state) {
-        frame();
-    }
-    ReportAllocations(state, allocations);
+    TimeFrames(state, frame);
 }
 BENCHMARK(BM_MealEffectEveryFrame);
 
@@ -138,14 +133,7 @@ void BM_FloatingTextEveryFrame(benchmark::State& state) {
         info->AnimateTranslateFade();
         world.Step(kFrame);
     };
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        frame();
-    }
-    Bench::AllocationScope allocations;
-    for (auto _ : state) {
-        frame();
-    }
-    ReportAllocations(state, allocations);
+    TimeFrames(state, frame);
     state.counters["texts_on_screen"] =
         static_cast<double>(PoolsManager::GetActiveElements<Gulpo::InfoText>().size());
     PoolsManager::ReturnAllElements();
