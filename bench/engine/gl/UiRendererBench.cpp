@@ -2,12 +2,8 @@
 
 #include <string>
 
-// GLEW's declarations first; GLFW adds only the window calls.
-#include "engine/render/gl/GlApi.h"
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
-
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/HiddenWindow.h"
 #include "bench/engine/gl/HudCanvas.h"
 #include "engine/core/Engine.h"
 #include "engine/render/gl/UiRenderer.h"
@@ -19,30 +15,12 @@ using namespace Engine;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-// A hidden phone-sized window; none without a display (run under xvfb-run).
-GLFWwindow* OpenWindow() {
-    if (!glfwInit()) {
-        return nullptr;
-    }
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    GLFWwindow* window = glfwCreateWindow(kWidth, kHeight, "ui bench", nullptr, nullptr);
-    if (!window) {
-        return nullptr;
-    }
-    glfwMakeContextCurrent(window);
-    std::string error;
-    return Gl::LoadFunctions(&error) ? window : nullptr;
-}
-
 // The CPU cost of submitting a busy HUD: batch building, the vertex upload and the draw. The
 // rasterising is the GPU's (Mesa's worker threads under Xvfb), so the swap waits for it outside
 // the timed region.
 void BM_UiRendererHudFrame(benchmark::State& state) {
-    GLFWwindow* window = OpenWindow();
+    // A hidden phone-sized window.
+    GLFWwindow* window = Bench::OpenHiddenWindow(kWidth, kHeight, "ui bench");
     if (!window) {
         state.SkipWithError("no OpenGL 3.3 context (run under xvfb-run)");
         return;

@@ -10,11 +10,8 @@
 #include <ctime>
 #include <memory>
 
-#include "engine/render/gl/GlApi.h"
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
-
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/HiddenWindow.h"
 #include "bench/common/PlayedGame.h"
 #include "engine/render/gl/GameRenderer.h"
 #include "engine/render/gl/SceneFrame.h"
@@ -31,31 +28,17 @@ double ThreadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// A hidden window with an OpenGL 3.3 core context, the host's kind.
+// The benchmark's hidden window.
 class HiddenWindow {
 public:
-    HiddenWindow() {
-        if (!glfwInit()) {
-            return;
-        }
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-        window_ = glfwCreateWindow(kWidth, kHeight, "bench", nullptr, nullptr);
-        if (window_) {
-            glfwMakeContextCurrent(window_);
-            ready_ = Engine::Gl::LoadFunctions(nullptr);
-        }
-    }
+    HiddenWindow() : window_(Bench::OpenHiddenWindow(kWidth, kHeight, "bench")) {}
     ~HiddenWindow() {
         if (window_) {
             glfwDestroyWindow(window_);
         }
         glfwTerminate();
     }
-    bool ready() const { return ready_; }
+    bool ready() const { return window_ != nullptr; }
     // One for the whole run: repetitions share it.
     static HiddenWindow& Shared() {
         static HiddenWindow window;
@@ -63,8 +46,7 @@ public:
     }
 
 private:
-    GLFWwindow* window_ = nullptr;
-    bool ready_ = false;
+    GLFWwindow* window_;
 };
 
 // The first level, two seconds in (food on the belt); each frame goes on to the next level once
