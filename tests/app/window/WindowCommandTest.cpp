@@ -1,38 +1,23 @@
 // The window host as a person or a script starts it: the real gulpo executable.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/app/native/RunGulpo.h"
+
 namespace {
+
+using AppTests::Outcome;
 
 std::filesystem::path SourceDir() {
     const char* dir = std::getenv("GULPO_SOURCE_DIR");
     return dir ? dir : GULPO_SOURCE_FALLBACK;
 }
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 // A folder of the test's own, emptied first.
 std::filesystem::path Folder(const std::string& name) {
@@ -42,32 +27,13 @@ std::filesystem::path Folder(const std::string& name) {
     return folder;
 }
 
-// Runs gulpo with `args`, its output caught in files of `folder`; `withDisplay` false hides
-// every display from it.
+// Runs gulpo on the shipped assets with `args`, its data and its output in `folder`;
+// `withDisplay` false hides every display from it.
 Outcome RunGulpo(const std::filesystem::path& folder, std::vector<std::string> args,
                  bool withDisplay = true) {
-    args.insert(args.begin(), {GULPO_EXECUTABLE, "--assets", (SourceDir() / "assets").string(),
-                               "--data-dir", (folder / "data").string()});
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const std::string out = (folder / "stdout").string(), err = (folder / "stderr").string();
-    pid_t child = fork();
-    if (child == 0) {
-        if (!withDisplay) {
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-        }
-        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+    args.insert(args.begin(), {"--assets", (SourceDir() / "assets").string(), "--data-dir",
+                               (folder / "data").string()});
+    return AppTests::RunGulpo(folder, std::move(args), withDisplay);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include "tests/app/native/RunGulpo.h"
 #include "tests/engine/platform/TempDir.h"
 
 namespace {
@@ -20,30 +21,11 @@ std::filesystem::path SourceDir() {
     return dir ? dir : GULPO_SOURCE_FALLBACK;
 }
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using AppTests::Outcome;
 
 // Runs the gulpo executable with `args`, its output caught in files of `dir`.
 Outcome RunHost(const TempDir& dir, const std::vector<std::string>& args) {
-    std::vector<char*> argv{const_cast<char*>(GULPO_EXECUTABLE)};
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("stdout"), dir.Read("stderr")};
+    return AppTests::RunGulpo(dir.path(), args);
 }
 
 }  // namespace
