@@ -8,11 +8,16 @@ namespace Engine {
 
 namespace {
 
-// The installed backend, the values it refused (nothing: a deletion) and whether saving has
-// stopped.
+// What a caller was handed for a key the backend could not read: the default it asked for, or
+// nothing (no such key).
+using Guess = std::optional<int>;
+
+// The installed backend, the values it refused (nothing: a deletion), the keys it could not read
+// with what their callers were handed instead, and whether saving has stopped.
 struct Store {
     std::unique_ptr<PrefsBackend> backend = std::make_unique<MemoryPrefs>();
     std::map<std::string, std::optional<int>, std::less<>> unsaved;
+    std::map<std::string, Guess, std::less<>> unread;
     bool failing = false;
     bool readFailureSaid = false;
 };
@@ -45,9 +50,54 @@ void Write(PrefsBackend& backend, std::string_view key, std::optional<int> value
     }
 }
 
-// Writes the waiting values in turn; stops at the first the backend refuses.
+bool Agrees(std::optional<int> stored, Guess guess) {
+    return guess ? stored.value_or(*guess) == *guess : !stored;
+}
+
+enum class Basis { Sound, Wrong, Unknown };
+
+// A value written after its key's read failed was most likely worked out from the default (coins
+// + the level's coins): it may go to the backend only once a read shows the stored value is what
+// the caller was handed. Otherwise it would overwrite the player's real progress with a guess.
+Basis CheckBasis(Store& store, std::string_view key) {
+    auto guess = store.unread.find(key);
+    if (guess == store.unread.end()) {
+        return Basis::Sound;
+    }
+    std::optional<int> stored;
+    try {
+        stored = store.backend->Get(key);
+    } catch (const std::exception& e) {
+        StopSaving(store, e.what());
+        return Basis::Unknown;
+    }
+    const bool agrees = Agrees(stored, guess->second);
+    store.unread.erase(guess);
+    if (agrees) {
+        return Basis::Sound;
+    }
+    Log::Error("prefs: \"" + std::string(key) +
+               "\" was changed while it could not be read; the stored value " +
+               (stored ? std::to_string(*stored) : std::string("(none)")) +
+               " is kept instead of one worked out from its default");
+    return Basis::Wrong;
+}
+
+// Writes the waiting values in turn; stops at the first the backend refuses. A value whose key
+// still can't be read waits; one worked out from a wrong default is dropped.
 bool WriteUnsaved(Store& store) {
+    bool all = true;
     for (auto it = store.unsaved.begin(); it != store.unsaved.end();) {
+        const Basis basis = CheckBasis(store, it->first);
+        if (basis == Basis::Unknown) {
+            all = false;
+            ++it;
+            continue;
+        }
+        if (basis == Basis::Wrong) {
+            it = store.unsaved.erase(it);
+            continue;
+        }
         try {
             Write(*store.backend, it->first, it->second);
         } catch (const std::exception& e) {
@@ -56,13 +106,19 @@ bool WriteUnsaved(Store& store) {
         }
         it = store.unsaved.erase(it);
     }
-    SavingAgain(store);
-    return true;
+    if (all) {
+        SavingAgain(store);
+    }
+    return all;
 }
 
 void Change(std::string_view key, std::optional<int> value) {
     Store& store = TheStore();
-    if (!store.unsaved.empty()) {
+    if (auto guess = store.unread.find(key); !value && guess != store.unread.end()) {
+        // A deletion is the same whatever was stored.
+        store.unread.erase(guess);
+    }
+    if (!store.unsaved.empty() || store.unread.contains(key)) {
         store.unsaved.insert_or_assign(std::string(key), value);
         WriteUnsaved(store);
         return;
@@ -76,21 +132,28 @@ void Change(std::string_view key, std::optional<int> value) {
     }
 }
 
-std::optional<int> Read(std::string_view key) {
+// The value of `key`, or `onFailure` when the backend can't read it; such a key stays unread,
+// with the first guess handed out, until a read works.
+std::optional<int> Read(std::string_view key, Guess onFailure) {
     Store& store = TheStore();
     auto waiting = store.unsaved.find(key);
     if (waiting != store.unsaved.end()) {
         return waiting->second;
     }
     try {
-        return store.backend->Get(key);
+        std::optional<int> value = store.backend->Get(key);
+        if (auto guess = store.unread.find(key); guess != store.unread.end()) {
+            store.unread.erase(guess);
+        }
+        return value;
     } catch (const std::exception& e) {
         if (!store.readFailureSaid) {
             store.readFailureSaid = true;
             Log::Error(std::string("prefs: a stored value cannot be read (") + e.what() +
                        "); its default is used");
         }
-        return std::nullopt;
+        store.unread.try_emplace(std::string(key), onFailure);
+        return onFailure;
     }
 }
 
@@ -118,7 +181,7 @@ void MemoryPrefs::Delete(std::string_view key) {
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
-    return Read(key).value_or(defaultValue);
+    return Read(key, defaultValue).value_or(defaultValue);
 }
 
 void Prefs::SetInt(std::string_view key, int value) {
@@ -126,7 +189,7 @@ void Prefs::SetInt(std::string_view key, int value) {
 }
 
 bool Prefs::HasKey(std::string_view key) {
-    return Read(key).has_value();
+    return Read(key, std::nullopt).has_value();
 }
 
 void Prefs::DeleteKey(std::string_view key) {
@@ -152,6 +215,7 @@ void Prefs::Install(std::unique_ptr<PrefsBackend> backend) {
     Store& store = TheStore();
     store.backend = std::move(backend);
     store.unsaved.clear();
+    store.unread.clear();
     store.failing = false;
     store.readFailureSaid = false;
     if (std::optional<std::string> problem = store.backend->WriteProblem()) {

@@ -48,6 +48,10 @@ private:
 // back as written, and written again at the next SetInt, DeleteKey or Retry until the backend
 // takes it. Meanwhile CanSave() is false; the change of state is logged once each way (an
 // error when saving stops, a line when it works again), never once per call.
+//
+// A key the backend could not read reads as the caller's default, and a value then written to it
+// is held back the same way until a read shows the store held that default: a value worked out
+// from a guess never overwrites the player's real one (it is dropped with a logged line).
 class Prefs {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);

@@ -98,6 +98,66 @@ TEST_F(PrefsTest, a_refused_write_is_kept_read_back_and_written_when_the_store_t
     EXPECT_EQ(backend.writes, writes + 1);
 }
 
+TEST_F(PrefsTest, a_value_written_after_its_read_failed_never_overwrites_the_stored_one_on_a_guess) {
+    auto& backend = Prefs::UseBackend(std::make_unique<RefusingPrefs>());
+    backend.refusing = false;
+    backend.stored.Set("coins", 500);
+    backend.unreadable = true;
+    Log::Sink sink;
+    EXPECT_EQ(Prefs::GetInt("coins"), 0) << "the default, as nothing could be read";
+    Prefs::SetInt("coins", 0 + 15);
+    Prefs::SetInt("coins", Prefs::GetInt("coins") + 5);
+    EXPECT_EQ(Prefs::GetInt("coins"), 20) << "read back as written, like a refused write";
+    EXPECT_FALSE(Prefs::CanSave());
+    EXPECT_FALSE(Prefs::Retry());
+    EXPECT_EQ(backend.stored.Get("coins"), 500);
+    EXPECT_TRUE(sink.Contains("progress can't be saved right now (database is locked)"));
+
+    backend.unreadable = false;
+    EXPECT_TRUE(Prefs::Retry());
+    EXPECT_EQ(backend.stored.Get("coins"), 500) << "the player's coins, not the guess";
+    EXPECT_EQ(Prefs::GetInt("coins"), 500);
+    EXPECT_TRUE(sink.Contains("the stored value 500 is kept"));
+    Prefs::SetInt("coins", Prefs::GetInt("coins") + 15);
+    EXPECT_EQ(backend.stored.Get("coins"), 515);
+}
+
+TEST_F(PrefsTest, a_write_after_a_failed_read_lands_once_a_read_shows_the_guess_was_right) {
+    struct Case {
+        const char* what;
+        std::optional<int> stored;
+        bool askedHasKey;  // else GetInt with the default 1
+        bool readableBeforeTheWrite;
+        std::optional<int> landed;
+    };
+    const Case cases[] = {
+        {"no value, read as the default", std::nullopt, false, false, 0},
+        {"no value, read as the default, readable at the write", std::nullopt, false, true, 0},
+        {"the default itself stored", 1, false, false, 0},
+        {"another value stored", 7, false, false, 7},
+        {"another value stored, readable at the write", 7, false, true, 7},
+        {"no key, said absent", std::nullopt, true, false, 0},
+        {"a key said absent but stored", 1, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        auto& backend = Prefs::UseBackend(std::make_unique<RefusingPrefs>());
+        backend.refusing = false;
+        if (c.stored) {
+            backend.stored.Set("vibro", *c.stored);
+        }
+        backend.unreadable = true;
+        Log::Sink sink;
+        const bool on = c.askedHasKey ? !Prefs::HasKey("vibro") : Prefs::GetInt("vibro", 1) == 1;
+        ASSERT_TRUE(on) << c.what;
+        backend.unreadable = !c.readableBeforeTheWrite;
+        Prefs::SetInt("vibro", 0);
+        backend.unreadable = false;
+        EXPECT_TRUE(Prefs::Retry()) << c.what;
+        EXPECT_EQ(backend.stored.Get("vibro"), c.landed) << c.what;
+        EXPECT_EQ(Prefs::GetInt("vibro", 1), c.landed.value_or(1)) << c.what;
+    }
+}
+
 TEST_F(PrefsTest, a_full_disk_fails_the_write_without_stopping_and_the_value_lands_after) {
     {
         auto store = SqlitePrefs::Open(dir.path());

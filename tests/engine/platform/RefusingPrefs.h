@@ -2,14 +2,21 @@
 
 #include "engine/platform/Prefs.h"
 
-// Refuses every write while `refusing`, as a full disk or a browser's denied storage does.
+// Refuses every write while `refusing`, as a full disk or a browser's denied storage does, and
+// every read while `unreadable`, as a store another program holds locked does.
 class RefusingPrefs final : public Engine::PrefsBackend {
 public:
     bool refusing = true;
+    bool unreadable = false;
     Engine::MemoryPrefs stored;
     int writes = 0;
 
-    std::optional<int> Get(std::string_view key) override { return stored.Get(key); }
+    std::optional<int> Get(std::string_view key) override {
+        if (unreadable) {
+            throw Engine::PrefsError("database is locked");
+        }
+        return stored.Get(key);
+    }
     void Set(std::string_view key, int value) override {
         Check();
         stored.Set(key, value);

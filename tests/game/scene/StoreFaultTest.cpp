@@ -62,3 +62,21 @@ TEST_F(StoreFaultTest, a_store_that_refuses_every_write_never_stops_a_level_and_
     EXPECT_EQ(store.stored.Get("level"), 2);
     EXPECT_GT(store.stored.Get("coins").value_or(0), coins);
 }
+
+TEST_F(StoreFaultTest, a_store_that_cannot_be_read_for_a_level_keeps_the_players_coins_and_levels) {
+    store.refusing = false;
+    store.stored.Set("coins", 500);
+    store.stored.Set("level", 4);
+    store.unreadable = true;
+    PlayLevelAndGoOn();
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_EQ(store.stored.Get("coins"), 500) << "not the level's coins on a balance of 0";
+    EXPECT_EQ(store.stored.Get("level"), 4);
+
+    store.unreadable = false;
+    PlayLevelAndGoOn();
+    EXPECT_FALSE(NoticeShown());
+    EXPECT_GT(store.stored.Get("coins").value_or(0), 500);
+    EXPECT_EQ(store.stored.Get("level"), 5);
+    EXPECT_EQ(log.Count(Engine::Log::Level::Exception), 0);
+}
