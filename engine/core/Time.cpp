@@ -8,8 +8,19 @@ namespace Engine {
 
 namespace {
 
-World::Clock& Clock() {
-    return World::Current().clock();
+// With no world (before the host makes one, after it is gone: shutdown, an audio callback) time
+// reads as a world's that has not run a frame, and changes go nowhere: there is nothing to scale.
+// A read is no fault of its caller, so it does not throw.
+const World::Clock& Clock() {
+    static const World::Clock idle;
+    World* world = World::TryCurrent();
+    return world ? world->clock() : idle;
+}
+
+void Change(float World::Clock::*field, float value) {
+    if (World* world = World::TryCurrent()) {
+        world->clock().*field = value;
+    }
 }
 
 int targetFrameRateValue = -1;
@@ -26,13 +37,13 @@ float Time::timeScale() {
     return Clock().timeScale;
 }
 void Time::SetTimeScale(float scale) {
-    Clock().timeScale = scale < 0.0f ? 0.0f : scale;
+    Change(&World::Clock::timeScale, scale < 0.0f ? 0.0f : scale);
 }
 float Time::fixedDeltaTime() {
     return Clock().fixedDeltaTime;
 }
 void Time::SetFixedDeltaTime(float step) {
-    Clock().fixedDeltaTime = step;
+    Change(&World::Clock::fixedDeltaTime, step);
 }
 float Time::time() {
     return static_cast<float>(Clock().time);

@@ -3,7 +3,9 @@
 namespace Engine {
 
 // The current world's clock. deltaTime = unscaled x timeScale, with the unscaled step capped at
-// maximumDeltaTime (1/3 s); inside a fixed step deltaTime is the fixed step.
+// maximumDeltaTime (1/3 s); inside a fixed step deltaTime is the fixed step. With no world, it
+// reads as a fresh world's clock (all zero, scale 1, fixed step 0.02 s) and setting it does
+// nothing.
 struct Time {
     static float deltaTime();
     static float unscaledDeltaTime();

@@ -68,3 +68,30 @@ TEST(Time, fixed_steps_accumulate_over_uneven_frames) {
     world.Step(0.1f);
     EXPECT_EQ(clocked->fixedSteps, 7);
 }
+
+// Before the host makes its world and after it is gone (shutdown, an audio callback), time reads
+// as a world's that has not run yet; nothing throws, and a later world starts from its own clock.
+TEST(Time, with_no_world_time_reads_as_a_fresh_clock_and_setting_it_changes_nothing) {
+    {
+        World world;
+        Time::SetTimeScale(0.5f);
+        world.Step(0.1f);
+    }
+    ASSERT_EQ(World::TryCurrent(), nullptr);
+    Time::SetTimeScale(0.0f);
+    Time::SetFixedDeltaTime(0.5f);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_EQ(Time::unscaledDeltaTime(), 0.0f);
+    EXPECT_EQ(Time::time(), 0.0f);
+    EXPECT_EQ(Time::unscaledTime(), 0.0f);
+    EXPECT_EQ(Time::fixedTime(), 0.0f);
+    EXPECT_EQ(Time::frameCount(), 0);
+    EXPECT_FALSE(Time::inFixedTimeStep());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+
+    World world;
+    world.Step(0.1f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+}
