@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/native/EngineSettings.h"
+#include "engine/core/BakedData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/OpenAlAudio.h"
@@ -40,6 +41,14 @@ void FindInstalledFonts() {
     }
 }
 
+// The start-up data the build baked beside the assets, so that the scene takes it instead of
+// making it; without a usable file (one line says why) the scene makes everything itself.
+void UseBakedData() {
+    if (std::optional<std::filesystem::path> data = InstalledData()) {
+        Engine::BakedData::Use(*data / "startup.bake");
+    }
+}
+
 }  // namespace
 
 std::filesystem::path AssetFolder(const Options& options) {
@@ -58,6 +67,7 @@ bool LoadAssets(const Options& options) {
     Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
     Gulpo::RegisterAllAssetClasses();
     FindInstalledFonts();
+    UseBakedData();
     try {
         Engine::Resources::LoadFolder(AssetFolder(options));
     } catch (const Engine::AssetError& error) {

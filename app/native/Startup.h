@@ -20,7 +20,7 @@ constexpr int kBadInput = 2;
 std::filesystem::path AssetFolder(const Options& options);
 
 // Registers the asset classes, adds the fonts installed with the program to the font search
-// path and loads `AssetFolder(options)`. False after printing the asset's
+// path, reads the start-up data baked beside them and loads `AssetFolder(options)`. False after printing the asset's
 // error (file and field) to standard error.
 bool LoadAssets(const Options& options);
 

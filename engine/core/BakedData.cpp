@@ -160,7 +160,11 @@ bool BakedData::Use(const std::filesystem::path& file) {
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
-    return UseBytes(std::move(bytes), file.string());
+    if (!UseBytes(std::move(bytes), file.string())) {
+        return false;
+    }
+    Log::Info("baked data: " + file.string() + ", " + std::to_string(size()) + " entries");
+    return true;
 }
 
 bool BakedData::UseBytes(std::vector<std::uint8_t> bytes, std::string_view origin,

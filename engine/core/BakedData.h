@@ -18,6 +18,7 @@ class ByteWriter {
 public:
     std::vector<std::uint8_t> bytes;
 
+    void U8(std::uint8_t value) { bytes.push_back(value); }
     void U32(std::uint32_t value) { Raw(&value, sizeof value); }
     void I32(std::int32_t value) { Raw(&value, sizeof value); }
     void F32(float value) { Raw(&value, sizeof value); }
@@ -48,6 +49,7 @@ public:
     bool ok() const { return ok_; }
     bool AtEnd() const { return ok_ && at_ == bytes_.size(); }
 
+    std::uint8_t U8() { return Number<std::uint8_t>(); }
     std::uint32_t U32() { return Number<std::uint32_t>(); }
     std::int32_t I32() { return Number<std::int32_t>(); }
     float F32() { return Number<float>(); }

@@ -11,6 +11,13 @@
 namespace Engine {
 
 // RGBA8 pixels, row 0 at the bottom (as UV v = 0), not premultiplied. A renderer uploads it.
+struct Texture2D;
+class ByteReader;
+class ByteWriter;
+// A texture as the bake holds it.
+void WriteBaked(ByteWriter& writer, const Texture2D& texture);
+bool ReadBaked(ByteReader& reader, Texture2D& texture);
+
 struct Texture2D {
     int width = 0;
     int height = 0;
@@ -54,8 +61,9 @@ private:
     SpriteBorder border_;
 };
 
-// The game's sprites, drawn in code with anti-aliased edges. Shapes are white so that an Image's
-// colour tints them; icons that carry their own colours say so.
+// The game's sprites, drawn in code with anti-aliased edges, or taken from the bake (see
+// BakedData) when it holds one of the same generator and parameters. Shapes are white so that an
+// Image's colour tints them; icons that carry their own colours say so.
 namespace Sprites {
 
 std::shared_ptr<const Sprite> RoundedRectangle(int width, int height, float radius);

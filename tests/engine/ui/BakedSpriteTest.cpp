@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/BakedData.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Sprite.h"
+
+namespace {
+
+using Engine::ByteReader;
+using Engine::ByteWriter;
+using Engine::Texture2D;
+namespace Sprites = Engine::Sprites;
+
+std::vector<std::uint8_t> Written(const Texture2D& texture) {
+    ByteWriter writer;
+    WriteBaked(writer, texture);
+    return writer.bytes;
+}
+
+bool ReadBack(const std::vector<std::uint8_t>& bytes, Texture2D& texture) {
+    ByteReader reader(bytes);
+    return ReadBaked(reader, texture) && reader.AtEnd();
+}
+
+// White shapes and coloured icons, small and large, with long runs and none.
+TEST(BakedSpriteTest, every_kind_of_sprite_reads_back_pixel_for_pixel) {
+    Texture2D noise(37, 5);
+    for (std::size_t i = 0; i < noise.pixels.size(); ++i) {
+        noise.pixels[i] = static_cast<std::uint8_t>(i * 7919 % 251);
+    }
+    Texture2D solid(300, 2);
+    std::fill(solid.pixels.begin(), solid.pixels.end(), 255);
+    const struct {
+        const char* what;
+        Texture2D texture;
+    } cases[] = {
+        {"a white shape", Sprites::NoSign(220)->texture()},
+        {"a coloured icon", Sprites::Coin(80)->texture()},
+        {"a plate", Sprites::RoundedPlate(2.5f)->texture()},
+        {"a thin ring", Sprites::Ring(9, 1.5f)->texture()},
+        {"a single pixel", Texture2D(1, 1)},
+        {"no two pixels alike", noise},
+        {"runs longer than a count byte holds", solid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texture2D read;
+        ASSERT_TRUE(ReadBack(Written(c.texture), read));
+        EXPECT_EQ(read.width, c.texture.width);
+        EXPECT_EQ(read.height, c.texture.height);
+        EXPECT_EQ(read.pixels, c.texture.pixels);
+    }
+    // A white shape takes a byte a pixel at most, and its runs far less.
+    EXPECT_LT(Written(Sprites::NoSign(220)->texture()).size(), 220u * 220u / 4u);
+}
+
+TEST(BakedSpriteTest, packed_pixels_that_do_not_fill_the_texture_exactly_are_refused) {
+    auto packed = [](int width, int height, std::uint8_t white, std::vector<std::uint8_t> runs) {
+        ByteWriter writer;
+        writer.I32(width);
+        writer.I32(height);
+        writer.U8(white);
+        writer.List(runs);
+        return writer.bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"too few pixels", packed(2, 2, 1, {128 + 1, 255})},
+        {"too many pixels", packed(2, 2, 1, {128 + 3, 255})},
+        {"a literal run past the data", packed(2, 2, 1, {3, 255, 255})},
+        {"a repeat without its pixel", packed(2, 2, 1, {130})},
+        {"a coloured pixel cut short", packed(1, 1, 0, {0, 1, 2, 3})},
+        {"an unknown kind", packed(1, 1, 2, {0, 255})},
+        {"no width", packed(0, 1, 1, {})},
+        {"a width past the largest texture", packed(1 << 20, 1, 1, {})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texture2D read;
+        EXPECT_FALSE(ReadBack(c.bytes, read));
+    }
+    Texture2D read;
+    EXPECT_TRUE(ReadBack(packed(2, 2, 1, {128 + 2, 255}), read));
+}
+
+TEST(BakedSpriteTest, a_sprite_in_the_bake_is_taken_from_it_and_other_parameters_are_painted) {
+    Texture2D marked(2, 1);
+    marked.SetPixel(1, 0, Engine::Color::white());
+    Engine::BakedData::Entries entries = {{"sprite/Coin/80", Written(marked)},
+                                          {"sprite/RoundedPlate/12.5", Written(marked)}};
+    ASSERT_TRUE(Engine::BakedData::UseBytes(Engine::BakedData::Pack(entries), "test"));
+    EXPECT_EQ(Sprites::Coin(80)->texture().pixels, marked.pixels);
+    EXPECT_EQ(Sprites::RoundedPlate(12.5f)->texture().pixels, marked.pixels);
+    // The plate keeps the border its radius gives it.
+    EXPECT_EQ(Sprites::RoundedPlate(12.5f)->border().left, 13.0f);
+    EXPECT_EQ(Sprites::Coin(81)->texture().width, 81);
+    EXPECT_EQ(Sprites::RoundedPlate(12.0f)->texture().width, 26);
+    Engine::BakedData::UseNone();
+    EXPECT_EQ(Sprites::Coin(80)->texture().width, 80);
+}
+
+}  // namespace
