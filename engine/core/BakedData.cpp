@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 #ifndef GULPO_BAKE_STAMP
@@ -152,14 +153,13 @@ std::string_view BakedData::Stamp() {
 }
 
 bool BakedData::Use(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> read = ReadFileBytes(file.string());
+    if (!read) {
         UseNone();
         Refused(file.string(), "it cannot be read");
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes(read->begin(), read->end());
     if (!UseBytes(std::move(bytes), file.string())) {
         return false;
     }
