@@ -3,7 +3,7 @@
 // on screen at once). Each frame is timed and its heap allocations counted.
 #include <benchmark/benchmark.h>
 
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/TimedFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Templates.h"
@@ -28,20 +28,6 @@ using Tessel::Core::PoolsManager;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 240;
-
-// Times `frame` once the warm-up frames are over, and counts its heap allocations.
-template <typename Frame>
-void TimeFrames(benchmark::State& state, Frame& frame) {
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        frame();
-    }
-    Bench::AllocationScope allocations;
-    for (auto _ : state) {
-        frame();
-    }
-    state.counters["allocations_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations.count()), benchmark::Counter::kAvgIterations);
-}
 
 Gulpo::MainCameraState Pose(Engine::Vector3 position, float fov) {
     Gulpo::MainCameraState s;
@@ -71,7 +57,7 @@ void BM_CameraMoveEveryFrame(benchmark::State& state) {
         game = !game;
         world.Step(kFrame);
     };
-    TimeFrames(state, frame);
+    Bench::TimeFrames(state, kWarmUpFrames, frame);
 }
 BENCHMARK(BM_CameraMoveEveryFrame);
 
@@ -108,7 +94,7 @@ void BM_MealEffectEveryFrame(benchmark::State& state) {
         meal = (meal + 1) % 3;
         world.Step(kFrame);
     };
-    TimeFrames(state, frame);
+    Bench::TimeFrames(state, kWarmUpFrames, frame);
 }
 BENCHMARK(BM_MealEffectEveryFrame);
 
@@ -133,7 +119,7 @@ void BM_FloatingTextEveryFrame(benchmark::State& state) {
         info->AnimateTranslateFade();
         world.Step(kFrame);
     };
-    TimeFrames(state, frame);
+    Bench::TimeFrames(state, kWarmUpFrames, frame);
     state.counters["texts_on_screen"] =
         static_cast<double>(PoolsManager::GetActiveElements<Gulpo::InfoText>().size());
     PoolsManager::ReturnAllElements();

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/TimedFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
@@ -133,16 +133,7 @@ void BM_HudFrame(benchmark::State& state) {
         Events::PlayerEatFood.Call(food);
         world.Step(kFrame);
     };
-    for (int i = 0; i < 240; ++i) {
-        frame();
-    }
-
-    Bench::AllocationScope allocations;
-    for (auto _ : state) {
-        frame();
-    }
-    state.counters["allocations_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations.count()), benchmark::Counter::kAvgIterations);
+    Bench::TimeFrames(state, 240, frame);
 
     world.Clear();
     Templates::Reset();
