@@ -23,7 +23,7 @@ const char* const kUsage =
     "    H  --headless        run without a window and print what happened\n"
     "    H  --frames N        run N frames, then report (default: 120 when --levels is not given)\n"
     "    H  --levels N        play N whole levels in a row, N >= 1, one line per level played;\n"
-    "                         a lost level is played again\n"
+    "                         a lost level is played again, and that play is one of the N\n"
     "    H  --policy P        the scripted player: none, perfect, greedy, random, human or junk\n"
     "                         (default: perfect)\n"
     "    H  --skill K         the human player's skill, 0 (new, slow) to 1 (practised)\n"
