@@ -174,17 +174,13 @@ void RunFrame(void* host) {
     static_cast<WebHost*>(host)->Frame();
 }
 
+// Sound comes after the first frame (ReadyAudio).
 void UseBrowserServices() {
     Engine::Prefs::UseBackend(std::make_unique<Engine::WebPrefs>());
     Engine::Haptics::UseBackend(std::make_unique<Engine::WebHaptics>());
-    std::string why;
-    if (std::unique_ptr<Engine::OpenAlAudio> audio = Engine::OpenAlAudio::Open(&why)) {
-        Engine::Audio::UseBackend(std::move(audio));
-    } else {
-        std::fprintf(stderr, "gulpo: %s; playing without sound\n", why.c_str());
-    }
     Engine::Analytics::UseBackend(
         std::make_unique<Engine::WebAnalytics>(Engine::WebAnalytics::PageEndpoint()));
+    Engine::Audio::MakeSoundsLater(true);
 }
 
 bool LoadAssets(std::string* error) {
@@ -288,7 +284,13 @@ void WebHost::FollowCanvasSize() {
     }
     width_ = width;
     height_ = height;
-    emscripten_set_canvas_element_size(kCanvas, width_, height_);
+    // The page's loader makes the drawing buffer at this size; setting it again would make it anew.
+    int drawnWidth = 0;
+    int drawnHeight = 0;
+    emscripten_get_canvas_element_size(kCanvas, &drawnWidth, &drawnHeight);
+    if (drawnWidth != width_ || drawnHeight != height_) {
+        emscripten_set_canvas_element_size(kCanvas, width_, height_);
+    }
     Engine::Screen::SetResolution(width_, height_, kDotsPerCssPixel * static_cast<float>(ratio));
 }
 
@@ -324,7 +326,33 @@ void WebHost::Frame() {
     if (++framesDrawn_ == 1) {
         startup_.firstFrame = emscripten_get_now() - start;
         gulpo_first_frame_drawn();
+    } else {
+        ReadyAudio();
     }
+}
+
+// A browser lets sound start only at the player's first touch, so the first frame does not wait
+// for it: from the second frame on, one step a frame, the audio context first (or at a touch
+// before that), then one sound after another. A sound asked for before it is ready is not heard.
+void WebHost::ReadyAudio() {
+    if (!audioReady_ && !OpenAudio()) {
+        audioReady_ = !Engine::Audio::MakeWaitingSounds(1);
+    }
+}
+
+// True where it opened the audio now.
+bool WebHost::OpenAudio() {
+    if (audioOpened_) {
+        return false;
+    }
+    audioOpened_ = true;
+    std::string why;
+    if (std::unique_ptr<Engine::OpenAlAudio> audio = Engine::OpenAlAudio::Open(&why)) {
+        Engine::Audio::UseBackend(std::move(audio));
+    } else {
+        std::fprintf(stderr, "gulpo: %s; playing without sound\n", why.c_str());
+    }
+    return true;
 }
 
 void WebHost::SetPageHidden(bool hidden) {
@@ -370,6 +398,7 @@ void WebHost::Press(Engine::Vector2 position) {
     }
     lastPointer_ = position;
     pressFrame_ = framesDrawn_;
+    OpenAudio();
     gulpo_resume_audio();
     Engine::Input::PointerDown(position);
 }

@@ -83,6 +83,8 @@ private:
     bool OpenCanvas(std::string* error);
     void InstallCallbacks();
     void FollowCanvasSize();
+    void ReadyAudio();
+    bool OpenAudio();
     float NextDeltaTime();
     Engine::Vector2 ToScreen(float cssX, float cssY) const;
     Engine::Vector2 ScreenCentre() const;
@@ -101,6 +103,8 @@ private:
     float cssScale_ = 1.0f;
     double lastFrameTime_ = -1.0;
     int framesDrawn_ = 0;
+    bool audioOpened_ = false;
+    bool audioReady_ = false;
     double stepMilliseconds_ = 0.0;
     double renderMilliseconds_ = 0.0;
     bool hidden_ = false;

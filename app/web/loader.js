@@ -12,17 +12,34 @@
   var progress = document.getElementById('progress');
   var status = document.getElementById('status');
 
-  function fail(message) {
+  // Set once the page has failed for good; it then lets another tab have the game.
+  var stopped = false;
+  var releaseTab = function () {};
+
+  function showFailure(message) {
     loading.hidden = true;
     document.getElementById('failure-text').textContent = message;
     document.getElementById('failure').hidden = false;
   }
 
+  function fail(message) {
+    stopped = true;
+    releaseTab();
+    showFailure(message);
+  }
+
   // The game's own WebGL 2 context, made here so the check for WebGL 2 costs nothing extra: the
   // game takes it over (GL_PREINITIALIZED_CONTEXT) with these attributes.
+  // The drawing buffer is made at the size the game gives it (the canvas's CSS size at the
+  // device's pixel ratio, at most 2: WebHost::FollowCanvasSize), so that it is made only once.
   function createContext() {
+    var canvas = document.getElementById('canvas');
+    var box = canvas.getBoundingClientRect();
+    var ratio = Math.min(window.devicePixelRatio || 1, 2);
+    canvas.width = Math.max(1, Math.round(box.width * ratio));
+    canvas.height = Math.max(1, Math.round(box.height * ratio));
     try {
-      return document.getElementById('canvas').getContext('webgl2', {
+      return canvas.getContext('webgl2', {
         alpha: false,
         antialias: false,
         depth: true,
@@ -211,19 +228,29 @@
       return;
     }
     var waiting = setTimeout(function () {
-      fail('Gulpo is open in another tab. Play there, or close it and this page starts the game.');
+      if (!stopped) {
+        showFailure('Gulpo is open in another tab. Play there, or close it and this page starts the game.');
+      }
     }, 1500);
     navigator.locks.request('gulpo-game', function () {
       clearTimeout(waiting);
+      if (stopped) {
+        return undefined;
+      }
       document.getElementById('failure').hidden = true;
       loading.hidden = false;
       then();
-      return new Promise(function () {});
+      return new Promise(function (resolve) { releaseTab = resolve; });
     });
   }
 
   keepPageStill();
-  var downloads = downloadAll();
+  var downloads = downloadAll().then(function (loaded) {
+    window.gulpo.loadedMs = performance.now();
+    return loaded;
+  });
+  // Asked for while the files download: the browser takes a while to answer.
+  var firstTab = new Promise(whenFirstTab);
   // The first WebGL context of a browser wakes its GPU side, which takes a while: the downloads
   // are under way before the check.
   setTimeout(function () {
@@ -234,8 +261,7 @@
       return;
     }
     downloads.then(function (loaded) {
-      window.gulpo.loadedMs = performance.now();
-      whenFirstTab(function () { start(context, loaded); });
+      firstTab.then(function () { start(context, loaded); });
     }, function (error) {
       fail('The game could not be loaded (' + error.message + '). Check the connection and reload.');
     });

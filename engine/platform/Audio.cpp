@@ -19,6 +19,8 @@ struct Sound {
     std::string name;
     std::vector<std::int16_t> samples;
     std::vector<Voice> voices;
+    // Set while the samples wait to be made.
+    Audio::SoundMaker make;
 };
 
 struct State {
@@ -27,6 +29,9 @@ struct State {
     std::uint64_t plays = 0;
     int playsStarted = 0;
     bool muted = false;
+    bool makeLater = false;
+    // Sounds before this one are all made.
+    std::size_t firstWaiting = 0;
 };
 
 State& Current() {
@@ -84,20 +89,46 @@ std::vector<std::string> AudioRecorder::PlayedNames() const {
 
 SoundHandle Audio::CreateSound(std::string_view name, std::span<const std::int16_t> samples,
                                int voices) {
+    return CreateSound(
+        name,
+        [copy = std::vector<std::int16_t>(samples.begin(), samples.end())]() mutable {
+            return std::move(copy);
+        },
+        voices);
+}
+
+SoundHandle Audio::CreateSound(std::string_view name, SoundMaker make, int voices) {
     State& state = Current();
     const int index = static_cast<int>(state.sounds.size());
-    state.sounds.push_back({std::string(name),
-                            {samples.begin(), samples.end()},
-                            std::vector<Voice>(std::max(1, voices))});
-    if (state.backend) {
-        LoadInto(*state.backend, index, state.sounds.back());
+    state.sounds.push_back(
+        {std::string(name), {}, std::vector<Voice>(std::max(1, voices)), std::move(make)});
+    if (!state.makeLater) {
+        MakeWaitingSounds(static_cast<int>(state.sounds.size() - state.firstWaiting));
     }
     return {index};
 }
 
+void Audio::MakeSoundsLater(bool later) {
+    Current().makeLater = later;
+}
+
+bool Audio::MakeWaitingSounds(int count) {
+    State& state = Current();
+    for (; count > 0 && state.firstWaiting < state.sounds.size(); --count) {
+        const int index = static_cast<int>(state.firstWaiting++);
+        Sound& sound = state.sounds[index];
+        sound.samples = sound.make();
+        sound.make = nullptr;
+        if (state.backend) {
+            LoadInto(*state.backend, index, sound);
+        }
+    }
+    return state.firstWaiting < state.sounds.size();
+}
+
 void Audio::Play(SoundHandle sound, float volume, float pitch) {
     State& state = Current();
-    if (state.muted || !sound.valid() || sound.index >= static_cast<int>(state.sounds.size()) ||
+    if (state.muted || !sound.valid() || sound.index >= static_cast<int>(state.firstWaiting) ||
         pitch <= 0.0f) {
         return;
     }
@@ -149,7 +180,7 @@ AudioBackend* Audio::backend() {
 void Audio::Install(std::unique_ptr<AudioBackend> backend) {
     State& state = Current();
     state.backend = std::move(backend);
-    for (int i = 0; i < static_cast<int>(state.sounds.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(state.firstWaiting); ++i) {
         LoadInto(*state.backend, i, state.sounds[i]);
     }
     state.backend->SetMuted(state.muted);

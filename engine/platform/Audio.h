@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -68,6 +69,16 @@ public:
     // Not in the frame: copies the samples. `voices` is how many plays of it may sound at once.
     static SoundHandle CreateSound(std::string_view name, std::span<const std::int16_t> samples,
                                    int voices = 2);
+    // A sound whose samples `make` gives: made at once, or, where the host makes sounds later,
+    // by MakeWaitingSounds. Until it is made a play of it is not heard.
+    using SoundMaker = std::function<std::vector<std::int16_t>()>;
+    static SoundHandle CreateSound(std::string_view name, SoundMaker make, int voices = 2);
+    // The host's choice (off at first): a page shows its first frame before it spends time on
+    // sounds that cannot be heard before the player's first touch anyway.
+    static void MakeSoundsLater(bool later);
+    // Not in the frame: makes up to `count` of the waiting sounds, in the order they were
+    // created, and hands them to the backend. True while more wait.
+    static bool MakeWaitingSounds(int count);
     // `pitch` 1 plays the sound as made, 2 an octave up and twice as short.
     static void Play(SoundHandle sound, float volume = 1.0f, float pitch = 1.0f);
     static void SetMuted(bool muted);

@@ -1,5 +1,7 @@
 #include "game/presentation/GameSounds.h"
 
+#include <iterator>
+
 #include "engine/platform/Synth.h"
 
 namespace Gulpo {
@@ -235,36 +237,52 @@ Wave Splash() {
                                  .seed = 71});
 }
 
+struct Recipe {
+    const char* name;
+    Wave (*make)();
+    int voices;
+};
+
+// In the order of GameSounds' fields. The bites and the coin sound in quick streaks, so they get
+// a voice more.
+constexpr Recipe kRecipes[] = {
+    {"stroke", Stroke, 3},
+    {"healthyBite", HealthyBite, 3},
+    {"junkBite", JunkBite, 2},
+    {"vomit", Vomit, 1},
+    {"coin", Coin, 3},
+    {"coinTick", CoinTick, 3},
+    {"praise", Praise, 1},
+    {"weigherRise", WeigherRise, 1},
+    {"weigherLand", WeigherLand, 1},
+    {"fanfare", Fanfare, 1},
+    {"lose", Lose, 1},
+    {"button", Button, 2},
+    {"splash", Splash, 1},
+};
+
+static_assert(std::size(kRecipes) * sizeof(Engine::SoundHandle) == sizeof(GameSounds),
+              "one recipe per sound");
+
 }  // namespace
 
 std::vector<GameSounds::Made> GameSounds::Synthesize() {
-    // The bites and the coin sound in quick streaks, so they get a voice more.
-    return {
-        {"stroke", Stroke().Pcm(), 3},
-        {"healthyBite", HealthyBite().Pcm(), 3},
-        {"junkBite", JunkBite().Pcm(), 2},
-        {"vomit", Vomit().Pcm(), 1},
-        {"coin", Coin().Pcm(), 3},
-        {"coinTick", CoinTick().Pcm(), 3},
-        {"praise", Praise().Pcm(), 1},
-        {"weigherRise", WeigherRise().Pcm(), 1},
-        {"weigherLand", WeigherLand().Pcm(), 1},
-        {"fanfare", Fanfare().Pcm(), 1},
-        {"lose", Lose().Pcm(), 1},
-        {"button", Button().Pcm(), 2},
-        {"splash", Splash().Pcm(), 1},
-    };
+    std::vector<Made> made;
+    for (const Recipe& recipe : kRecipes) {
+        made.push_back({recipe.name, recipe.make().Pcm(), recipe.voices});
+    }
+    return made;
 }
 
 const GameSounds& GameSounds::Get() {
     static const GameSounds sounds = [] {
-        const std::vector<Made> made = Synthesize();
         int next = 0;
-        auto create = [&made, &next] {
-            const Made& sound = made[next++];
-            return Audio::CreateSound(sound.name, sound.samples, sound.voices);
+        auto create = [&next] {
+            const Recipe& recipe = kRecipes[next++];
+            return Audio::CreateSound(
+                recipe.name, [make = recipe.make] { return make().Pcm(); }, recipe.voices);
         };
-        // Braced initialisers run in order, so the fields take the sounds in Synthesize's order.
+        // Braced initialisers run in order, so the fields take the sounds in the recipes' order.
         return GameSounds{create(), create(), create(), create(), create(), create(), create(),
                           create(), create(), create(), create(), create(), create()};
     }();

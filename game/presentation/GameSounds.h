@@ -25,7 +25,8 @@ struct GameSounds {
     Engine::SoundHandle button;
     Engine::SoundHandle splash;
 
-    // Made and handed to the audio service the first time, then the same for the whole run.
+    // Handed to the audio service the first time (made then, or later where the host makes
+    // sounds later), then the same for the whole run.
     static const GameSounds& Get();
 
     struct Made {

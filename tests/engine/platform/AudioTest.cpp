@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -25,6 +26,7 @@ struct AudioTest : testing::Test {
     ~AudioTest() override {
         Audio::UseNoBackend();
         Audio::SetMuted(false);
+        Audio::MakeSoundsLater(false);
     }
     World world;
 };
@@ -95,6 +97,42 @@ TEST_F(AudioTest, muted_plays_reach_no_backend_and_the_backend_is_silenced) {
     Audio::Play(sound);
     EXPECT_EQ(next.played.size(), 1u);
     EXPECT_EQ(Audio::playsStarted(), started + 1);
+}
+
+// As in the browser, where the first frame comes before the sounds are made.
+TEST_F(AudioTest, sounds_made_later_are_not_heard_until_made_one_at_a_time_in_order) {
+    auto& recorder = Audio::UseBackend(std::make_unique<AudioRecorder>());
+    Audio::MakeSoundsLater(true);
+    std::vector<std::string> made;
+    auto maker = [&made](const char* name, float seconds) {
+        return [&made, name, seconds] {
+            made.push_back(name);
+            return std::vector<std::int16_t>(static_cast<std::size_t>(seconds * Audio::kSampleRate),
+                                             1000);
+        };
+    };
+    const SoundHandle first = Audio::CreateSound("first", maker("first", 0.1f), 1);
+    const SoundHandle second = Audio::CreateSound("second", maker("second", 0.2f), 1);
+    EXPECT_TRUE(made.empty());
+    Audio::Play(first);
+    EXPECT_TRUE(recorder.played.empty());
+    EXPECT_FLOAT_EQ(Audio::Duration(first), 0.0f);
+
+    EXPECT_TRUE(Audio::MakeWaitingSounds(1));
+    EXPECT_EQ(made, std::vector<std::string>{"first"});
+    Audio::Play(second);
+    Audio::Play(first);
+    EXPECT_EQ(recorder.PlayedNames(), std::vector<std::string>{"first"});
+
+    // A backend installed in between gets the made sound now and the other once it is made.
+    auto& next = Audio::UseBackend(std::make_unique<AudioRecorder>());
+    EXPECT_FALSE(Audio::MakeWaitingSounds(5));
+    EXPECT_EQ(made, (std::vector<std::string>{"first", "second"}));
+    Audio::Play(second);
+    Audio::Play(first);
+    EXPECT_EQ(next.PlayedNames(), (std::vector<std::string>{"second", "first"}));
+    EXPECT_NEAR(Audio::Duration(second), 0.2f, 1e-4f);
+    EXPECT_FALSE(Audio::MakeWaitingSounds(1));
 }
 
 TEST(Synth, a_tone_has_its_pitch_and_fades_to_nothing_at_its_end) {
