@@ -9,6 +9,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { launchChromium } = require('./chromium');
+const gamePage = require('./gamepage');
 const { serve } = require('./server');
 
 const root = path.resolve(__dirname, '../..');
@@ -47,25 +48,17 @@ async function openPhone(setup) {
   return { context, page, seen };
 }
 
-const state = (page) => page.evaluate(() => window.gulpo.state());
+const { state } = gamePage;
+const load = (page, url = site.origin + '/') => gamePage.firstFrame(page, url);
+const waitFor = (page, check, what, timeout = 30000) =>
+  gamePage.waitFor(page, check, what, timeout, 50);
 
-async function load(page, url = site.origin + '/') {
-  await page.goto(url);
-  await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null, null, {
-    timeout: 30000,
-  });
-  return page.evaluate(() => window.gulpo.firstFrameMs);
-}
-
-async function waitFor(page, check, what, timeout = 30000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const now = await state(page);
-    if (check(now)) return now;
-    if (Date.now() > end) assert.fail(`${what}; the game is at ${JSON.stringify(now)}`);
-    await page.waitForTimeout(50);
-  }
-}
+// The page told it is hidden ('hidden') or shown again ('visible'), as a switched tab tells it.
+const setVisibility = (page, visibility) =>
+  page.evaluate((hidden) => {
+    Object.defineProperty(document, 'visibilityState', { value: hidden, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, visibility);
 
 const shows = (text) => (now) => now.texts.includes(text);
 
@@ -435,14 +428,9 @@ test('the canvas follows a rotation at the device pixel ratio (at most 2), and a
 test('a hidden or frozen page pauses the game and a shown one resumes it', async () => {
   const { context, page } = await openPhone();
   await load(page);
-  const setVisibility = (state) =>
-    page.evaluate((hidden) => {
-      Object.defineProperty(document, 'visibilityState', { value: hidden, configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, state);
-  await setVisibility('hidden');
+  await setVisibility(page, 'hidden');
   assert.equal((await state(page)).paused, true);
-  await setVisibility('visible');
+  await setVisibility(page, 'visible');
   assert.equal((await state(page)).paused, false);
   await page.evaluate(() => document.dispatchEvent(new Event('freeze')));
   assert.equal((await state(page)).paused, true);
@@ -458,16 +446,11 @@ test('a hidden page stops the level: nothing passes in 5 s, and a tap on "Tap to
   await page.touchscreen.tap(phone.width / 2, phone.height / 2);
   await waitFor(page, (now) => now.started && now.gameTime > 0, 'the first tap starts the level');
   await page.waitForTimeout(1500);
-  const setVisibility = (state) =>
-    page.evaluate((hidden) => {
-      Object.defineProperty(document, 'visibilityState', { value: hidden, configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, state);
-  await setVisibility('hidden');
+  await setVisibility(page, 'hidden');
   const away = await state(page);
   assert.ok(away.texts.includes('Tap to continue'), `no pause screen: ${JSON.stringify(away.texts)}`);
   await page.waitForTimeout(5000);
-  await setVisibility('visible');
+  await setVisibility(page, 'visible');
   const back = await state(page);
   assert.ok(back.frames > away.frames + 10, 'the page kept drawing');
   assert.equal(back.passed, away.passed, 'no item passed while hidden');

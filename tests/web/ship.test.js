@@ -12,6 +12,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { launchChromium } = require('./chromium');
+const gamePage = require('./gamepage');
 
 const root = path.resolve(__dirname, '../..');
 const buildDir = process.env.GULPO_WEB_BUILD || path.join(root, 'build-web');
@@ -74,23 +75,9 @@ async function openPhone(screen, options = {}) {
   return { context, page, errors };
 }
 
-const state = (page) => page.evaluate(() => window.gulpo.state());
-
-async function firstFrame(page, url) {
-  if (url) await page.goto(url);
-  await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null, null, { timeout: 30000 });
-  return page.evaluate(() => window.gulpo.firstFrameMs);
-}
-
-async function waitFor(page, check, what, timeout = 60000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const now = await state(page);
-    if (check(now)) return now;
-    if (Date.now() > end) assert.fail(`${what}; the game is at ${JSON.stringify(now)}`);
-    await page.waitForTimeout(100);
-  }
-}
+const { firstFrame } = gamePage;
+const waitFor = (page, check, what, timeout = 60000) =>
+  gamePage.waitFor(page, check, what, timeout, 100);
 
 // The scripted perfect player plays the level from its start screen to the success screen.
 async function playALevel(page, level, screen) {
