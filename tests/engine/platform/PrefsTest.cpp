@@ -98,7 +98,7 @@ TEST_F(PrefsTest, a_refused_write_is_kept_read_back_and_written_when_the_store_t
     EXPECT_EQ(backend.writes, writes + 1);
 }
 
-TEST_F(PrefsTest, a_value_written_after_its_read_failed_never_overwrites_the_stored_one_on_a_guess) {
+TEST_F(PrefsTest, a_write_after_a_failed_read_never_overwrites_the_stored_value_with_a_guess) {
     auto& backend = Prefs::UseBackend(std::make_unique<RefusingPrefs>());
     backend.refusing = false;
     backend.stored.Set("coins", 500);
