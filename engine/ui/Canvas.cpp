@@ -37,6 +37,12 @@ void Canvas::SetReferenceResolution(Vector2 resolution) {
     Refresh();
 }
 
+void Canvas::SetLandscapeReferenceResolution(Vector2 resolution) {
+    landscapeReferenceResolution_ = resolution;
+    screenWidth_ = screenHeight_ = 0;
+    Refresh();
+}
+
 void Canvas::Refresh() {
     RectTransform* rect = rectTransform();
     const int width = Screen::width();
@@ -48,7 +54,10 @@ void Canvas::Refresh() {
     screenHeight_ = height;
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
-    scaleFactor_ = std::min(w / referenceResolution_.x, h / referenceResolution_.y);
+    landscape_ = landscapeReferenceResolution_.x > 0.0f && landscapeReferenceResolution_.y > 0.0f &&
+                 width > height;
+    const Vector2 reference = landscape_ ? landscapeReferenceResolution_ : referenceResolution_;
+    scaleFactor_ = std::min(w / reference.x, h / reference.y);
     rect->SetAnchors(Vector2::zero(), Vector2::zero());
     rect->SetPivot({0.5f, 0.5f});
     rect->SetSizeDelta({w / scaleFactor_, h / scaleFactor_});

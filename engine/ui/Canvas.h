@@ -11,7 +11,9 @@ class RectTransform;
 // reference resolution fits the screen whole: the scale factor is the smaller of
 // screen width / reference width and screen height / reference height, so on a wider screen
 // the canvas grows sideways and on a taller one upwards. World positions of the rectangles
-// below it are then screen pixels from the bottom-left corner.
+// below it are then screen pixels from the bottom-left corner. A canvas given a landscape
+// reference resolution fits that one instead while the screen is wider than tall, so that a
+// desktop window on its side does not shrink the UI to fit a portrait height.
 //
 // Canvases draw, and take pointer events, in order of sortingOrder (higher on top); canvases
 // with the same order follow the order in which they were enabled. A canvas below another
@@ -24,6 +26,9 @@ public:
     void SetSortingOrder(int order);
     Vector2 referenceResolution() const { return referenceResolution_; }
     void SetReferenceResolution(Vector2 resolution);
+    void SetLandscapeReferenceResolution(Vector2 resolution);
+    // Whether the landscape reference is in use: one is set and the screen is wider than tall.
+    bool isLandscape() const { return landscape_; }
     float scaleFactor() const { return scaleFactor_; }
     bool isRootCanvas() const;
     RectTransform* rectTransform() const;
@@ -40,6 +45,9 @@ protected:
 private:
     int sortingOrder_ = 0;
     Vector2 referenceResolution_ = kDefaultReferenceResolution;
+    // Zero: none, the reference applies to every shape of screen.
+    Vector2 landscapeReferenceResolution_ = Vector2::zero();
+    bool landscape_ = false;
     float scaleFactor_ = 1.0f;
     int screenWidth_ = 0;
     int screenHeight_ = 0;

@@ -19,6 +19,7 @@
 #include "game/ui/Finger.h"
 #include "game/ui/Game.h"
 #include "game/ui/JunkHint.h"
+#include "game/ui/LandscapePosition.h"
 #include "game/ui/Lose.h"
 #include "game/ui/Pause.h"
 #include "game/ui/Progress.h"
@@ -79,6 +80,11 @@ GameObject* Ui(const char* name, GameObject* parent, Vector2 size, Vector2 posit
     rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(position);
     return object;
+}
+
+// Where `object` stands instead on a landscape canvas.
+void InLandscapeAt(GameObject* object, Vector2 position) {
+    object->AddComponent<UI::LandscapePosition>()->landscapePosition = position;
 }
 
 // Stretched over the whole of its parent: screens and backdrops.
@@ -178,6 +184,7 @@ T* Screen(GameObject* canvas, const char* name, float showTime = kScreenShowTime
 void BuildGame(GameObject* canvas) {
     auto* game = Screen<UI::Game>(canvas, "Game");
     GameObject* anchor = Ui("PraisePosition", game->gameObject(), {0, 0}, {0, 560});
+    InLandscapeAt(anchor, {0, 400});
     game->perfectPosition = anchor->transform();
     game->excelentTextTimeOut = kPraiseTimeOut;
 }
@@ -241,6 +248,8 @@ constexpr Vector2 kFingertip{-0.06f * kHandSize, 0.45f * kHandSize};
 void BuildStartHints(GameObject* screen) {
     GameObject* caption = Ui("TapToStart", screen, {900, 120}, {0, 320}, {0.5f, 0.0f});
     Label(caption, "TAP TO FEED", 72);
+    // A landscape canvas has room under the pusher's base: the words go there, off the pusher.
+    InLandscapeAt(caption, {0, 80});
     auto* blink = caption->AddComponent<TapToStart>();
     blink->fadeOutSettings = {0.6f, Engine::Ease::InOutSine};
     blink->fadeInSettings = {0.6f, Engine::Ease::InOutSine};
@@ -325,8 +334,10 @@ void BuildSettings(GameObject* canvas) {
 
 void BuildStart(GameObject* canvas) {
     auto* start = Screen<UI::Start>(canvas, "Start");
-    start->levelText = Label(Ui("LevelText", start->gameObject(), {900, 160}, {0, -420}, {0.5f, 1}),
-                             "LEVEL 1", 110);
+    GameObject* levelText = Ui("LevelText", start->gameObject(), {900, 160}, {0, -420}, {0.5f, 1});
+    start->levelText = Label(levelText, "LEVEL 1", 110);
+    // Over the character's head, which a landscape view shows higher on the canvas.
+    InLandscapeAt(levelText, {0, -250});
     BuildStartHints(start->gameObject());
 }
 
@@ -427,7 +438,9 @@ GameObject* BuildCoinImage() {
 }  // namespace
 
 void BuildScreens(GameObject* canvas) {
-    canvas->GetComponent<Engine::Canvas>()->SetReferenceResolution({kWidth, kHeight});
+    auto* scaler = canvas->GetComponent<Engine::Canvas>();
+    scaler->SetReferenceResolution({kWidth, kHeight});
+    scaler->SetLandscapeReferenceResolution({kWidth, kLandscapeHeight});
     BuildGame(canvas);
     BuildJunkHint(canvas);
     BuildProgress(canvas);

@@ -9,6 +9,10 @@ namespace Gulpo::CanvasLayout {
 // The portrait canvas everything on screen is laid out against; it scales to the real screen.
 constexpr float kWidth = 1080.0f;
 constexpr float kHeight = 1920.0f;
+// On a screen wider than tall the same layout fits this height instead, so that a desktop window
+// shows it larger than a portrait height would; the few elements the 3D view would hide there
+// take places of their own.
+constexpr float kLandscapeHeight = 1440.0f;
 
 // Lays every screen out below `canvas`, bottom to top: the praise layer, the progress bar, the
 // coin balance, the start screen with its hints and settings fold-out, the success and lose

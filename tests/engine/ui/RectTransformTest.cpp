@@ -64,6 +64,32 @@ TEST_F(RectTransformTest, canvas_scale_keeps_the_whole_reference_visible) {
     }
 }
 
+// A screen wider than tall fits the landscape reference when one is set; any other shape, the
+// portrait one.
+TEST_F(RectTransformTest, a_landscape_reference_scales_the_canvas_of_a_screen_wider_than_tall) {
+    canvas->SetLandscapeReferenceResolution({1080, 1440});
+    struct Case {
+        int width, height;
+        bool landscape;
+        float scale;
+    };
+    const Case cases[] = {
+        {1280, 720, true, 0.5f},
+        {1024, 768, true, 768.0f / 1440.0f},
+        {2000, 700, true, 700.0f / 1440.0f},
+        {1000, 1000, false, 1000.0f / 1920.0f},
+        {1080, 1920, false, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        Screen::SetResolution(c.width, c.height);
+        world.Step(0.016f);
+        EXPECT_EQ(canvas->isLandscape(), c.landscape);
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
+        ExpectNear(canvasRect->rect().size(), {c.width / c.scale, c.height / c.scale});
+    }
+}
+
 TEST_F(RectTransformTest, anchored_position_with_anchors_gives_the_world_position) {
     struct Case {
         Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;

@@ -8,15 +8,19 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/UI.h"
 #include "framework/core/StateMachineCamera.h"
+#include "framework/ui/ButtonColor.h"
 #include "game/character/Character.h"
 #include "game/character/PlayerManager.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
+#include "game/rules/Pusher.h"
 #include "game/scene/ScriptedPlayer.h"
 #include "game/ui/Finger.h"
 #include "game/ui/JunkHint.h"
+#include "game/ui/Settings.h"
 #include "game/ui/Start.h"
 #include "game/ui/StartFinger.h"
+#include "game/ui/TapToStart.h"
 #include "tests/game/scene/GameFixture.h"
 
 using namespace Gulpo;
@@ -53,14 +57,13 @@ void Grow(Box& box, const Engine::Mesh& mesh, const Engine::Transform& at) {
     }
 }
 
-// Where the character is drawn on the screen: its meshes' boxes, seen through the camera.
-Box ScreenBoxOf(const Character& character) {
+// Where an object is drawn on the screen: its meshes' boxes, seen through the camera.
+Box ScreenBoxOf(const Engine::Component& drawn) {
     Box box{1e9f, 1e9f, -1e9f, -1e9f};
-    for (auto* filter : character.gameObject()->GetComponentsInChildren<Engine::MeshFilter>()) {
+    for (auto* filter : drawn.gameObject()->GetComponentsInChildren<Engine::MeshFilter>()) {
         Grow(box, *filter->sharedMesh(), *filter->transform());
     }
-    for (auto* skin :
-         character.gameObject()->GetComponentsInChildren<Engine::SkinnedMeshRenderer>()) {
+    for (auto* skin : drawn.gameObject()->GetComponentsInChildren<Engine::SkinnedMeshRenderer>()) {
         Grow(box, *skin->sharedMesh(), *skin->transform());
     }
     return box;
@@ -108,6 +111,41 @@ TEST_F(GameTest, the_start_screen_shows_a_tapping_hand_under_the_level_caption) 
     }
     EXPECT_LT(smallest, 0.75f);
     EXPECT_GT(largest, 0.95f);
+}
+
+// A desktop window on its side: the captions keep clear of the character and the pusher, and the
+// gear stays big enough for a finger or a mouse, until the window turns upright again.
+TEST_F(GameTest, a_landscape_window_keeps_the_start_captions_clear_and_the_gear_large) {
+    Run(kSettleTime);
+    auto* start = Find<UI::Start>();
+    auto* tapToFeed = start->GetComponentInChildren<TapToStart>();
+    const Box portraitCaption = BoxOf(*tapToFeed);
+    struct Window {
+        int width, height;
+    };
+    for (const Window window : {Window{1280, 720}, Window{1024, 768}, Window{1920, 1080}}) {
+        SCOPED_TRACE(testing::Message() << window.width << "x" << window.height);
+        Engine::Screen::SetResolution(window.width, window.height);
+        Run(kSettleTime);
+        const Box level = BoxOf(*start->levelText);
+        const Box caption = BoxOf(*tapToFeed);
+        const Box pusher = ScreenBoxOf(*Find<Pusher>());
+        EXPECT_FALSE(Overlap(caption, pusher))
+            << "TAP TO FEED over the pusher: caption y " << caption.bottom << ".." << caption.top
+            << ", pusher y " << pusher.bottom << ".." << pusher.top;
+        EXPECT_GE(caption.bottom, 0.0f);
+        EXPECT_FALSE(Overlap(level, ScreenBoxOf(*PlayerManager::GetPlayer())));
+        EXPECT_LE(level.top, static_cast<float>(window.height));
+        auto* gear = static_cast<Tessel::UI::ButtonColor*>(Find<UI::Settings>()->settingsButton);
+        const Box icon = BoxOf(*gear->target);
+        EXPECT_GE(icon.right - icon.left, 44.0f);
+        EXPECT_GE(icon.top - icon.bottom, 44.0f);
+    }
+    Engine::Screen::SetResolution(1080, 1920);
+    Run(kSettleTime);
+    const Box caption = BoxOf(*tapToFeed);
+    EXPECT_FLOAT_EQ(caption.bottom, portraitCaption.bottom);
+    EXPECT_FLOAT_EQ(caption.left, portraitCaption.left);
 }
 
 TEST_F(GameTest, the_hand_taps_with_the_first_press_and_comes_back_upright_on_the_next_start) {
