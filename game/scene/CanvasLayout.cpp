@@ -184,7 +184,7 @@ T* Screen(GameObject* canvas, const char* name, float showTime = kScreenShowTime
 void BuildGame(GameObject* canvas) {
     auto* game = Screen<UI::Game>(canvas, "Game");
     GameObject* anchor = Ui("PraisePosition", game->gameObject(), {0, 0}, {0, 560});
-    InLandscapeAt(anchor, {0, 400});
+    InLandscapeAt(anchor, {0, 340});
     game->perfectPosition = anchor->transform();
     game->excelentTextTimeOut = kPraiseTimeOut;
 }
