@@ -37,7 +37,9 @@ struct ResultsTest : ScreensFixture {
             managers->AddComponent<FoodManager>();
             managers->AddComponent<CoinsManager>();
             BuildSuccess();
-            BuildLose();
+            lose = BuildLose();
+            lose->showTime = kShowTime;
+            lose->hideTime = 0.25f;
             AddManager();
         }
         Steps(1);
@@ -70,21 +72,6 @@ struct ResultsTest : ScreensFixture {
         success->balanceText = UiWith<Text>("BalanceText", info);
         success->nextButton = ButtonOn(screen);
         success->nextButton->onClick.AddListener([this] { success->OnNextClick(); });
-    }
-    void BuildLose() {
-        GameObject* screen = Ui("Lose", canvas, {1080, 1920});
-        lose = screen->AddComponent<Lose>();
-        lose->showTime = kShowTime;
-        lose->hideTime = 0.25f;
-        lose->background = Backdrop(screen);
-        lose->loseText = TextOn("LoseText", screen);
-        lose->nextButton = ButtonOn(screen);
-        lose->nextButton->onClick.AddListener([this] { lose->OnNextButtonClick(); });
-    }
-    Plain* Backdrop(GameObject* screen) {
-        GameObject* object = Ui("Background", screen, {1080, 1920});
-        object->AddComponent<Image>();
-        return object->AddComponent<Plain>();
     }
 
     // Plays level `levelIndex` up to the weigher: eats `eaten` ('h' healthy, 'j' junk), then

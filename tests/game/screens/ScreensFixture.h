@@ -18,6 +18,7 @@
 #include "framework/ui/ButtonColor.h"
 #include "framework/ui/CanvasManager.h"
 #include "game/rules/GameSettings.h"
+#include "game/ui/Lose.h"
 #include "tests/game/common/EventJournal.h"
 #include "tests/game/common/SettingsFolder.h"
 
@@ -99,6 +100,22 @@ struct ScreensFixture : testing::Test {
         auto* button = object->AddComponent<Tessel::UI::ButtonColor>();
         button->target = image;
         return button;
+    }
+    // A backdrop over the whole of `screen`: an image under a Base that fades it.
+    Plain* Backdrop(Engine::GameObject* screen) {
+        Engine::GameObject* object = Ui("Background", screen, {1080, 1920});
+        object->AddComponent<Engine::Image>();
+        return object->AddComponent<Plain>();
+    }
+    // The lose screen as the scene wires it: a backdrop, the caption and the next button.
+    Gulpo::UI::Lose* BuildLose() {
+        Engine::GameObject* screen = Ui("Lose", canvas, {1080, 1920});
+        auto* lose = screen->AddComponent<Gulpo::UI::Lose>();
+        lose->background = Backdrop(screen);
+        lose->loseText = TextOn("LoseText", screen);
+        lose->nextButton = ButtonOn(screen);
+        lose->nextButton->onClick.AddListener([lose] { lose->OnNextButtonClick(); });
+        return lose;
     }
     void AddManager() { canvas->AddComponent<Tessel::UI::CanvasManager>(); }
 

@@ -41,31 +41,18 @@ struct SplashTest : ScreensFixture {
             GameObject* startScreen = Ui("Start", canvas, {1080, 1920});
             start = startScreen->AddComponent<Start>();
             start->levelText = UiWith<Text>("LevelText", startScreen);
-            BuildLose();
+            lose = BuildLose();
             GameObject* cover = Ui("Splash", canvas, {1080, 1920});
             splash = cover->AddComponent<Splash>();
             splash->hideTime = kHideTime;
             splash->fadeInTime = kFadeInTime;
             splash->fadeOutTime = kFadeOutTime;
-            GameObject* image = Ui("Background", cover, {1080, 1920});
-            image->AddComponent<Image>();
-            splash->background = image->AddComponent<Plain>();
+            splash->background = Backdrop(cover);
             AddManager();
         }
         Steps(1);
     }
     ~SplashTest() override { world.Clear(); }
-
-    void BuildLose() {
-        GameObject* screen = Ui("Lose", canvas, {1080, 1920});
-        lose = screen->AddComponent<Lose>();
-        GameObject* image = Ui("Background", screen, {1080, 1920});
-        image->AddComponent<Image>();
-        lose->background = image->AddComponent<Plain>();
-        lose->loseText = TextOn("LoseText", screen);
-        lose->nextButton = ButtonOn(screen);
-        lose->nextButton->onClick.AddListener([this] { lose->OnNextButtonClick(); });
-    }
 
     bool Covering() const { return splash->gameObject()->activeSelf(); }
     float Cover() const { return splash->background->GetFade(); }
