@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
+
+#include "tests/engine/platform/TempDir.h"
 
 namespace {
 
@@ -13,12 +14,6 @@ namespace fs = std::filesystem;
 
 class FileBytesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("gulpo_file_bytes_" + std::to_string(getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string Write(const std::string& name, const std::string& bytes) {
         const std::string path = (folder_ / name).string();
         std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -27,7 +22,7 @@ protected:
         return path;
     }
 
-    fs::path folder_;
+    TempDir folder_;
 };
 
 TEST_F(FileBytesTest, a_file_reads_back_byte_for_byte_whatever_its_size_and_content) {
@@ -42,7 +37,7 @@ TEST_F(FileBytesTest, a_file_reads_back_byte_for_byte_whatever_its_size_and_cont
 
 TEST_F(FileBytesTest, a_missing_file_or_a_folder_reads_as_nothing) {
     EXPECT_FALSE(Engine::ReadFileBytes((folder_ / "missing.json").string()));
-    EXPECT_FALSE(Engine::ReadFileBytes(folder_.string()));
+    EXPECT_FALSE(Engine::ReadFileBytes(folder_.path().string()));
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "framework/core/ScriptableManager.h"
+#include "tests/engine/platform/TempDir.h"
 
 using namespace Tessel::Core;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,9 +22,6 @@ struct PlayerAsset : AutoLoadableScriptable {};
 
 struct SettingsRegistryTest : testing::Test {
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tessel-settings-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         Engine::Resources::Reset();
         ScriptableManager::RegisterAssetClasses();
         Engine::Resources::RegisterClass<GameSettingsAsset, AutoLoadableScriptable>(
@@ -33,14 +29,9 @@ struct SettingsRegistryTest : testing::Test {
         Engine::Resources::RegisterClass<PlayerAsset, AutoLoadableScriptable>("PlayerAsset");
         ScriptableManager::initializer().Rearm();
     }
-    void TearDown() override {
-        Engine::Resources::Reset();
-        fs::remove_all(dir);
-    }
-    void Write(const std::string& name, const std::string& json) {
-        std::ofstream(dir / name) << json;
-    }
-    fs::path dir;
+    void TearDown() override { Engine::Resources::Reset(); }
+    void Write(const std::string& name, const std::string& json) { dir.Write(name, json); }
+    TempDir dir;
 };
 
 }  // namespace
@@ -48,7 +39,7 @@ struct SettingsRegistryTest : testing::Test {
 TEST_F(SettingsRegistryTest, each_class_gets_its_one_shared_asset) {
     Write("game.json", R"({"class": "GameSettingsAsset", "speed": 3})");
     Write("player.json", R"({"class": "PlayerAsset"})");
-    Engine::Resources::LoadFolder(dir);
+    Engine::Resources::LoadFolder(dir.path());
     const auto* a = ScriptableManager::GetSettingsAsset<GameSettingsAsset>();
     EXPECT_EQ(a->speed, 3);
     EXPECT_EQ(ScriptableManager::GetSettingsAsset<GameSettingsAsset>(), a);
@@ -57,7 +48,7 @@ TEST_F(SettingsRegistryTest, each_class_gets_its_one_shared_asset) {
 
 TEST_F(SettingsRegistryTest, the_base_class_itself_is_not_found) {
     Write("game.json", R"({"class": "GameSettingsAsset", "speed": 3})");
-    Engine::Resources::LoadFolder(dir);
+    Engine::Resources::LoadFolder(dir.path());
     EXPECT_THROW(ScriptableManager::GetSettingsAsset<AutoLoadableScriptable>(),
                  KeyNotFoundException);
     EXPECT_THROW(ScriptableManager::GetSettingsAsset<PlayerAsset>(), KeyNotFoundException);
@@ -66,7 +57,7 @@ TEST_F(SettingsRegistryTest, the_base_class_itself_is_not_found) {
 TEST_F(SettingsRegistryTest, a_second_asset_of_one_class_breaks_the_registry) {
     Write("a.json", R"({"class": "GameSettingsAsset", "speed": 1})");
     Write("b.json", R"({"class": "GameSettingsAsset", "speed": 2})");
-    Engine::Resources::LoadFolder(dir);
+    Engine::Resources::LoadFolder(dir.path());
     EXPECT_THROW(ScriptableManager::initializer().EnsureRan(), DuplicateKeyException);
     EXPECT_THROW(ScriptableManager::GetSettingsAsset<GameSettingsAsset>(), std::logic_error);
 }

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "game/presentation/MainCameraSettings.h"
+#include "tests/engine/platform/TempDir.h"
 
 using namespace Engine;
 using Gulpo::MainCameraSettings;
@@ -31,20 +30,14 @@ std::string SettingsJson(const std::string& game, const std::string& delay = "0.
 }
 
 struct CameraSettingsTest : testing::Test {
-    CameraSettingsTest()
-        : dir(fs::temp_directory_path() / ("gulpo-cameras-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+    CameraSettingsTest() {
         Resources::Reset();
         Gulpo::RegisterPresentationAssetClasses();
     }
-    ~CameraSettingsTest() override {
-        Resources::Reset();
-        fs::remove_all(dir);
-    }
+    ~CameraSettingsTest() override { Resources::Reset(); }
     const MainCameraSettings* Load(const std::string& json) {
-        std::ofstream(dir / "camera.json") << json;
-        Resources::LoadFolder(dir);
+        dir.Write("camera.json", json);
+        Resources::LoadFolder(dir.path());
         return Resources::Load<MainCameraSettings>("camera.json");
     }
     std::string ErrorFor(const std::string& json) {
@@ -55,7 +48,7 @@ struct CameraSettingsTest : testing::Test {
         }
         return "";
     }
-    fs::path dir;
+    TempDir dir;
 };
 
 }  // namespace
@@ -124,7 +117,7 @@ TEST_F(CameraSettingsTest, the_designers_poses_keep_the_character_and_the_weighe
     Screen::SetResolution(1080, 1920);
     // The shipped file on its own: the other assets need classes this test does not register.
     fs::copy_file(SourceDir() / "assets/MainCameraSettings.json", dir / "MainCameraSettings.json");
-    Resources::LoadFolder(dir);
+    Resources::LoadFolder(dir.path());
     auto all = Resources::LoadAll<MainCameraSettings>();
     ASSERT_EQ(all.size(), 1u);
     const MainCameraSettings& settings = *all.front();

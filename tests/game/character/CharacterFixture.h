@@ -1,11 +1,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +24,7 @@
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
+#include "tests/engine/platform/TempDir.h"
 
 namespace CharacterTesting {
 
@@ -109,10 +107,6 @@ struct CharacterRig {
 
 struct GameFixture : testing::Test {
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("gulpo-character-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         Engine::Resources::Reset();
         Tessel::Core::ScriptableManager::RegisterAssetClasses();
         Gulpo::RegisterGameAssetClasses();
@@ -126,7 +120,6 @@ struct GameFixture : testing::Test {
         world.Clear();
         Engine::Log::SetEcho(true);
         Engine::Resources::Reset();
-        std::filesystem::remove_all(dir);
     }
 
     void Load(const Tuning& t) {
@@ -152,7 +145,7 @@ struct GameFixture : testing::Test {
                                  std::to_string(t.maxHeadScale) + R"(, "vomitingDelay": )" +
                                  std::to_string(t.vomitingDelay) + R"(, "turnDelay": )" +
                                  std::to_string(t.turnDelay) + "}");
-        Engine::Resources::LoadFolder(dir);
+        Engine::Resources::LoadFolder(dir.path());
         GameObject::Create("levels")->AddComponent<Gulpo::LevelsManager>();
         GameObject::Create("food manager")->AddComponent<Gulpo::FoodManager>();
     }
@@ -245,11 +238,9 @@ private:
         return renderer;
     }
 
-    void Write(const std::string& name, const std::string& json) {
-        std::ofstream(dir / name) << json;
-    }
+    void Write(const std::string& name, const std::string& json) { dir.Write(name, json); }
 
-    std::filesystem::path dir;
+    TempDir dir;
 };
 
 }  // namespace CharacterTesting

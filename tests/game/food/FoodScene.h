@@ -1,10 +1,6 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,10 +32,10 @@
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
+#include "tests/engine/platform/TempDir.h"
 
 namespace FoodTest {
 
-namespace fs = std::filesystem;
 using namespace Engine;
 using namespace Gulpo;
 using Tessel::Events;
@@ -139,9 +135,6 @@ struct SceneConfig {
 class FoodScene {
 public:
     explicit FoodScene(const SceneConfig& config) {
-        dir = fs::temp_directory_path() / ("gulpo-food-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         LoadAssets(config);
         Prefs::UseBackend(std::make_unique<MemoryPrefs>());
         Prefs::SetInt("level", config.levelsWon);
@@ -155,7 +148,6 @@ public:
         world.Clear();
         Templates::Reset();
         Resources::Reset();
-        fs::remove_all(dir);
     }
 
     // The game flow's reset: every pooled object back, then the level-start handlers.
@@ -191,9 +183,7 @@ public:
     int frames = 0;
 
 private:
-    void Write(const std::string& name, const std::string& json) {
-        std::ofstream(dir / name) << json;
-    }
+    void Write(const std::string& name, const std::string& json) { dir.Write(name, json); }
 
     void LoadAssets(const SceneConfig& config) {
         std::map<std::string, std::string> values = {
@@ -232,7 +222,7 @@ private:
         Tessel::Core::ScriptableManager::RegisterAssetClasses();
         RegisterGameAssetClasses();
         Tessel::Core::ScriptableManager::initializer().Rearm();
-        Resources::LoadFolder(dir);
+        Resources::LoadFolder(dir.path());
     }
 
     template <typename T>
@@ -342,7 +332,7 @@ private:
         recorder = GameObject::Create("recorder")->AddComponent<Recorder>();
     }
 
-    fs::path dir;
+    TempDir dir;
 };
 
 }  // namespace FoodTest

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -23,12 +20,12 @@
 #include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
 #include "game/rules/ProgressManager.h"
+#include "tests/game/common/SettingsFolder.h"
 
 using namespace Gulpo;
 using Engine::AnalyticsEvent;
 using Engine::AnalyticsParameters;
 using Tessel::Events;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,9 +34,7 @@ constexpr int kItemsPerLevel = 29;
 // The real level flow (game, levels, food and progress managers) on a one-level list of
 // 29 items that never spawn, so a test counts items by hand.
 struct AnalyticsTest : testing::Test {
-    AnalyticsTest()
-        : dir(fs::temp_directory_path() / ("gulpo-kestrel-" + std::to_string(::getpid()))) {
-        WriteSettings();
+    AnalyticsTest() : settings({Spawns()}) {
         Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
         recorder = &Engine::Analytics::UseBackend(std::make_unique<Engine::AnalyticsRecorder>());
         Tessel::Core::TweenManager::InitializeTweenLibrary();
@@ -61,8 +56,6 @@ struct AnalyticsTest : testing::Test {
         world.Clear();
         EmptyPools();
         Engine::Analytics::UseNoBackend();
-        Engine::Resources::Reset();
-        fs::remove_all(dir);
     }
 
     static void EmptyPools() {
@@ -70,25 +63,12 @@ struct AnalyticsTest : testing::Test {
         Tessel::Core::PoolsManager::initializer().Rearm();
         Tessel::Core::PoolsManager::initializer().EnsureRan();
     }
-    void WriteSettings() {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        Engine::Resources::Reset();
-        Tessel::Core::ScriptableManager::RegisterAssetClasses();
-        RegisterGameAssetClasses();
-        Tessel::Core::ScriptableManager::initializer().Rearm();
+    static std::string Spawns() {
         std::string spawns;
         for (int i = 0; i < kItemsPerLevel; ++i) {
             spawns += std::string(i ? ", " : "") + R"({"delay": 1000, "foodIndex": 0})";
         }
-        std::ofstream(dir / "level.json")
-            << R"({"class": "Level", "foodSpawnSettings": [)" + spawns + "]}";
-        std::ofstream(dir / "game.json") << R"({"class": "GameSettings", "conveyorLength": 10,
-            "convoyorMultiplier": 1, "foodMoveToStomachSpeed": 8, "foodPushForce": 5,
-            "foodPushDelay": 0.5, "foodPushWithParticle": false, "pushFoodWhileVomiting": true,
-            "pusherAnimationTime": 0.15, "weigherAnimationDelay": 0.5, "weigherAnimationTime": 2,
-            "weigherAnimationDependsOnFatty": true, "foodSpeed": [1], "levels": ["level.json"]})";
-        Engine::Resources::LoadFolder(dir);
+        return spawns;
     }
 
     void Play(float seconds) {
@@ -113,7 +93,7 @@ struct AnalyticsTest : testing::Test {
 
     const AnalyticsEvent& Last() const { return recorder->sent.back(); }
 
-    fs::path dir;
+    GameTests::SettingsFolder settings;
     Engine::World world;
     Engine::AnalyticsRecorder* recorder = nullptr;
 };

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -11,6 +10,7 @@
 #include "framework/core/ScriptableManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
+#include "tests/engine/platform/TempDir.h"
 
 using namespace Gulpo;
 namespace fs = std::filesystem;
@@ -36,9 +36,6 @@ const char* kPlayer =
 
 struct LevelsTest : testing::Test {
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("gulpo-levels-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "levels");
         Engine::Resources::Reset();
         Tessel::Core::ScriptableManager::RegisterAssetClasses();
         RegisterGameAssetClasses();
@@ -49,11 +46,8 @@ struct LevelsTest : testing::Test {
     void TearDown() override {
         Engine::Log::SetEcho(true);
         Engine::Resources::Reset();
-        fs::remove_all(dir);
     }
-    void Write(const std::string& name, const std::string& json) {
-        std::ofstream(dir / name) << json;
-    }
+    void Write(const std::string& name, const std::string& json) { dir.Write(name, json); }
     // The list of the levels written, as the game's settings name them.
     std::string WriteLevels(int count) {
         std::string refs;
@@ -69,19 +63,19 @@ struct LevelsTest : testing::Test {
     void Load(int levels, const std::string& speeds, const std::string& extra = "") {
         Write("game.json", SettingsJson(WriteLevels(levels), speeds, extra));
         Write("player.json", kPlayer);
-        Engine::Resources::LoadFolder(dir);
+        Engine::Resources::LoadFolder(dir.path());
     }
     std::string AssetErrorFor(const std::string& settingsJson, const char* player = kPlayer) {
         Write("game.json", settingsJson);
         Write("player.json", player);
         try {
-            Engine::Resources::LoadFolder(dir);
+            Engine::Resources::LoadFolder(dir.path());
         } catch (const Engine::AssetError& e) {
             return e.what();
         }
         return "";
     }
-    fs::path dir;
+    TempDir dir;
 };
 
 }  // namespace
@@ -250,8 +244,7 @@ TEST_F(LevelsTest, data_the_game_would_divide_by_or_loop_on_is_refused_at_load) 
          "player.json: vomitingDelay is 0.5; expected a number from 0.7 to 10"},
     };
     for (const Case& c : cases) {
-        fs::remove_all(dir);
-        fs::create_directories(dir / "levels");
+        fs::remove_all(dir.path());
         Write("levels/level.json", LevelJson(c.level));
         std::string message = AssetErrorFor(c.settings, c.player);
         EXPECT_NE(message.find(c.expected), std::string::npos)
