@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/app/native/RunGulpo.h"
+#include "tests/engine/platform/TempDir.h"
 
 namespace {
 
@@ -17,14 +18,6 @@ using AppTests::Outcome;
 std::filesystem::path SourceDir() {
     const char* dir = std::getenv("GULPO_SOURCE_DIR");
     return dir ? dir : GULPO_SOURCE_FALLBACK;
-}
-
-// A folder of the test's own, emptied first.
-std::filesystem::path Folder(const std::string& name) {
-    std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
 }
 
 // Runs gulpo on the shipped assets with `args`, its data and its output in `folder`;
@@ -39,10 +32,10 @@ Outcome RunGulpo(const std::filesystem::path& folder, std::vector<std::string> a
 }  // namespace
 
 TEST(WindowCommandTest, a_screenshot_run_saves_a_png_of_the_asked_size_and_reports_the_frame) {
-    std::filesystem::path folder = Folder("gulpo_screenshot_run");
+    const TempDir folder;
     const std::filesystem::path png = folder / "shot.png";
-    Outcome run = RunGulpo(folder, {"--screenshot", png.string(), "--frames", "40", "--taps", "30",
-                                    "--size", "270x480"});
+    Outcome run = RunGulpo(folder.path(), {"--screenshot", png.string(), "--frames", "40", "--taps",
+                                           "30", "--size", "270x480"});
 
     ASSERT_EQ(run.exitCode, 0) << run.err;
     int width = 0, height = 0, channels = 0;
@@ -69,8 +62,8 @@ TEST(WindowCommandTest, runs_it_cannot_make_say_why_and_exit_2_leaving_no_data) 
         {{"--taps", "10"}, true, {"--taps", "--screenshot"}},
     };
     for (const Case& c : cases) {
-        std::filesystem::path folder = Folder("gulpo_refused");
-        Outcome run = RunGulpo(folder, c.args, c.withDisplay);
+        const TempDir folder;
+        Outcome run = RunGulpo(folder.path(), c.args, c.withDisplay);
         EXPECT_EQ(run.exitCode, 2) << run.err;
         for (const char* word : c.said) {
             EXPECT_NE(run.err.find(word), std::string::npos) << word << " in: " << run.err;
@@ -83,9 +76,9 @@ TEST(WindowCommandTest, runs_it_cannot_make_say_why_and_exit_2_leaving_no_data) 
 // A machine without a sound card (OpenAL left no driver to try): one line says so and the game
 // plays its frames.
 TEST(WindowCommandTest, a_window_without_an_audio_device_says_so_once_and_plays_on) {
-    std::filesystem::path folder = Folder("gulpo_no_audio");
+    const TempDir folder;
     setenv("ALSOFT_DRIVERS", "none", 1);
-    Outcome run = RunGulpo(folder, {"--frames", "30"});
+    Outcome run = RunGulpo(folder.path(), {"--frames", "30"});
     unsetenv("ALSOFT_DRIVERS");
 
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -31,6 +31,7 @@
 #include "game/ui/Splash.h"
 #include "game/ui/Start.h"
 #include "game/ui/Success.h"
+#include "tests/engine/platform/TempDir.h"
 #include "tests/game/scene/GameFixture.h"
 
 using Gulpo::Host::Image;
@@ -254,8 +255,8 @@ TEST_F(WindowTest,
     EXPECT_EQ(log.Count(Engine::Log::Level::Error), 0);
 
     // What --screenshot writes reads back the same.
-    const std::filesystem::path file =
-        std::filesystem::path(testing::TempDir()) / "gulpo_window_test.png";
+    const TempDir dir;
+    const std::filesystem::path file = dir / "shot.png";
     ASSERT_TRUE(Gulpo::Host::WritePng(file, play.lastFrame, &error)) << error;
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> read(
@@ -323,7 +324,6 @@ TEST_F(WindowTest, a_player_goes_through_two_levels_pressing_next_where_it_shows
 // good levels. Three short levels of the test's own, two healthy items each.
 struct WatchTest : testing::Test {
     WatchTest() {
-        std::filesystem::remove_all(assets);
         std::filesystem::copy(SceneTests::SourceDir() / "assets", assets,
                               std::filesystem::copy_options::recursive);
         for (int number = 1; number <= 3; ++number) {
@@ -344,8 +344,8 @@ struct WatchTest : testing::Test {
             << R"({"class": "Level", "foodSpawnSettings": [)" << spawns << "]}";
     }
 
-    const std::filesystem::path assets =
-        std::filesystem::path(testing::TempDir()) / "gulpo_watch_assets";
+    const TempDir folder;
+    const std::filesystem::path assets = folder / "assets";
     Engine::World world;
     WindowHost host;
     Engine::Log::Sink log;
