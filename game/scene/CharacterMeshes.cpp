@@ -279,11 +279,12 @@ std::shared_ptr<Mesh> BuildHead() {
         b.vertices()[i].normal = normals[i];
     }
     auto head = b.Finish("CharacterHead");
+    // The shapes move from the same smoothing, of the head as it stands.
     const char* names[] = {"MouthClose", "Fatty",    "FattyMouthFix",
                            "Happy",      "Vomiting", "VomitingFattyFix"};
     for (int shape = kHeadMouthClose; shape <= kHeadVomitingFattyFix; ++shape) {
         std::vector<Vector3> deltas = HeadDeltas(static_cast<HeadShape>(shape), *head, mask);
-        std::vector<Vector3> normalDeltas = ShapeNormalDeltas(*head, deltas);
+        std::vector<Vector3> normalDeltas = ShapeNormalDeltas(*head, normals, deltas);
         head->AddBlendShape(names[shape], std::move(deltas), std::move(normalDeltas));
     }
     return head;
@@ -344,8 +345,9 @@ std::shared_ptr<Mesh> BuildMouth() {
     for (std::size_t i = static_cast<std::size_t>(gush); i < count; ++i) {
         vomiting[i] = thrown[i - static_cast<std::size_t>(gush)] - mouth->vertices()[i];
     }
-    mouth->AddBlendShape("Close", close, ShapeNormalDeltas(*mouth, close));
-    mouth->AddBlendShape("Vomiting", vomiting, ShapeNormalDeltas(*mouth, vomiting));
+    const std::vector<Vector3> rest = SmoothNormals(mouth->vertices(), mouth->triangles());
+    mouth->AddBlendShape("Close", close, ShapeNormalDeltas(*mouth, rest, close));
+    mouth->AddBlendShape("Vomiting", vomiting, ShapeNormalDeltas(*mouth, rest, vomiting));
     return mouth;
 }
 
@@ -419,7 +421,9 @@ std::shared_ptr<Mesh> BuildBody() {
         fat.insert(fat.end(), static_cast<std::size_t>(limbStarts[limb + 1] - limbStarts[limb]),
                    move);
     }
-    body->AddBlendShape("Fatty", fat, ShapeNormalDeltas(*body, fat));
+    body->AddBlendShape(
+        "Fatty", fat,
+        ShapeNormalDeltas(*body, SmoothNormals(body->vertices(), body->triangles()), fat));
     return body;
 }
 

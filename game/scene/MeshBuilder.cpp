@@ -1,8 +1,9 @@
 #include "game/scene/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 
 namespace Gulpo::Meshes {
 
@@ -194,36 +195,68 @@ void AddTorus(MeshBuilder& b, Vector3 center, float radius, float tube, Color co
     });
 }
 
+namespace {
+
+// Each vertex's weld group, numbered from 0: vertices whose positions share a weld cell share a
+// group. Sorting the cells instead of hashing them keeps start-up free of a hash table's
+// allocations and probes, a good part of the character's making.
+std::vector<int> WeldGroups(const std::vector<Vector3>& positions, std::size_t& groupCount) {
+    std::vector<std::pair<std::uint64_t, int>> cells;
+    cells.reserve(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        cells.emplace_back(WeldKey(positions[i]), static_cast<int>(i));
+    }
+    std::sort(cells.begin(), cells.end());
+    std::vector<int> groups(positions.size());
+    int group = -1;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (k == 0 || cells[k].first != cells[k - 1].first) {
+            ++group;
+        }
+        groups[static_cast<std::size_t>(cells[k].second)] = group;
+    }
+    groupCount = static_cast<std::size_t>(group + 1);
+    return groups;
+}
+
+}  // namespace
+
+// Each group's areas are summed in the order of the triangles, so the normals do not depend on
+// how the groups are found.
 std::vector<Vector3> SmoothNormals(const std::vector<Vector3>& positions,
                                    const std::vector<int>& triangles) {
-    std::unordered_map<std::uint64_t, Vector3> sums;
-    sums.reserve(positions.size());
+    std::size_t groupCount = 0;
+    const std::vector<int> groups = WeldGroups(positions, groupCount);
+    std::vector<Vector3> sums(groupCount, Vector3::zero());
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        const Vector3& a = positions[static_cast<std::size_t>(triangles[t])];
-        const Vector3& b = positions[static_cast<std::size_t>(triangles[t + 1])];
-        const Vector3& c = positions[static_cast<std::size_t>(triangles[t + 2])];
+        const std::size_t corners[3] = {static_cast<std::size_t>(triangles[t]),
+                                        static_cast<std::size_t>(triangles[t + 1]),
+                                        static_cast<std::size_t>(triangles[t + 2])};
+        const Vector3& a = positions[corners[0]];
+        const Vector3& b = positions[corners[1]];
+        const Vector3& c = positions[corners[2]];
         const Vector3 area = Vector3::Cross(b - a, c - a);
-        for (std::size_t k = 0; k < 3; ++k) {
-            sums[WeldKey(positions[static_cast<std::size_t>(triangles[t + k])])] += area;
+        for (std::size_t corner : corners) {
+            sums[static_cast<std::size_t>(groups[corner])] += area;
         }
     }
     std::vector<Vector3> normals;
     normals.reserve(positions.size());
-    for (const Vector3& p : positions) {
-        normals.push_back(sums[WeldKey(p)].normalized());
+    for (int group : groups) {
+        normals.push_back(sums[static_cast<std::size_t>(group)].normalized());
     }
     return normals;
 }
 
-std::vector<Vector3> ShapeNormalDeltas(const Mesh& mesh, const std::vector<Vector3>& deltas) {
+std::vector<Vector3> ShapeNormalDeltas(const Mesh& mesh, const std::vector<Vector3>& rest,
+                                       const std::vector<Vector3>& deltas) {
     std::vector<Vector3> moved = mesh.vertices();
     for (std::size_t i = 0; i < moved.size(); ++i) {
         moved[i] += deltas[i];
     }
-    const std::vector<Vector3> before = SmoothNormals(mesh.vertices(), mesh.triangles());
     std::vector<Vector3> after = SmoothNormals(moved, mesh.triangles());
     for (std::size_t i = 0; i < after.size(); ++i) {
-        after[i] -= before[i];
+        after[i] -= rest[i];
     }
     return after;
 }

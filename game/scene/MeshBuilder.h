@@ -105,8 +105,10 @@ std::vector<Engine::Vector3> SmoothNormals(const std::vector<Engine::Vector3>& p
                                            const std::vector<int>& triangles);
 
 // The normal offsets that go with moving each vertex by `deltas`, measured the same way as
-// SmoothNormals so that weight 0 keeps the mesh's own normals.
+// SmoothNormals so that weight 0 keeps the mesh's own normals. `rest` is SmoothNormals of the
+// mesh as it stands, made once for all of its shapes.
 std::vector<Engine::Vector3> ShapeNormalDeltas(const Engine::Mesh& mesh,
+                                               const std::vector<Engine::Vector3>& rest,
                                                const std::vector<Engine::Vector3>& deltas);
 
 Engine::Color Mix(Engine::Color a, Engine::Color b, float t);
