@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "app/native/EngineSettings.h"
+#include "engine/core/BakedData.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Analytics.h"
@@ -98,6 +99,8 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kAssets = "/assets";
 // Where scripts/web packs the font subsets.
 constexpr const char* kFonts = "/fonts";
+// The start-up data baked with the page (app/bake).
+constexpr const char* kBaked = "/startup.bake";
 constexpr float kFrameTime = 1.0f / 60.0f;
 // A phone's CSS pixel is about 1/160 inch.
 constexpr float kDotsPerCssPixel = 160.0f;
@@ -186,6 +189,7 @@ void UseBrowserServices() {
 bool LoadAssets(std::string* error) {
     Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
     Gulpo::RegisterAllAssetClasses();
+    Engine::BakedData::Use(kBaked);
     try {
         Engine::Resources::LoadFolder(kAssets);
     } catch (const Engine::AssetError& failure) {
