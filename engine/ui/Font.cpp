@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <utility>
 
+#include "engine/core/BakedData.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
@@ -35,6 +37,9 @@ struct Font::Data {
     int lineGap = 0;
     float scalePerPixel = 0.0f;
     std::array<GlyphMetrics, kCached> latin{};
+    // What names the font in the bake's keys: its file's name and a checksum of its bytes, so a
+    // changed font misses the bake.
+    std::string bakeName;
 
     GlyphMetrics Measure(char32_t codepoint) const {
         GlyphMetrics metrics;
@@ -110,6 +115,10 @@ std::unique_ptr<Font> Font::Read(const std::string& path) {
     for (char32_t c = 0; c < Data::kCached; ++c) {
         data.latin[c] = data.Measure(c);
     }
+    char checksum[17];
+    std::snprintf(checksum, sizeof checksum, "%016llx",
+                  static_cast<unsigned long long>(BakedData::Checksum(data.bytes)));
+    data.bakeName = BakeKey({path.substr(path.find_last_of('/') + 1), checksum});
     return font;
 }
 
@@ -172,13 +181,40 @@ void Font::GlyphBox(char32_t codepoint, float fontSize, float (&box)[4]) const {
     }
 }
 
+void WriteBaked(ByteWriter& writer, const GlyphField& field) {
+    writer.I32(field.width);
+    writer.I32(field.height);
+    writer.I32(field.left);
+    writer.I32(field.bottom);
+    writer.List(field.values);
+}
+
+bool ReadBaked(ByteReader& reader, GlyphField& field) {
+    constexpr int kLargest = 1024;
+    field.width = reader.I32();
+    field.height = reader.I32();
+    field.left = reader.I32();
+    field.bottom = reader.I32();
+    field.values = reader.List<std::uint8_t>();
+    return reader.ok() && field.width >= 0 && field.height >= 0 && field.width <= kLargest &&
+           field.height <= kLargest &&
+           field.values.size() == static_cast<std::size_t>(field.width) * field.height;
+}
+
 bool Font::GlyphDistanceField(char32_t codepoint, float fontSize, int spread,
                               GlyphField& field) const {
-    field.width = field.height = field.left = field.bottom = 0;
-    field.values.clear();
+    field = {};
     if (spread < 1 || fontSize <= 0.0f) {
         return false;
     }
+    const std::string key = BakeKey({"glyph", data_->bakeName, BakeNumber(fontSize),
+                                     BakeNumber(spread), BakeNumber(static_cast<int>(codepoint))});
+    field = BakedOr<GlyphField>(key, [&] { return MakeField(codepoint, fontSize, spread); });
+    return !field.values.empty();
+}
+
+GlyphField Font::MakeField(char32_t codepoint, float fontSize, int spread) const {
+    GlyphField field;
     constexpr unsigned char kOnEdge = 128;
     const float step = static_cast<float>(kOnEdge) / static_cast<float>(spread);
     int width = 0;
@@ -189,7 +225,7 @@ bool Font::GlyphDistanceField(char32_t codepoint, float fontSize, int spread,
         stbtt_GetCodepointSDF(&data_->info, ScaleForSize(fontSize), static_cast<int>(codepoint),
                               spread, kOnEdge, step, &width, &height, &xoff, &yoff);
     if (!values) {
-        return false;
+        return field;
     }
     // stb_truetype's rows run top-down from a y-down offset; flip both to y up.
     field.width = width;
@@ -203,7 +239,7 @@ bool Font::GlyphDistanceField(char32_t codepoint, float fontSize, int spread,
                   field.values.begin() + static_cast<std::size_t>(row) * width);
     }
     stbtt_FreeSDF(values, nullptr);
-    return true;
+    return field;
 }
 
 }  // namespace Engine

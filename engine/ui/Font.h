@@ -21,6 +21,12 @@ struct GlyphField {
     std::vector<std::uint8_t> values;
 };
 
+class ByteReader;
+class ByteWriter;
+// A field as the bake holds it: its size, its place from the pen and its values.
+void WriteBaked(ByteWriter& writer, const GlyphField& field);
+bool ReadBaked(ByteReader& reader, GlyphField& field);
+
 // A TrueType font read from disk, measured with stb_truetype. Files are found in this order:
 // the directory in the GULPO_FONT_DIR environment variable, the directories a host added (an
 // installed game's own fonts), the copy the build puts beside the binaries, then
@@ -53,7 +59,8 @@ public:
     // The glyph's box around its origin on the baseline, y up: x0, y0, x1, y1.
     void GlyphBox(char32_t codepoint, float fontSize, float (&box)[4]) const;
     // The glyph's distance field at `fontSize` pixels per em, reaching `spread` pixels past the
-    // outline. False, with `field` emptied, for a glyph without ink (a space).
+    // outline, from the bake when it holds the field of this font file (by its content), size,
+    // spread and glyph. False, with `field` emptied, for a glyph without ink (a space).
     bool GlyphDistanceField(char32_t codepoint, float fontSize, int spread,
                             GlyphField& field) const;
 
@@ -63,6 +70,8 @@ private:
     struct Data;
     explicit Font(std::string path, std::vector<unsigned char> bytes);
     static std::unique_ptr<Font> Read(const std::string& path);
+
+    GlyphField MakeField(char32_t codepoint, float fontSize, int spread) const;
 
     std::string path_;
     std::unique_ptr<Data> data_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/core/ExclusiveRandom.h"
 #include "framework/ui/CanvasElement.h"
@@ -24,6 +25,11 @@ public:
     // Where praise texts appear, in world space.
     Engine::Transform* perfectPosition = nullptr;
 
+    // The praise for a healthy meal and the scolding for junk.
+    static inline const std::vector<std::string> kHealthyPhrases = {"Yummy!", "Awesome!",
+                                                                    "Unbelievable!", "Delicious!"};
+    static inline const std::vector<std::string> kJunkPhrases = {"No-no!", "Awful!", "Bad!"};
+
     void Subscribe() override;
     void Unsubscribe() override;
 
@@ -35,9 +41,8 @@ private:
     static constexpr const char* ExcelentTextTimeOutID = "et";
 
     // Each bag repeats no phrase before it has used them all.
-    Tessel::Utils::ExclusiveRandom<std::string> healthyText{
-        {"Yummy!", "Awesome!", "Unbelievable!", "Delicious!"}};
-    Tessel::Utils::ExclusiveRandom<std::string> junkText{{"No-no!", "Awful!", "Bad!"}};
+    Tessel::Utils::ExclusiveRandom<std::string> healthyText{kHealthyPhrases};
+    Tessel::Utils::ExclusiveRandom<std::string> junkText{kJunkPhrases};
 };
 
 }  // namespace Gulpo::UI

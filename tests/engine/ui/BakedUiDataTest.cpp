@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "engine/core/BakedData.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 
 namespace {
@@ -102,6 +104,46 @@ TEST(BakedSpriteTest, a_sprite_in_the_bake_is_taken_from_it_and_other_parameters
     EXPECT_EQ(Sprites::RoundedPlate(12.0f)->texture().width, 26);
     Engine::BakedData::UseNone();
     EXPECT_EQ(Sprites::Coin(80)->texture().width, 80);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BakedGlyphTest, a_field_in_the_bake_is_taken_for_its_font_size_and_glyph_only) {
+    const Engine::Font* font = Engine::Font::Bold();
+    ASSERT_NE(font, nullptr);
+    Engine::GlyphField made;
+    ASSERT_TRUE(font->GlyphDistanceField(U'A', 48.0f, 6, made));
+    Engine::BakedData::StartRecording();
+    Engine::GlyphField recorded;
+    font->GlyphDistanceField(U'A', 48.0f, 6, recorded);
+    Engine::BakedData::Entries entries = Engine::BakedData::StopRecording();
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string key = entries.begin()->first;
+    // The key names the font by its content, the size, the reach and the glyph.
+    EXPECT_NE(key.find("DejaVuSans-Bold.ttf/"), std::string::npos) << key;
+    EXPECT_EQ(key.substr(key.size() - 8), "/48/6/65") << key;
+
+    Engine::GlyphField marked{2, 1, -1, 3, {7, 9}};
+    ByteWriter writer;
+    WriteBaked(writer, marked);
+    entries.begin()->second = writer.bytes;
+    ASSERT_TRUE(Engine::BakedData::UseBytes(Engine::BakedData::Pack(entries), "test"));
+    Engine::GlyphField field;
+    ASSERT_TRUE(font->GlyphDistanceField(U'A', 48.0f, 6, field));
+    EXPECT_EQ(field.values, marked.values);
+    EXPECT_EQ(field.left, -1);
+    EXPECT_EQ(field.bottom, 3);
+    for (auto [glyph, size, spread] :
+         {std::tuple{U'B', 48.0f, 6}, {U'A', 47.0f, 6}, {U'A', 48.0f, 5}}) {
+        EXPECT_TRUE(font->GlyphDistanceField(glyph, size, spread, field));
+        EXPECT_NE(field.values, marked.values);
+    }
+    EXPECT_FALSE(Engine::Font::Regular()->GlyphDistanceField(U' ', 48.0f, 6, field));
+    Engine::BakedData::UseNone();
+    ASSERT_TRUE(font->GlyphDistanceField(U'A', 48.0f, 6, field));
+    EXPECT_EQ(field.values, made.values);
 }
 
 }  // namespace
