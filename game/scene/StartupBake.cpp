@@ -57,7 +57,6 @@ void MakeGlyphFields(const Engine::World& world) {
 }  // namespace
 
 Engine::BakedData::Entries MakeStartupData(const std::filesystem::path& assets) {
-    Engine::BakedData::UseNone();
     Engine::BakedData::StartRecording();
     {
         Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
