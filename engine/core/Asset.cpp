@@ -86,6 +86,20 @@ double AsWritten(float bound) {
     return std::strtod(NumberText(bound).c_str(), nullptr);
 }
 
+// The bound as written lies within half a float step of the bound, so a value more than a whole
+// step inside it is in range without the bound being printed.
+bool AtLeast(double value, float bound) {
+    constexpr float kUp = std::numeric_limits<float>::infinity();
+    const double step = static_cast<double>(std::nextafter(bound, kUp)) - bound;
+    return value >= bound + step || value >= AsWritten(bound);
+}
+
+bool AtMost(double value, float bound) {
+    constexpr float kDown = -std::numeric_limits<float>::infinity();
+    const double step = bound - static_cast<double>(std::nextafter(bound, kDown));
+    return value <= bound - step || value <= AsWritten(bound);
+}
+
 std::size_t EditDistance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) {
@@ -168,25 +182,22 @@ std::string AssetReader::PathOf(std::string_view field) const {
     return scope_.empty() ? std::string(field) : scope_ + "." + std::string(field);
 }
 
-const nlohmann::json* AssetReader::Find(std::string_view field, const std::string& path,
-                                        bool required, const std::string& expected) const {
+const nlohmann::json* AssetReader::Find(std::string_view field) const {
     Ask(field);
     auto found = object_.find(field);
-    if (found != object_.end()) {
-        return &*found;
-    }
-    if (required) {
-        // A required field spelt wrong is better told as the misspelling than as a gap.
-        for (auto other = object_.begin(); other != object_.end(); ++other) {
-            if (std::find(asked_.begin(), asked_.end(), other.key()) == asked_.end() &&
-                LooksLike(other.key(), field)) {
-                throw AssetError(file_ + ": " + PathOf(other.key()) +
-                                 " is not a known field; did you mean " + std::string(field) + "?");
-            }
+    return found != object_.end() ? &*found : nullptr;
+}
+
+void AssetReader::Missing(std::string_view field, const std::string& expected) const {
+    // A required field spelt wrong is better told as the misspelling than as a gap.
+    for (auto other = object_.begin(); other != object_.end(); ++other) {
+        if (std::find(asked_.begin(), asked_.end(), other.key()) == asked_.end() &&
+            LooksLike(other.key(), field)) {
+            throw AssetError(file_ + ": " + PathOf(other.key()) +
+                             " is not a known field; did you mean " + std::string(field) + "?");
         }
-        throw AssetError(file_ + ": " + path + " is missing; expected " + expected);
     }
-    return nullptr;
+    throw AssetError(file_ + ": " + PathOf(field) + " is missing; expected " + expected);
 }
 
 void AssetReader::Reject(const nlohmann::json& json, const std::string& path,
@@ -231,8 +242,8 @@ void AssetReader::Convert(const nlohmann::json& json, const std::string& path, i
 void AssetReader::Convert(const nlohmann::json& json, const std::string& path, float& value,
                           const Range<float>& range) const {
     // Compared before the conversion: 1e39 would become an infinite float.
-    if (!json.is_number() || !(json.get<double>() >= AsWritten(range.min) &&
-                               json.get<double>() <= AsWritten(range.max))) {
+    if (!json.is_number() ||
+        !(AtLeast(json.get<double>(), range.min) && AtMost(json.get<double>(), range.max))) {
         Reject(json, path, Expected(range));
     }
     value = json.get<float>();

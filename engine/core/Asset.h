@@ -173,11 +173,13 @@ public:
     const std::string& file() const { return file_; }
 
 private:
+    // The messages are made only for a field that fails.
     template <typename T, typename R>
     void ReadField(std::string_view field, T& value, bool required, const R& range) const {
-        std::string path = PathOf(field);
-        if (const nlohmann::json* json = Find(field, path, required, Expected<T>(range))) {
-            Convert(*json, path, value, range);
+        if (const nlohmann::json* json = Find(field)) {
+            Convert(*json, PathOf(field), value, range);
+        } else if (required) {
+            Missing(field, Expected<T>(range));
         }
     }
 
@@ -251,8 +253,9 @@ private:
     void ReadNumbers(const nlohmann::json& json, const std::string& path, float* out,
                      std::size_t count, const Range<float>& range) const;
     std::string PathOf(std::string_view field) const;
-    const nlohmann::json* Find(std::string_view field, const std::string& path, bool required,
-                               const std::string& expected) const;
+    // The field, or null; either way it counts as asked about.
+    const nlohmann::json* Find(std::string_view field) const;
+    [[noreturn]] void Missing(std::string_view field, const std::string& expected) const;
     void RequireObject(const nlohmann::json& json, const std::string& path) const;
     std::size_t ListSize(const nlohmann::json& json, const std::string& path) const;
     static const nlohmann::json& Element(const nlohmann::json& list, std::size_t index);

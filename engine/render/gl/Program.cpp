@@ -16,22 +16,27 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return log.data();
 }
 
-GLuint Compile(GLenum stage, std::string_view source, std::string* log) {
+GLuint Compile(GLenum stage, std::string_view source) {
     std::string_view header = Program::Header();
     const char* parts[] = {header.data(), source.data()};
     const GLint lengths[] = {static_cast<GLint>(header.size()), static_cast<GLint>(source.size())};
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 2, parts, lengths);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        *log = (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
-               InfoLog(shader, false);
-        glDeleteShader(shader);
-        return 0;
-    }
     return shader;
+}
+
+// Why `program` did not link: the first shader that did not compile, else the linker.
+std::string LinkFailure(GLuint program, GLuint vertex, GLuint fragment) {
+    for (GLuint shader : {vertex, fragment}) {
+        GLint compiled = GL_FALSE;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        if (!compiled) {
+            return (shader == vertex ? "vertex shader: " : "fragment shader: ") +
+                   InfoLog(shader, false);
+        }
+    }
+    return "link: " + InfoLog(program, true);
 }
 
 }  // namespace
@@ -52,22 +57,21 @@ std::string_view Program::Header() {
 
 bool Program::Build(std::string_view name, std::string_view vertexSource,
                     std::string_view fragmentSource, std::string* error) {
+    // Only the link status is asked for: each question waits for the driver, and a link fails
+    // where a shader did not compile.
+    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
     std::string log;
-    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, &log);
-    GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, fragmentSource, &log) : 0;
-    GLuint program = 0;
-    if (vertex && fragment) {
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        GLint ok = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            log = "link: " + InfoLog(program, true);
-            glDeleteProgram(program);
-            program = 0;
-        }
+    if (!linked) {
+        log = LinkFailure(program, vertex, fragment);
+        glDeleteProgram(program);
+        program = 0;
     }
     glDeleteShader(vertex);
     glDeleteShader(fragment);

@@ -177,6 +177,33 @@ TEST_F(ResourcesTest, fields_of_every_kind_are_read_and_optional_ones_keep_their
     EXPECT_EQ(Resources::Load<Level>("levels/missing.json"), nullptr);
 }
 
+// A number range's float ends are compared as they are written: 0.1 is in 0.1..2.5 although the
+// float 0.1f is a little above 0.1, and a hair beyond either end is out.
+TEST_F(ResourcesTest, a_number_at_either_end_of_its_range_as_written_is_in_and_a_hair_beyond_out) {
+    struct Tuned : Asset {
+        float speed = 0.0f;
+        void Read(AssetReader& reader) override { reader.Read("speed", speed, {0.1f, 2.5f}); }
+    };
+    Resources::RegisterClass<Tuned>("Tuned");
+    const struct {
+        const char* written;
+        bool in;
+    } cases[] = {
+        {"0.1", true},           {"0.1000000001", true},  {"0.10000001", true},
+        {"0.0999999999", false}, {"0.09999999", false},   {"1", true},
+        {"2.5", true},           {"2.5000000001", false}, {"2.4999999", true},
+        {"-0.1", false},
+    };
+    for (const auto& c : cases) {
+        dir.Write("tuned.json", std::string(R"({"class": "Tuned", "speed": )") + c.written + "}");
+        if (c.in) {
+            EXPECT_NO_THROW(Resources::LoadFolder(dir.path())) << c.written;
+        } else {
+            EXPECT_THROW(Resources::LoadFolder(dir.path()), AssetError) << c.written;
+        }
+    }
+}
+
 TEST_F(ResourcesTest, load_all_returns_the_class_and_its_subclasses_sorted_by_path) {
     WriteGoodFolder();
     Resources::LoadFolder(dir.path());
