@@ -6,7 +6,8 @@
 namespace Engine {
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
     if (!file) {
         return std::nullopt;
     }

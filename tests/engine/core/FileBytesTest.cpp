@@ -31,7 +31,8 @@ TEST_F(FileBytesTest, a_file_reads_back_byte_for_byte_whatever_its_size_and_cont
         longer.push_back(static_cast<char>(i * 31 % 256));
     }
     for (const std::string& bytes : {std::string(), std::string("a\0b\r\n\xff", 6), longer}) {
-        EXPECT_EQ(Engine::ReadFileBytes(Write("file.bin", bytes)), bytes) << bytes.size() << " bytes";
+        EXPECT_EQ(Engine::ReadFileBytes(Write("file.bin", bytes)), bytes)
+            << bytes.size() << " bytes";
     }
 }
 
