@@ -1,8 +1,9 @@
 // Drawing the game during a level, at the window's default 540 x 960, in a hidden window (run
-// under xvfb-run). A scripted player plays; each timed frame is the renderer's submission only:
-// the CPU time of the main thread inside GameRenderer::Render, with the game's step and the
-// wait for the GPU (glFinish) outside the timing. Draw calls, triangles and heap allocations
-// of the render call are reported per frame.
+// under xvfb-run). A scripted player plays; each timed frame of the first benchmark is the
+// renderer's submission only: the CPU time of the main thread inside GameRenderer::Render, with
+// the game's step and the wait for the GPU (glFinish) outside the timing. Draw calls,
+// triangles and heap allocations of the render call are reported per frame; the second times
+// the step and the render together.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -112,6 +113,46 @@ void BM_RenderSubmissionDuringALevel(benchmark::State& state) {
     state.counters["gl_error"] = static_cast<double>(Engine::Gl::TakeError());
 }
 BENCHMARK(BM_RenderSubmissionDuringALevel)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200);
+
+// A whole frame of play as the hosts run it: the game's step, then the render submission, both
+// in the main thread's CPU time, with the wait for the GPU (glFinish) outside the timing. Heap
+// allocations of the whole frame are reported.
+void BM_FrameOfPlayDuringALevel(benchmark::State& state) {
+    if (!HiddenWindow::Shared().ready()) {
+        state.SkipWithError("no display for an OpenGL 3.3 context (run under xvfb-run)");
+        return;
+    }
+    Game game;
+    Engine::Gl::GameRenderer renderer;
+    std::string error;
+    if (!renderer.Init(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        game.Frame();
+        renderer.Render(game.world(), kWidth, kHeight);
+    }
+    std::uint64_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
+        Bench::AllocationScope frame;
+        game.Frame();
+        renderer.Render(game.world(), kWidth, kHeight);
+        allocations += frame.count();
+        state.SetIterationTime(ThreadCpuSeconds() - start);
+        glFinish();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["gl_error"] = static_cast<double>(Engine::Gl::TakeError());
+}
+BENCHMARK(BM_FrameOfPlayDuringALevel)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1200);
