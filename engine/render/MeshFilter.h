@@ -13,6 +13,9 @@ namespace Engine {
 class MeshFilter : public Component {
 public:
     Mesh* sharedMesh() const { return mesh_.get(); }
+    // The mesh with a share of its ownership: a renderer keeping a GPU copy of it holds on to
+    // it, so that no other mesh can take its address while the copy is kept.
+    const std::shared_ptr<Mesh>& sharedMeshHandle() const { return mesh_; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
 
 private:

@@ -7,6 +7,16 @@
 
 namespace Engine {
 
+namespace {
+
+// The engine runs on one thread.
+std::uint32_t NextBlendedVersion() {
+    static std::uint32_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
 void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     mesh_ = std::move(mesh);
     weights_.assign(static_cast<std::size_t>(blendShapeCount()), 0.0f);
@@ -96,7 +106,7 @@ void SkinnedMeshRenderer::Blend() {
         }
     }
     dirty_ = false;
-    ++blendedVersion_;
+    blendedVersion_ = NextBlendedVersion();
 }
 
 }  // namespace Engine

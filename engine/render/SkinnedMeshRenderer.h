@@ -13,11 +13,15 @@ namespace Engine {
 // Draws a mesh deformed by its blend shapes: each vertex (and normal) moves by weight / 100 of
 // every shape's delta. Weights live here, per renderer; the mesh stays shared and untouched.
 // The blended vertices are computed lazily, when read after a weight (or the mesh) changed;
-// `blendedVersion` goes up with every recomputation so a renderer knows when to upload again.
+// `blendedVersion` changes with every recomputation so a renderer knows when to upload again; no
+// two recomputations, of this renderer or any other, share a version, so a renderer made where
+// another was destroyed is never taken for it.
 // Blended normals are the sum of base and weighted deltas, not normalised: a shader does that.
 class SkinnedMeshRenderer : public Renderer {
 public:
     Mesh* sharedMesh() const { return mesh_.get(); }
+    // As MeshFilter::sharedMeshHandle.
+    const std::shared_ptr<Mesh>& sharedMeshHandle() const { return mesh_; }
     // Sizes the weights and the blended buffers for this mesh; all weights start at 0.
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
 

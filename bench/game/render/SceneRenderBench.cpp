@@ -2,8 +2,8 @@
 // under xvfb-run). A scripted player plays; each timed frame of the first benchmark is the
 // renderer's submission only: the CPU time of the main thread inside GameRenderer::Render, with
 // the game's step and the wait for the GPU (glFinish) outside the timing. Draw calls,
-// triangles and heap allocations of the render call are reported per frame; the second times
-// the step and the render together.
+// triangles, bytes written to GL buffers and heap allocations of the render call are reported
+// per frame; the second times the step and the render together.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -91,6 +91,7 @@ void BM_RenderSubmissionDuringALevel(benchmark::State& state) {
     std::int64_t frames = 0;
     std::int64_t drawCalls = 0;
     std::int64_t triangles = 0;
+    std::uint64_t bufferBytes = 0;
     int worstDrawCalls = 0;
     for (auto _ : state) {
         game.Frame();
@@ -103,12 +104,14 @@ void BM_RenderSubmissionDuringALevel(benchmark::State& state) {
         ++frames;
         drawCalls += renderer.lastFrame().drawCalls;
         triangles += renderer.lastFrame().triangles;
+        bufferBytes += renderer.lastFrame().bufferBytes;
         worstDrawCalls = std::max(worstDrawCalls, renderer.lastFrame().drawCalls);
     }
     const double n = static_cast<double>(std::max<std::int64_t>(frames, 1));
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
     state.counters["draw_calls_worst"] = worstDrawCalls;
     state.counters["triangles"] = static_cast<double>(triangles) / n;
+    state.counters["buffer_bytes"] = static_cast<double>(bufferBytes) / n;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
     state.counters["gl_error"] = static_cast<double>(Engine::Gl::TakeError());
 }
@@ -174,8 +177,8 @@ void BM_SceneGatherDuringALevel(benchmark::State& state) {
         allocations += scope.count();
         ++frames;
     }
-    state.counters["vertices"] = static_cast<double>(frame.meshes().vertices().size());
-    state.counters["mesh_ranges"] = static_cast<double>(frame.meshes().ranges().size());
+    state.counters["mesh_draws"] = static_cast<double>(frame.meshes().draws().size());
+    state.counters["triangles"] = frame.meshes().triangleCount();
     state.counters["shadows"] = static_cast<double>(frame.shadows().size());
     state.counters["particles"] =
         static_cast<double>(frame.sprites().quadCount() - frame.sprites().shadowCount());

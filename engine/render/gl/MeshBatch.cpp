@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
 namespace Engine::Gl {
 
 namespace {
-
-// Rounds to the nearest like std::lround, without its call: this runs four times per vertex.
-std::uint8_t ToByte(float channel) {
-    return static_cast<std::uint8_t>(Mathf::Clamp01(channel) * 255.0f + 0.5f);
-}
 
 bool Drawable(const MeshBatch::Item& item) {
     if (!item.mesh || !item.vertices) {
@@ -27,7 +21,7 @@ bool Drawable(const MeshBatch::Item& item) {
 
 // The mesh's bounds carried to the world; `clipOutside` tells whether all eight corners lie
 // beyond one plane of the view's clip space (which holds behind the camera too).
-Bounds WorldBox(const MeshBatch::Item& item, const Matrix4x4* viewProjection, bool& clipOutside) {
+Bounds WorldBox(const MeshBatch::Item& item, const Matrix4x4& viewProjection, bool& clipOutside) {
     const Bounds& local = item.mesh->bounds();
     glm::vec3 lo(INFINITY);
     glm::vec3 hi(-INFINITY);
@@ -39,21 +33,23 @@ Bounds WorldBox(const MeshBatch::Item& item, const Matrix4x4* viewProjection, bo
         const glm::vec4 world = item.localToWorld.m * glm::vec4(local.center.glm() + offset, 1.0f);
         lo = glm::min(lo, glm::vec3(world));
         hi = glm::max(hi, glm::vec3(world));
-        if (viewProjection) {
-            const glm::vec4 clip = viewProjection->m * world;
-            outside[0] += clip.x < -clip.w;
-            outside[1] += clip.x > clip.w;
-            outside[2] += clip.y < -clip.w;
-            outside[3] += clip.y > clip.w;
-            outside[4] += clip.z < -clip.w;
-            outside[5] += clip.z > clip.w;
-        }
+        const glm::vec4 clip = viewProjection.m * world;
+        outside[0] += clip.x < -clip.w;
+        outside[1] += clip.x > clip.w;
+        outside[2] += clip.y < -clip.w;
+        outside[3] += clip.y > clip.w;
+        outside[4] += clip.z < -clip.w;
+        outside[5] += clip.z > clip.w;
     }
     clipOutside = false;
     for (int count : outside) {
         clipOutside = clipOutside || count == 8;
     }
     return Bounds::FromMinMax(Vector3(lo), Vector3(hi));
+}
+
+std::uint32_t GeometryVersion(const MeshBatch::Item& item) {
+    return item.deformer ? item.deformedVersion : item.mesh->version();
 }
 
 }  // namespace
@@ -84,71 +80,52 @@ void MeshBatch::Finish(const Matrix4x4* viewProjection) {
         const Texture* tb = items_[b].texture.get();
         return ta != tb ? std::less<const Texture*>()(ta, tb) : a < b;
     });
-    vertices_.clear();
-    indices_.clear();
-    ranges_.clear();
+    draws_.clear();
+    triangles_ = 0;
     bounds_.resize(items_.size());
+    if (turnedBoxes_.size() < items_.size()) {
+        turnedBoxes_.resize(items_.size());
+    }
     for (int index : order_) {
         const Item& item = items_[index];
         if (item.boundedByMesh && viewProjection) {
             bool outside = false;
-            bounds_[index] = WorldBox(item, viewProjection, outside);
+            bounds_[index] = WorldBox(item, *viewProjection, outside);
             if (outside) {
                 continue;
             }
         }
-        if (ranges_.empty() || ranges_.back().texture != item.texture) {
-            ranges_.push_back({item.texture, static_cast<int>(indices_.size()), 0});
-        }
-        const std::size_t before = indices_.size();
-        Write(item, bounds_[index]);
-        ranges_.back().indexCount += static_cast<int>(indices_.size() - before);
+        bounds_[index] = VertexBox(item, turnedBoxes_[index]);
+        const glm::mat3 linear(item.localToWorld.m);
+        Draw draw;
+        draw.item = &item;
+        draw.normalMatrix = glm::transpose(glm::inverse(linear));
+        draw.uvOffset = WrapTextureOffset(item.uvOffset);
+        draw.mirrored = glm::determinant(linear) < 0.0f;
+        draw.triangles = static_cast<int>(item.mesh->triangles().size() / 3);
+        triangles_ += draw.triangles;
+        draws_.push_back(draw);
     }
 }
 
-void MeshBatch::Write(const Item& item, Bounds& bounds) {
+Bounds MeshBatch::VertexBox(const Item& item, TurnedBox& cached) const {
     const glm::mat4& m = item.localToWorld.m;
-    // Normals go through the inverse transpose, so non-uniform scale keeps them perpendicular.
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
-    const Mesh& mesh = *item.mesh;
-    const auto& positions = *item.vertices;
-    const bool hasNormals = item.normals && !item.normals->empty();
-    const bool hasColors = !mesh.colors().empty();
-    const bool hasUv = !mesh.uv().empty();
-    const Vector2 offset = WrapTextureOffset(item.uvOffset);
-    const std::size_t first = vertices_.size();
-    vertices_.resize(first + positions.size());
-    MeshVertex* out = vertices_.data() + first;
-
-    glm::vec3 lo(INFINITY);
-    glm::vec3 hi(-INFINITY);
-    for (std::size_t i = 0; i < positions.size(); ++i, ++out) {
-        const glm::vec3 p = glm::vec3(m * glm::vec4(positions[i].glm(), 1.0f));
-        const glm::vec3 n =
-            normalMatrix * (hasNormals ? (*item.normals)[i].glm() : glm::vec3(0, 1, 0));
-        const Color c = hasColors ? mesh.colors()[i] * item.tint : item.tint;
-        const Vector2 uv = hasUv ? mesh.uv()[i] : Vector2::zero();
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-        *out = {{p.x, p.y, p.z},
-                {n.x, n.y, n.z},
-                {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
-                {uv.x * item.uvScale.x + offset.x, uv.y * item.uvScale.y + offset.y}};
+    const glm::mat3 linear(m);
+    const std::uint32_t version = GeometryVersion(item);
+    if (cached.mesh != item.mesh || cached.deformer != item.deformer || cached.version != version ||
+        cached.linear != linear) {
+        glm::vec3 lo(INFINITY);
+        glm::vec3 hi(-INFINITY);
+        for (const Vector3& position : *item.vertices) {
+            const glm::vec3 p =
+                linear[0] * position.x + linear[1] * position.y + linear[2] * position.z;
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        cached = {item.mesh, version, item.deformer, linear, lo, hi};
     }
-    bounds = Bounds::FromMinMax(Vector3(lo.x, lo.y, lo.z), Vector3(hi.x, hi.y, hi.z));
-
-    // A mirroring transform turns the triangles inside out; swapping two corners turns them back.
-    const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
-    const auto& triangles = mesh.triangles();
-    const std::size_t firstIndex = indices_.size();
-    indices_.resize(firstIndex + triangles.size() / 3 * 3);
-    std::uint32_t* index = indices_.data() + firstIndex;
-    const auto base = static_cast<std::uint32_t>(first);
-    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3, index += 3) {
-        index[0] = base + static_cast<std::uint32_t>(triangles[t]);
-        index[1] = base + static_cast<std::uint32_t>(triangles[mirrored ? t + 2 : t + 1]);
-        index[2] = base + static_cast<std::uint32_t>(triangles[mirrored ? t + 1 : t + 2]);
-    }
+    const glm::vec3 move(m[3]);
+    return Bounds::FromMinMax(Vector3(cached.lo + move), Vector3(cached.hi + move));
 }
 
 }  // namespace Engine::Gl

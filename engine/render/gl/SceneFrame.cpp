@@ -26,7 +26,7 @@ std::shared_ptr<const Texture> MainTexture(const Material& material) {
     return nullptr;
 }
 
-MeshBatch::Item MaterialItem(const Renderer& renderer, const Mesh* mesh,
+MeshBatch::Item MaterialItem(const Renderer& renderer, const std::shared_ptr<Mesh>& mesh,
                              const Matrix4x4& localToWorld) {
     MeshBatch::Item item;
     item.mesh = mesh;
@@ -122,7 +122,7 @@ void SceneFrame::AddMeshes(GameObject& object) {
             continue;
         }
         if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
-            const Mesh* mesh = skinned->sharedMesh();
+            const std::shared_ptr<Mesh>& mesh = skinned->sharedMeshHandle();
             if (!mesh) {
                 continue;
             }
@@ -131,14 +131,16 @@ void SceneFrame::AddMeshes(GameObject& object) {
             // Reading the blend recomputes it only when a weight or the mesh changed.
             item.vertices = &skinned->blendedVertices();
             item.normals = &skinned->blendedNormals();
+            item.deformer = skinned;
+            item.deformedVersion = skinned->blendedVersion();
             item.boundedByMesh = false;
             meshes_.Add(item);
         } else if (dynamic_cast<MeshRenderer*>(renderer)) {
             const auto* filter = object.GetComponent<MeshFilter>();
-            const Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
-            if (!mesh) {
+            if (!filter || !filter->sharedMesh()) {
                 continue;
             }
+            const std::shared_ptr<Mesh>& mesh = filter->sharedMeshHandle();
             MeshBatch::Item item =
                 MaterialItem(*renderer, mesh, object.transform()->localToWorldMatrix());
             item.vertices = &mesh->vertices();

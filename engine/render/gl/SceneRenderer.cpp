@@ -32,6 +32,10 @@ bool SceneRenderer::Init(std::string* error) {
     }
     backgroundUniforms_ = {background_.Uniform("uTop"), background_.Uniform("uBottom")};
     litUniforms_ = {lit_.Uniform("uViewProjection"),
+                    lit_.Uniform("uModel"),
+                    lit_.Uniform("uNormalMatrix"),
+                    lit_.Uniform("uTint"),
+                    lit_.Uniform("uUvTransform"),
                     lit_.Uniform("uTexture"),
                     lit_.Uniform("uToLight"),
                     lit_.Uniform("uLightColor"),
@@ -42,11 +46,6 @@ bool SceneRenderer::Init(std::string* error) {
     spriteViewProjection_ = sprite_.Uniform("uViewProjection");
 
     glGenVertexArrays(1, &emptyArray_);
-    meshBuffer_.Init(sizeof(MeshVertex),
-                     {{0, 3, GL_FLOAT, false, offsetof(MeshVertex, position)},
-                      {1, 3, GL_FLOAT, false, offsetof(MeshVertex, normal)},
-                      {2, 4, GL_UNSIGNED_BYTE, true, offsetof(MeshVertex, color)},
-                      {3, 2, GL_FLOAT, false, offsetof(MeshVertex, uv)}});
     spriteBuffer_.Init(sizeof(SpriteVertex),
                        {{0, 3, GL_FLOAT, false, offsetof(SpriteVertex, position)},
                         {1, 3, GL_FLOAT, false, offsetof(SpriteVertex, shape)},
@@ -98,7 +97,7 @@ void SceneRenderer::DrawBackground(FrameStats& stats) {
 // are the front ones.
 void SceneRenderer::DrawMeshes(FrameStats& stats) {
     const MeshBatch& batch = frame_.meshes();
-    if (batch.indices().empty()) {
+    if (batch.draws().empty()) {
         return;
     }
     glEnable(GL_DEPTH_TEST);
@@ -120,15 +119,34 @@ void SceneRenderer::DrawMeshes(FrameStats& stats) {
     const Vector3 eye = frame_.cameraPosition();
     glUniform3f(litUniforms_.cameraPosition, eye.x, eye.y, eye.z);
 
-    meshBuffer_.Upload(batch.vertices().data(), batch.vertices().size_bytes(),
-                       batch.indices().data(), batch.indices().size_bytes());
     glActiveTexture(GL_TEXTURE0);
-    for (const MeshRange& range : batch.ranges()) {
-        glBindTexture(GL_TEXTURE_2D, textures_.Get(range.texture));
-        glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(range.firstIndex * sizeof(std::uint32_t)));
-        stats.Draw(range.indexCount / 3);
+    meshes_.BeginFrame();
+    GLuint boundTexture = 0;
+    bool mirrored = false;
+    for (const MeshBatch::Draw& draw : batch.draws()) {
+        if (const GLuint texture = textures_.Get(draw.item->texture); texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            boundTexture = texture;
+        }
+        if (draw.mirrored != mirrored) {
+            glFrontFace(draw.mirrored ? GL_CCW : GL_CW);
+            mirrored = draw.mirrored;
+        }
+        const GLsizei indices = meshes_.Bind(draw, stats);
+        SetItemUniforms(draw);
+        glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
+        stats.Draw(draw.triangles);
     }
+    glFrontFace(GL_CW);
+}
+
+void SceneRenderer::SetItemUniforms(const MeshBatch::Draw& draw) {
+    const MeshBatch::Item& item = *draw.item;
+    glUniformMatrix4fv(litUniforms_.model, 1, GL_FALSE, glm::value_ptr(item.localToWorld.m));
+    glUniformMatrix3fv(litUniforms_.normalMatrix, 1, GL_FALSE, glm::value_ptr(draw.normalMatrix));
+    glUniform4f(litUniforms_.tint, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+    glUniform4f(litUniforms_.uvTransform, item.uvScale.x, item.uvScale.y, draw.uvOffset.x,
+                draw.uvOffset.y);
 }
 
 // After the opaque scene, tested against its depth but not writing it, so the discs blend
@@ -153,9 +171,11 @@ void SceneRenderer::DrawSprites(FrameStats& stats) {
         SpriteQuadIndices(spriteIndexQuads_, spriteIndices_);
         spriteBuffer_.Upload(batch.vertices().data(), batch.vertices().size_bytes(),
                              spriteIndices_.data(), spriteIndices_.size() * sizeof(std::uint32_t));
+        stats.Wrote(spriteIndices_.size() * sizeof(std::uint32_t));
     } else {
         spriteBuffer_.UploadVertices(batch.vertices().data(), batch.vertices().size_bytes());
     }
+    stats.Wrote(batch.vertices().size_bytes());
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
     stats.Draw(quads * 2);
     glDepthMask(GL_TRUE);

@@ -6,6 +6,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/gl/FrameStats.h"
+#include "engine/render/gl/MeshCache.h"
 #include "engine/render/gl/Program.h"
 #include "engine/render/gl/SceneFrame.h"
 #include "engine/render/gl/StreamBuffer.h"
@@ -30,8 +31,9 @@ struct SceneLook {
 };
 
 // Draws the 3D part of a frame through the world's active camera: the gradient sky, the lit
-// meshes (one call per texture), then the blob shadows and particles (one call). With no
-// active camera it clears to black. Leaves depth testing, culling and blending off.
+// meshes (one call each, from buffers kept on the GPU, grouped by texture), then the blob
+// shadows and particles (one call). With no active camera it clears to black. Leaves depth
+// testing, culling and blending off.
 class SceneRenderer {
 public:
     SceneRenderer() = default;
@@ -45,10 +47,12 @@ public:
     SceneLook look;
     const SceneFrame& frame() const { return frame_; }
     const TextureCache& textures() const { return textures_; }
+    const MeshCache& meshes() const { return meshes_; }
 
 private:
     void DrawBackground(FrameStats& stats);
     void DrawMeshes(FrameStats& stats);
+    void SetItemUniforms(const MeshBatch::Draw& draw);
     void DrawSprites(FrameStats& stats);
 
     SceneFrame frame_;
@@ -61,6 +65,10 @@ private:
     } backgroundUniforms_;
     struct {
         GLint viewProjection = -1;
+        GLint model = -1;
+        GLint normalMatrix = -1;
+        GLint tint = -1;
+        GLint uvTransform = -1;
         GLint texture = -1;
         GLint toLight = -1;
         GLint lightColor = -1;
@@ -71,7 +79,7 @@ private:
     } litUniforms_;
     GLint spriteViewProjection_ = -1;
     GLuint emptyArray_ = 0;
-    StreamBuffer meshBuffer_;
+    MeshCache meshes_;
     StreamBuffer spriteBuffer_;
     std::vector<std::uint32_t> spriteIndices_;
     int spriteIndexQuads_ = 0;

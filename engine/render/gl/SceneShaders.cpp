@@ -32,6 +32,10 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uTint;
+uniform vec4 uUvTransform;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
@@ -40,15 +44,18 @@ uniform vec3 uCameraPosition;
 out vec4 vLit;
 out vec2 vUv;
 void main() {
-    vec3 n = aNormal * inversesqrt(max(dot(aNormal, aNormal), 1e-12));
-    vec3 toEye = normalize(uCameraPosition - aPosition);
+    vec3 position = (uModel * vec4(aPosition, 1.0)).xyz;
+    vec3 normal = uNormalMatrix * aNormal;
+    vec3 n = normal * inversesqrt(max(dot(normal, normal), 1e-12));
+    vec3 toEye = normalize(uCameraPosition - position);
     float wrap = dot(n, uToLight) * 0.5 + 0.5;
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 light = ambient + uLightColor * (wrap * wrap);
     float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0);
-    vLit = vec4(aColor.rgb * light, rim);
-    vUv = aUv;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vec3 color = clamp(aColor.rgb * uTint.rgb, 0.0, 1.0);
+    vLit = vec4(color * light, rim);
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProjection * vec4(position, 1.0);
 }
 )";
 

@@ -11,8 +11,9 @@ namespace Engine::Gl::SceneShaders {
 extern const std::string_view kBackgroundVertex;
 extern const std::string_view kBackgroundFragment;
 
-// World-space vertices (MeshVertex) lit by one directional light, a sky and ground ambient and
-// a rim; vertex colour times the texture.
+// A mesh's own vertices (MeshVertex) carried to the world by its transform, lit by one
+// directional light, a sky and ground ambient and a rim; vertex colour times the material's
+// tint times the texture.
 extern const std::string_view kLitVertex;
 extern const std::string_view kLitFragment;
 

@@ -228,9 +228,10 @@ void UiRenderer::Render(World& world, int framebufferWidth, int framebufferHeigh
     const UiVertex* vertices = batch_.vertices().data();
     for (int first = 0; first < quads; first += kQuadsPerDraw) {
         const int count = std::min(kQuadsPerDraw, quads - first);
-        glBufferSubData(GL_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(sizeof(UiVertex) * 4 * std::size_t(count)),
+        const std::size_t bytes = sizeof(UiVertex) * 4 * std::size_t(count);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
                         vertices + std::size_t(first) * 4);
+        stats.Wrote(bytes);
         glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
         stats.Draw(count * 2);
     }

@@ -108,15 +108,37 @@ TEST_F(GlSceneTest, the_sky_is_a_gradient_from_the_background_colour_up) {
     EXPECT_GT(top.Brightness(), bottom.Brightness() + 60);
 }
 
+// The colour is the vertex colour times the material's, on the outside of the box however its
+// transform turns it; a mirroring scale too.
 TEST_F(GlSceneTest, a_box_facing_the_light_shows_its_own_colour) {
-    AddModel({0, 1, 0}, Box({1.5f, 1.5f, 1.5f}, Color{0.9f, 0.3f, 0.2f, 1.0f}));
-    const Gl::FrameStats stats = Draw();
-    EXPECT_EQ(stats.drawCalls, 2);
-    EXPECT_EQ(stats.triangles, 1 + 12);
-    const Pixel front = context->At(kWidth / 2, kHeight / 2);
-    EXPECT_NEAR(front.r, 230, 30);
-    EXPECT_NEAR(front.g, 77, 20);
-    EXPECT_NEAR(front.b, 51, 20);
+    const Color orange{0.9f, 0.3f, 0.2f, 1.0f};
+    const struct {
+        const char* name;
+        Color vertices;
+        Color material;
+        Vector3 scale;
+    } cases[] = {
+        {"vertex colour", orange, Color::white(), Vector3::one()},
+        {"material colour", Color::white(), orange, Vector3::one()},
+        {"both", Color{1.0f, 0.6f, 0.4f, 1.0f}, Color{0.9f, 0.5f, 0.5f, 1.0f}, Vector3::one()},
+        {"mirrored", orange, Color::white(), Vector3{-1, 1, 1}},
+        {"upside down", orange, Color::white(), Vector3{1, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto material = std::make_shared<Material>();
+        material->SetColor(c.material);
+        GameObject* box = AddModel({0, 1, 0}, Box({1.5f, 1.5f, 1.5f}, c.vertices), material);
+        box->transform()->SetLocalScale(c.scale);
+        const Gl::FrameStats stats = Draw();
+        EXPECT_EQ(stats.drawCalls, 2);
+        EXPECT_EQ(stats.triangles, 1 + 12);
+        const Pixel front = context->At(kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(front.r, 230, 30);
+        EXPECT_NEAR(front.g, 77, 20);
+        EXPECT_NEAR(front.b, 51, 20);
+        box->SetActive(false);
+    }
 }
 
 TEST_F(GlSceneTest, faces_turned_away_from_the_light_are_darker_but_not_black) {
@@ -183,7 +205,8 @@ TEST_F(GlSceneTest, a_blob_shadow_darkens_the_floor_under_an_object) {
     camera->transform()->SetPosition({0, 3, -3});
     camera->transform()->LookAt({0, 0, 0});
     const Gl::FrameStats stats = Draw();
-    EXPECT_EQ(stats.drawCalls, 3);
+    // The sky, the floor, the box, the shadow.
+    EXPECT_EQ(stats.drawCalls, 4);
     ASSERT_EQ(renderer.frame().shadows().size(), 1u);
     const Pixel under = context->At(kWidth / 2, kHeight / 2);
     const Pixel beside = context->At(kWidth - 3, kHeight / 2);
@@ -209,20 +232,65 @@ TEST_F(GlSceneTest, particles_blend_over_the_scene_as_soft_discs) {
     EXPECT_GT(edge.b, centre.b + 40);
 }
 
-TEST_F(GlSceneTest, a_level_sized_scene_draws_in_a_handful_of_calls) {
+// What does not change stays on the GPU: a level's meshes are written on the first frame and
+// then only drawn while their objects move, until one of them is edited.
+TEST_F(GlSceneTest, a_level_sized_scene_is_written_once_and_then_only_drawn) {
     auto belt = std::make_shared<Texture>("belt", 4, 16);
     belt->Fill(Color::white());
+    std::vector<GameObject*> boxes;
+    std::vector<std::shared_ptr<Mesh>> meshes;
     for (int i = 0; i < 60; ++i) {
         auto material = std::make_shared<Material>();
         if (i % 10 == 0) {
             material->SetTexture(Material::kMainTex, belt);
         }
         material->SetColor(Color{0.1f * (i % 10), 0.5f, 0.5f, 1.0f});
-        AddModel({(i % 8) * 0.5f - 1.75f, 0.3f, (i / 8) * 0.6f + 2.0f},
-                 Box({0.4f, 0.4f, 0.4f}, Color::white()), material);
+        meshes.push_back(Box({0.4f, 0.4f, 0.4f}, Color::white()));
+        boxes.push_back(AddModel({(i % 8) * 0.5f - 1.75f, 0.3f, (i / 8) * 0.6f + 2.0f},
+                                 meshes.back(), material));
     }
-    const Gl::FrameStats stats = Draw();
-    // The sky, the untextured meshes, the belt-textured meshes; no floor, so no shadows.
-    EXPECT_EQ(stats.drawCalls, 3);
-    EXPECT_EQ(stats.triangles, 1 + 60 * 12);
+    const Gl::FrameStats first = Draw();
+    // The sky, then one call per mesh; no floor, so no shadows.
+    EXPECT_EQ(first.drawCalls, 1 + 60);
+    EXPECT_EQ(first.triangles, 1 + 60 * 12);
+    EXPECT_EQ(renderer.meshes().uploads(), 60);
+    EXPECT_GT(first.bufferBytes, 0u);
+    for (int frame = 1; frame <= 10; ++frame) {
+        for (GameObject* box : boxes) {
+            box->transform()->Translate({0.0f, 0.0f, 0.01f});
+        }
+        boxes[frame]->transform()->SetRotation(Quaternion::Euler({0.0f, 9.0f * frame, 0.0f}));
+        EXPECT_EQ(Draw().bufferBytes, 0u) << "frame " << frame;
+    }
+    EXPECT_EQ(renderer.meshes().uploads(), 60);
+
+    meshes[7]->SetColors(std::vector<Color>(24, Color::green()));
+    EXPECT_GT(Draw().bufferBytes, 0u);
+    EXPECT_EQ(renderer.meshes().uploads(), 61);
+    EXPECT_EQ(renderer.meshes().size(), 60);
+}
+
+// A blend-shape mesh is written whole once; after that a change of its blend writes its
+// positions and normals, and nothing is written while the blend holds still.
+TEST_F(GlSceneTest, a_blend_shape_renderer_writes_its_vertices_only_when_its_blend_changes) {
+    auto mesh = Box({1.0f, 1.0f, 1.0f}, Color{0.9f, 0.3f, 0.2f, 1.0f});
+    mesh->AddBlendShape("fat", std::vector<Vector3>(24, Vector3{0.0f, 0.6f, 0.0f}));
+    GameObject* object = GameObject::Create("blob");
+    object->transform()->SetPosition({0, 0.2f, 0});
+    auto* blob = object->AddComponent<SkinnedMeshRenderer>();
+    blob->SetSharedMesh(mesh);
+    blob->SetSharedMaterial(std::make_shared<Material>());
+    Draw();
+    const int x = kWidth / 2;
+    const int y = kHeight / 2 + 6;
+    EXPECT_GT(context->At(x, y).b, context->At(x, y).r);
+    EXPECT_EQ(Draw().bufferBytes, 0u);
+
+    blob->SetBlendShapeWeight(0, 100.0f);
+    // Positions and normals, the normals as the mesh has them.
+    EXPECT_EQ(Draw().bufferBytes, 24 * 2 * sizeof(Vector3));
+    // Grown upwards over the sky.
+    EXPECT_GT(context->At(x, y).r, context->At(x, y).b);
+    EXPECT_EQ(Draw().bufferBytes, 0u);
+    EXPECT_EQ(renderer.meshes().uploads(), 1);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/render/gl/MeshBatch.h"
 
@@ -20,21 +21,23 @@ std::shared_ptr<Mesh> Triangle(Color color = Color::white()) {
     return mesh;
 }
 
-MeshBatch::Item ItemOf(const Mesh& mesh, const Matrix4x4& localToWorld = Matrix4x4::identity()) {
+MeshBatch::Item ItemOf(const std::shared_ptr<Mesh>& mesh,
+                       const Matrix4x4& localToWorld = Matrix4x4::identity()) {
     MeshBatch::Item item;
-    item.mesh = &mesh;
-    item.vertices = &mesh.vertices();
-    item.normals = &mesh.normals();
+    item.mesh = mesh;
+    item.vertices = &mesh->vertices();
+    item.normals = &mesh->normals();
     item.localToWorld = localToWorld;
     return item;
 }
 
-Vector3 Position(const Gl::MeshVertex& v) {
-    return {v.position[0], v.position[1], v.position[2]};
+// Where the draw puts a vertex of its mesh, and which way the normal there points.
+Vector3 Position(const MeshBatch::Draw& draw, int vertex) {
+    return draw.item->localToWorld.MultiplyPoint((*draw.item->vertices)[vertex]);
 }
 
-Vector3 Normal(const Gl::MeshVertex& v) {
-    return Vector3{v.normal[0], v.normal[1], v.normal[2]}.normalized();
+Vector3 Normal(const MeshBatch::Draw& draw, int vertex) {
+    return Vector3(draw.normalMatrix * (*draw.item->normals)[vertex].glm()).normalized();
 }
 
 void ExpectNear(const Vector3& actual, const Vector3& expected) {
@@ -52,33 +55,27 @@ TEST(MeshBatchTest, items_are_grouped_by_texture_and_keep_their_order_within_a_t
     auto belt = std::make_shared<Texture>("belt", 1, 1);
     MeshBatch batch;
     batch.Begin();
-    batch.Add(ItemOf(*red));
-    MeshBatch::Item textured = ItemOf(*green);
+    batch.Add(ItemOf(red));
+    MeshBatch::Item textured = ItemOf(green);
     textured.texture = belt;
     batch.Add(textured);
-    batch.Add(ItemOf(*blue));
+    batch.Add(ItemOf(blue));
     batch.Finish();
 
-    ASSERT_EQ(batch.ranges().size(), 2u);
+    ASSERT_EQ(batch.draws().size(), 3u);
     EXPECT_EQ(batch.triangleCount(), 3);
-    int covered = 0;
-    for (const Gl::MeshRange& range : batch.ranges()) {
-        EXPECT_EQ(range.firstIndex, covered);
-        covered += range.indexCount;
-    }
-    EXPECT_EQ(covered, 9);
-    const Gl::MeshRange& plain = batch.ranges()[0].texture ? batch.ranges()[1] : batch.ranges()[0];
-    ASSERT_EQ(plain.indexCount, 6);
-    const auto first = batch.vertices()[batch.indices()[plain.firstIndex]];
-    const auto second = batch.vertices()[batch.indices()[plain.firstIndex + 3]];
-    EXPECT_EQ(first.color[0], 255);  // red before blue, as added
-    EXPECT_EQ(second.color[2], 255);
+    // The two plain ones side by side, red before blue as added; the textured one apart.
+    const auto draws = batch.draws();
+    const std::size_t plain = draws[0].item->texture ? 1 : 0;
+    EXPECT_EQ(draws[plain].item->mesh, red);
+    EXPECT_EQ(draws[plain + 1].item->mesh, blue);
+    EXPECT_EQ(draws[plain == 0 ? 2 : 0].item->mesh, green);
 }
 
-TEST(MeshBatchTest, vertices_land_in_the_world_with_the_tint_and_the_texture_transform) {
+TEST(MeshBatchTest, a_draw_carries_its_transform_tint_and_texture_transform_and_its_world_box) {
     auto mesh = Triangle(Color{1.0f, 0.5f, 1.0f, 1.0f});
     MeshBatch::Item item =
-        ItemOf(*mesh, Matrix4x4::TRS({10, 0, 0}, Quaternion::Euler({0, 90, 0}), {2, 2, 2}));
+        ItemOf(mesh, Matrix4x4::TRS({10, 0, 0}, Quaternion::Euler({0, 90, 0}), {2, 2, 2}));
     item.tint = Color{0.5f, 1.0f, 1.0f, 1.0f};
     item.uvScale = {2, 3};
     item.uvOffset = {0.25f, 7.5f};
@@ -87,16 +84,65 @@ TEST(MeshBatchTest, vertices_land_in_the_world_with_the_tint_and_the_texture_tra
     batch.Add(item);
     batch.Finish();
 
-    ASSERT_EQ(batch.vertices().size(), 3u);
+    ASSERT_EQ(batch.draws().size(), 1u);
+    const MeshBatch::Draw& draw = batch.draws()[0];
     // Turned 90 degrees about Y, +X goes to -Z and -Z (the normal) to -X.
-    ExpectNear(Position(batch.vertices()[2]), {10, 0, -2});
-    ExpectNear(Normal(batch.vertices()[0]), {-1, 0, 0});
-    EXPECT_EQ(batch.vertices()[0].color[0], 128);
-    EXPECT_EQ(batch.vertices()[0].color[1], 128);
-    EXPECT_NEAR(batch.vertices()[1].uv[0], 0.25f, 1e-5f);
-    EXPECT_NEAR(batch.vertices()[1].uv[1], 3.5f, 1e-5f);
+    ExpectNear(Position(draw, 2), {10, 0, -2});
+    ExpectNear(Normal(draw, 0), {-1, 0, 0});
+    EXPECT_FLOAT_EQ(draw.item->tint.r, 0.5f);
+    EXPECT_FLOAT_EQ(draw.item->uvScale.y, 3.0f);
+    EXPECT_NEAR(draw.uvOffset.x, 0.25f, 1e-5f);
+    EXPECT_NEAR(draw.uvOffset.y, 0.5f, 1e-5f);
+    EXPECT_FALSE(draw.mirrored);
     ExpectNear(batch.bounds()[0].min(), {10, 0, -2});
     ExpectNear(batch.bounds()[0].max(), {10, 2, 0});
+}
+
+// The box of a drawn item is its vertices' own, kept between frames while only the position
+// changes: it has to follow every other change.
+TEST(MeshBatchTest, the_world_box_follows_the_object_and_its_mesh_from_frame_to_frame) {
+    auto mesh = Triangle();
+    const struct {
+        const char* change;
+        Matrix4x4 localToWorld;
+        std::vector<Vector3> vertices;
+        Vector3 min;
+        Vector3 max;
+    } frames[] = {
+        {"first", Matrix4x4::identity(), {}, {0, 0, 0}, {1, 1, 0}},
+        {"moved",
+         Matrix4x4::TRS({5, 0, 0}, Quaternion::identity(), Vector3::one()),
+         {},
+         {5, 0, 0},
+         {6, 1, 0}},
+        {"turned",
+         Matrix4x4::TRS({5, 0, 0}, Quaternion::Euler({0, 0, 90}), Vector3::one()),
+         {},
+         {4, 0, 0},
+         {5, 1, 0}},
+        {"scaled",
+         Matrix4x4::TRS({5, 0, 0}, Quaternion::identity(), {3, 1, 1}),
+         {},
+         {5, 0, 0},
+         {8, 1, 0}},
+        {"edited",
+         Matrix4x4::TRS({5, 0, 0}, Quaternion::identity(), {3, 1, 1}),
+         {{0, 0, 0}, {0, 2, 0}, {1, 0, 0}},
+         {5, 0, 0},
+         {8, 2, 0}},
+    };
+    MeshBatch batch;
+    for (const auto& frame : frames) {
+        if (!frame.vertices.empty()) {
+            mesh->SetVertices(frame.vertices);
+        }
+        batch.Begin();
+        batch.Add(ItemOf(mesh, frame.localToWorld));
+        batch.Finish();
+        SCOPED_TRACE(frame.change);
+        ExpectNear(batch.bounds()[0].min(), frame.min);
+        ExpectNear(batch.bounds()[0].max(), frame.max);
+    }
 }
 
 TEST(MeshBatchTest, normals_stay_perpendicular_under_non_uniform_scale) {
@@ -109,12 +155,12 @@ TEST(MeshBatchTest, normals_stay_perpendicular_under_non_uniform_scale) {
     mesh->SetTriangles({0, 1, 2});
     MeshBatch batch;
     batch.Begin();
-    batch.Add(ItemOf(*mesh, Matrix4x4::TRS({}, Quaternion::identity(), {0.1f, 1, 1})));
+    batch.Add(ItemOf(mesh, Matrix4x4::TRS({}, Quaternion::identity(), {0.1f, 1, 1})));
     batch.Finish();
 
-    const auto& v = batch.vertices();
-    const Vector3 edge = Position(v[2]) - Position(v[0]);
-    EXPECT_NEAR(Vector3::Dot(edge.normalized(), Normal(v[0])), 0.0f, 1e-5f);
+    const MeshBatch::Draw& draw = batch.draws()[0];
+    const Vector3 edge = Position(draw, 2) - Position(draw, 0);
+    EXPECT_NEAR(Vector3::Dot(edge.normalized(), Normal(draw, 0)), 0.0f, 1e-5f);
 }
 
 TEST(MeshBatchTest, a_mirroring_transform_keeps_the_front_face_towards_its_normal) {
@@ -122,15 +168,17 @@ TEST(MeshBatchTest, a_mirroring_transform_keeps_the_front_face_towards_its_norma
     for (const Vector3 scale : {Vector3{1, 1, 1}, Vector3{-1, 1, 1}, Vector3{1, -1, -1}}) {
         MeshBatch batch;
         batch.Begin();
-        batch.Add(ItemOf(*mesh, Matrix4x4::TRS({}, Quaternion::identity(), scale)));
+        batch.Add(ItemOf(mesh, Matrix4x4::TRS({}, Quaternion::identity(), scale)));
         batch.Finish();
-        const auto& v = batch.vertices();
-        const auto& i = batch.indices();
-        const Vector3 a = Position(v[i[0]]);
+        const MeshBatch::Draw& draw = batch.draws()[0];
+        const auto& i = mesh->triangles();
+        const Vector3 a = Position(draw, i[0]);
         // In left-handed space, clockwise seen from the front means the cross product of the
-        // edges points along the normal, towards the viewer.
-        const Vector3 winding = Vector3::Cross(Position(v[i[1]]) - a, Position(v[i[2]]) - a);
-        EXPECT_GT(Vector3::Dot(winding, Normal(v[0])), 0.0f) << scale.x << " " << scale.y;
+        // edges points along the normal, towards the viewer; a mirrored draw takes the
+        // counter-clockwise faces as its front.
+        const Vector3 winding = Vector3::Cross(Position(draw, i[1]) - a, Position(draw, i[2]) - a);
+        const bool clockwiseFront = Vector3::Dot(winding, Normal(draw, 0)) > 0.0f;
+        EXPECT_NE(clockwiseFront, draw.mirrored) << scale.x << " " << scale.y;
     }
 }
 
@@ -138,11 +186,11 @@ TEST(MeshBatchTest, items_whose_lists_do_not_fit_the_mesh_are_skipped) {
     auto mesh = Triangle();
     const std::vector<Vector3> shortList{{0, 0, 0}};
     const std::vector<Vector3> none;
-    MeshBatch::Item wrongVertices = ItemOf(*mesh);
+    MeshBatch::Item wrongVertices = ItemOf(mesh);
     wrongVertices.vertices = &shortList;
-    MeshBatch::Item wrongNormals = ItemOf(*mesh);
+    MeshBatch::Item wrongNormals = ItemOf(mesh);
     wrongNormals.normals = &shortList;
-    MeshBatch::Item noNormals = ItemOf(*mesh);
+    MeshBatch::Item noNormals = ItemOf(mesh);
     noNormals.normals = &none;
     MeshBatch batch;
     batch.Begin();
@@ -153,7 +201,8 @@ TEST(MeshBatchTest, items_whose_lists_do_not_fit_the_mesh_are_skipped) {
     batch.Finish();
 
     EXPECT_EQ(batch.triangleCount(), 1);
-    ExpectNear(Normal(batch.vertices()[0]), {0, 1, 0});
+    ASSERT_EQ(batch.draws().size(), 1u);
+    EXPECT_TRUE(batch.draws()[0].item->normals->empty());
 }
 
 TEST(MeshBatchTest, a_texture_offset_wraps_into_one_repeat) {
@@ -178,14 +227,14 @@ TEST(MeshBatchTest, items_outside_the_view_are_left_out_but_keep_their_world_box
     const Matrix4x4 viewProjection = Matrix4x4::Perspective(60.0f, 1.0f, 0.3f, 100.0f);
     MeshBatch batch;
     batch.Begin();
-    batch.Add(ItemOf(*mesh, Matrix4x4::TRS({0, 0, 5}, Quaternion::identity(), Vector3::one())));
-    batch.Add(ItemOf(*mesh, Matrix4x4::TRS({0, 0, -5}, Quaternion::identity(), Vector3::one())));
-    batch.Add(ItemOf(*mesh, Matrix4x4::TRS({50, 0, 5}, Quaternion::identity(), Vector3::one())));
+    batch.Add(ItemOf(mesh, Matrix4x4::TRS({0, 0, 5}, Quaternion::identity(), Vector3::one())));
+    batch.Add(ItemOf(mesh, Matrix4x4::TRS({0, 0, -5}, Quaternion::identity(), Vector3::one())));
+    batch.Add(ItemOf(mesh, Matrix4x4::TRS({50, 0, 5}, Quaternion::identity(), Vector3::one())));
     // Straddling the left edge of the view: kept.
-    batch.Add(ItemOf(*mesh, Matrix4x4::TRS({-3.4f, 0, 5}, Quaternion::identity(), {2, 1, 1})));
+    batch.Add(ItemOf(mesh, Matrix4x4::TRS({-3.4f, 0, 5}, Quaternion::identity(), {2, 1, 1})));
     // Behind the camera too, but its vertices are not bounded by the mesh: kept.
     MeshBatch::Item shaped =
-        ItemOf(*mesh, Matrix4x4::TRS({0, 0, -5}, Quaternion::identity(), Vector3::one()));
+        ItemOf(mesh, Matrix4x4::TRS({0, 0, -5}, Quaternion::identity(), Vector3::one()));
     shaped.boundedByMesh = false;
     batch.Add(shaped);
     batch.Finish(&viewProjection);

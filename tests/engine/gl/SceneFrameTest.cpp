@@ -109,15 +109,15 @@ TEST_F(SceneFrameTest, the_material_colour_and_its_queasy_blend_tint_the_mesh) {
     Material* material = AddModel("shown", {0, 0, 0})->material();
     material->SetColor(Color{0.5f, 0.5f, 0.5f, 1.0f});
     ASSERT_TRUE(frame.Gather(world, 540, 960));
-    EXPECT_EQ(frame.meshes().vertices()[0].color[1], 128);
-    const Gl::MeshVertex calm = frame.meshes().vertices()[0];
+    const Color calm = frame.meshes().draws()[0].item->tint;
+    EXPECT_FLOAT_EQ(calm.g, 0.5f);
 
     material->SetFloat(Shader::PropertyToID("_Texture2Impact"), 1.0f);
     ASSERT_TRUE(frame.Gather(world, 540, 960));
-    const Gl::MeshVertex queasy = frame.meshes().vertices()[0];
-    EXPECT_LT(queasy.color[0], calm.color[0]);
-    EXPECT_LT(queasy.color[2], calm.color[2]);
-    EXPECT_GE(queasy.color[1], queasy.color[0]);
+    const Color queasy = frame.meshes().draws()[0].item->tint;
+    EXPECT_LT(queasy.r, calm.r);
+    EXPECT_LT(queasy.b, calm.b);
+    EXPECT_GE(queasy.g, queasy.r);
 }
 
 TEST_F(SceneFrameTest, particles_of_active_systems_follow_the_shadows) {

@@ -129,6 +129,21 @@ TEST_F(SkinnedTest, blending_runs_only_when_read_after_a_weight_changed) {
     EXPECT_EQ(renderer->blendedVersion(), first + 1);
 }
 
+// A renderer's GPU copy of a blend is known by the renderer's address and the version: one
+// made where another was destroyed must not pass for it.
+TEST_F(SkinnedTest, no_two_renderers_blend_to_the_same_version) {
+    renderer->blendedVertices();
+    const auto first = renderer->blendedVersion();
+    auto* other = GameObject::Create("other head")->AddComponent<SkinnedMeshRenderer>();
+    other->SetSharedMesh(renderer->sharedMeshHandle());
+    other->blendedVertices();
+    EXPECT_NE(other->blendedVersion(), first);
+    renderer->SetBlendShapeWeight(0, 40.0f);
+    renderer->blendedVertices();
+    EXPECT_NE(renderer->blendedVersion(), other->blendedVersion());
+    EXPECT_NE(renderer->blendedVersion(), first);
+}
+
 TEST_F(SkinnedTest, editing_the_mesh_blends_again) {
     renderer->SetBlendShapeWeight(0, 100.0f);
     renderer->blendedVertices();
