@@ -44,6 +44,7 @@ public:
     // The size the scene was drawn at in the last frame.
     int sceneWidth() const { return sceneWidth_; }
     int sceneHeight() const { return sceneHeight_; }
+    const SceneTarget& sceneTarget() const { return *target_; }
 
 private:
     std::unique_ptr<SceneRenderer> scene_;

@@ -1,5 +1,7 @@
 #include "engine/render/gl/SceneTarget.h"
 
+#include <algorithm>
+
 namespace Engine::Gl {
 
 SceneTarget::~SceneTarget() {
@@ -31,7 +33,15 @@ bool SceneTarget::Bind(GLuint output, int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-        complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        complete_ = width <= checkedWidth_ && height <= checkedHeight_;
+        if (!complete_) {
+            ++checks_;
+            complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        }
+        if (complete_) {
+            checkedWidth_ = std::max(checkedWidth_, width);
+            checkedHeight_ = std::max(checkedHeight_, height);
+        }
         width_ = width;
         height_ = height;
     }

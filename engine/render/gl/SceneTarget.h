@@ -6,7 +6,11 @@ namespace Engine::Gl {
 
 // Where the 3D scene is drawn when it is drawn below the framebuffer's resolution: a colour
 // and a depth buffer of the scene's size, stretched over the whole framebuffer afterwards. The
-// buffers are made on first use and remade only when the size changes.
+// buffers are made on first use and remade only when the size changes. The driver is asked
+// whether they make a complete framebuffer only for a size larger than any it has accepted:
+// in a browser that question waits for the GPU to finish every frame queued, and buffers of
+// the same formats and no larger are complete too, so the render scale going down and up
+// again never waits.
 class SceneTarget {
 public:
     SceneTarget() = default;
@@ -19,6 +23,8 @@ public:
     bool Bind(GLuint output, int width, int height);
     // Stretches what was drawn over the whole of `output`, smoothed, and binds `output`.
     void StretchOver(GLuint output, int outputWidth, int outputHeight);
+    // How many times the driver was asked whether the buffers are complete.
+    int checks() const { return checks_; }
 
 private:
     void Release();
@@ -29,6 +35,10 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool complete_ = false;
+    // The largest size accepted as complete.
+    int checkedWidth_ = 0;
+    int checkedHeight_ = 0;
+    int checks_ = 0;
 };
 
 }  // namespace Engine::Gl

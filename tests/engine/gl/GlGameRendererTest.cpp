@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Render.h"
 #include "engine/render/gl/GameRenderer.h"
+#include "engine/render/gl/SceneTarget.h"
 #include "engine/ui/UI.h"
 #include "tests/engine/gl/OffscreenGl.h"
 
@@ -110,4 +111,16 @@ TEST_F(GlGameRendererTest, the_scene_scale_keeps_within_its_bounds_and_a_full_sc
     EXPECT_EQ(renderer->sceneWidth(), kWidth / 4);
     Draw(1.0f);
     EXPECT_GT(context->At(kWidth / 2, kHeight / 2).r, 150);
+}
+
+// In a browser the framebuffer check waits for the GPU: asked once for the largest scene so
+// far, not at every step of the render scale.
+TEST_F(GlGameRendererTest, the_scene_scale_going_down_and_up_again_checks_the_target_once) {
+    for (float scale : {0.75f, 0.5f, 0.25f, 0.5f, 0.75f}) {
+        Draw(scale);
+        EXPECT_GT(context->At(kWidth / 2, kHeight / 2).r, 150) << scale;
+    }
+    EXPECT_EQ(renderer->sceneTarget().checks(), 1);
+    Draw(0.9f);
+    EXPECT_EQ(renderer->sceneTarget().checks(), 2);
 }
