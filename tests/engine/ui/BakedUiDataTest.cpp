@@ -115,6 +115,15 @@ TEST(BakedGlyphTest, a_field_in_the_bake_is_taken_for_its_font_size_and_glyph_on
     ASSERT_NE(font, nullptr);
     Engine::GlyphField made;
     ASSERT_TRUE(font->GlyphDistanceField(U'A', 48.0f, 6, made));
+    ByteWriter madeBytes;
+    WriteBaked(madeBytes, made);
+    Engine::GlyphField readBack;
+    ByteReader reader(madeBytes.bytes);
+    ASSERT_TRUE(ReadBaked(reader, readBack) && reader.AtEnd());
+    EXPECT_EQ(readBack.values, made.values);
+    EXPECT_EQ(readBack.width, made.width);
+    EXPECT_EQ(readBack.left, made.left);
+    EXPECT_EQ(readBack.bottom, made.bottom);
     Engine::BakedData::StartRecording();
     Engine::GlyphField recorded;
     font->GlyphDistanceField(U'A', 48.0f, 6, recorded);
@@ -125,7 +134,7 @@ TEST(BakedGlyphTest, a_field_in_the_bake_is_taken_for_its_font_size_and_glyph_on
     EXPECT_NE(key.find("DejaVuSans-Bold.ttf/"), std::string::npos) << key;
     EXPECT_EQ(key.substr(key.size() - 8), "/48/6/65") << key;
 
-    Engine::GlyphField marked{2, 1, -1, 3, {7, 9}};
+    Engine::GlyphField marked{2, 2, -1, 3, {7, 9, 200, 3}};
     ByteWriter writer;
     WriteBaked(writer, marked);
     entries.begin()->second = writer.bytes;
