@@ -232,6 +232,9 @@ bool WebHost::Start(std::string* error) {
     startup_.scene = emscripten_get_now() - begun;
     InstallCallbacks();
     emscripten_set_main_loop_arg(RunFrame, this, 0, false);
+    // The first frame is drawn now, not at the next animation frame: the browser shows it at
+    // its next paint either way.
+    Frame();
     return true;
 }
 
