@@ -11,9 +11,8 @@
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
-#ifndef GULPO_BAKE_STAMP
-#define GULPO_BAKE_STAMP "unstamped"
-#endif
+// GULPO_BAKE_STAMP, written by the build (engine/core/BakeStamp.cmake).
+#include "BakeStamp.h"
 
 namespace Engine {
 

@@ -117,7 +117,8 @@ public:
 
     static constexpr std::uint32_t kFormat = 1;
 
-    // What made this program: a file from another build is stale.
+    // What made this program: a hash of the code that makes the data and the compiler's version.
+    // A file of another stamp is stale.
     static std::string_view Stamp();
 
     // Reads the file for the rest of the run; false, logged, when it cannot be used.
