@@ -17,11 +17,14 @@ namespace {
 // What the game writes into its texts in play, beside the texts the screens are built with: the
 // level, the counts and sums of the success screen, the balance (abbreviated past a thousand)
 // and its changes.
-constexpr std::string_view kWrittenInPlay = "0123456789 LEVEL Healthy: /\nJunk: X= Balance: +-.KMB";
+constexpr std::string_view kWrittenInPlay = "0123456789 LEVEL Healthy: /Junk: X= Balance: +-.KMB";
 
+// The glyphs of `text`; a line break is no glyph.
 void Add(std::set<char32_t>& glyphs, std::string_view text) {
     for (char c : text) {
-        glyphs.insert(static_cast<char32_t>(static_cast<unsigned char>(c)));
+        if (c != '\n') {
+            glyphs.insert(static_cast<char32_t>(static_cast<unsigned char>(c)));
+        }
     }
 }
 
