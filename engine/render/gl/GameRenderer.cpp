@@ -27,7 +27,7 @@ GameRenderer::GameRenderer()
 GameRenderer::~GameRenderer() = default;
 
 bool GameRenderer::Init(std::string* error) {
-    return scene_->Init(error) && ui_->Init(error);
+    return scene_->Init(error) && ui_->Init(error) && target_->Init(error);
 }
 
 void GameRenderer::SetSceneScale(float scale) {
@@ -42,6 +42,7 @@ void GameRenderer::Render(World& world, int framebufferWidth, int framebufferHei
     if (scaled && target_->Bind(output_, sceneWidth_, sceneHeight_)) {
         scene_->Render(world, sceneWidth_, sceneHeight_, lastFrame_);
         target_->StretchOver(output_, framebufferWidth, framebufferHeight);
+        lastFrame_.Draw(1);
     } else {
         sceneWidth_ = framebufferWidth;
         sceneHeight_ = framebufferHeight;

@@ -98,4 +98,22 @@ void main() {
 }
 )";
 
+const std::string_view kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = corner * 0.5 + 0.5;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const std::string_view kStretchFragment = R"(
+uniform sampler2D uScene;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
+}
+)";
+
 }  // namespace Engine::Gl::SceneShaders

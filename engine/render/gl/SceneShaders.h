@@ -21,4 +21,9 @@ extern const std::string_view kLitFragment;
 extern const std::string_view kSpriteVertex;
 extern const std::string_view kSpriteFragment;
 
+// The scene drawn at a smaller resolution, stretched over the framebuffer by one full-screen
+// triangle made from gl_VertexID, filtered bilinearly.
+extern const std::string_view kStretchVertex;
+extern const std::string_view kStretchFragment;
+
 }  // namespace Engine::Gl::SceneShaders

@@ -2,16 +2,32 @@
 
 #include <algorithm>
 
+#include "engine/render/gl/SceneShaders.h"
+
 namespace Engine::Gl {
 
 SceneTarget::~SceneTarget() {
     Release();
+    if (emptyArray_ != 0) {
+        glDeleteVertexArrays(1, &emptyArray_);
+    }
+}
+
+bool SceneTarget::Init(std::string* error) {
+    if (!stretch_.Build("stretch", SceneShaders::kStretchVertex, SceneShaders::kStretchFragment,
+                        error)) {
+        return false;
+    }
+    stretch_.Use();
+    glUniform1i(stretch_.Uniform("uScene"), 0);
+    glGenVertexArrays(1, &emptyArray_);
+    return true;
 }
 
 void SceneTarget::Release() {
     if (framebuffer_ != 0) {
         glDeleteFramebuffers(1, &framebuffer_);
-        glDeleteRenderbuffers(1, &color_);
+        glDeleteTextures(1, &color_);
         glDeleteRenderbuffers(1, &depth_);
     }
     framebuffer_ = color_ = depth_ = 0;
@@ -23,15 +39,20 @@ bool SceneTarget::Bind(GLuint output, int width, int height) {
     if (framebuffer_ == 0 || width != width_ || height != height_) {
         Release();
         glGenFramebuffers(1, &framebuffer_);
-        glGenRenderbuffers(1, &color_);
+        glGenTextures(1, &color_);
         glGenRenderbuffers(1, &depth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindTexture(GL_TEXTURE_2D, color_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
         complete_ = width <= checkedWidth_ && height <= checkedHeight_;
         if (!complete_) {
@@ -50,11 +71,17 @@ bool SceneTarget::Bind(GLuint output, int width, int height) {
 }
 
 void SceneTarget::StretchOver(GLuint output, int outputWidth, int outputHeight) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, outputWidth, outputHeight, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, output);
+    glViewport(0, 0, outputWidth, outputHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    stretch_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glBindVertexArray(emptyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 }  // namespace Engine::Gl

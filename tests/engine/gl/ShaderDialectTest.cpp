@@ -107,6 +107,7 @@ TEST(ShaderDialectTest, the_scene_shaders_compile_as_glsl_es_3_00) {
     EXPECT_EQ(BuildEs(kBackgroundVertex, kBackgroundFragment), "");
     EXPECT_EQ(BuildEs(kLitVertex, kLitFragment), "");
     EXPECT_EQ(BuildEs(kSpriteVertex, kSpriteFragment), "");
+    EXPECT_EQ(BuildEs(kStretchVertex, kStretchFragment), "");
     // The check itself: GLSL 3.30 converts an int to a float by itself, ES 3.00 refuses to.
     EXPECT_NE(BuildEs("void main() { float one = 1; gl_Position = vec4(one); }",
                       "out vec4 c; void main() { c = vec4(1.0); }"),
