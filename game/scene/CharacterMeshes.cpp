@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -239,18 +240,24 @@ Vector3 SickMaskDelta(HeadShape shape, Vector3 rest) {
     }
 }
 
+// The meshes' lists are sized first and filled by index: in the browser every push_back that
+// may throw is a call out through JavaScript and back, thousands of them at start-up.
 std::vector<Vector3> HeadDeltas(HeadShape shape, const Mesh& head, int maskStart) {
-    std::vector<Vector3> deltas;
-    for (const HeadRow& row : HeadRows()) {
+    const std::vector<HeadRow>& rows = HeadRows();
+    std::vector<Vector3> deltas(rows.size() * (kHeadColumns + 1));
+    std::size_t next = 0;
+    for (const HeadRow& row : rows) {
         for (int j = 0; j <= kHeadColumns; ++j) {
             const float phi = -2.0f * kPi * static_cast<float>(j) / kHeadColumns;
-            deltas.push_back(HeadShapeDelta(shape, row, phi));
+            deltas[next++] = HeadShapeDelta(shape, row, phi);
         }
     }
     // The ears ride along with the skull.
-    deltas.resize(static_cast<std::size_t>(maskStart));
-    for (std::size_t i = static_cast<std::size_t>(maskStart); i < head.vertices().size(); ++i) {
-        deltas.push_back(SickMaskDelta(shape, head.vertices()[i]));
+    const auto mask = static_cast<std::size_t>(maskStart);
+    deltas.resize(mask);
+    deltas.resize(std::max(mask, head.vertices().size()));
+    for (std::size_t i = mask; i < head.vertices().size(); ++i) {
+        deltas[i] = SickMaskDelta(shape, head.vertices()[i]);
     }
     return deltas;
 }
@@ -270,9 +277,9 @@ std::shared_ptr<Mesh> BuildHead() {
     AddEars(b);
     const int mask = b.vertexCount();
     AddSickMask(b);
-    std::vector<Vector3> positions;
-    for (const Vertex& v : b.vertices()) {
-        positions.push_back(v.position);
+    std::vector<Vector3> positions(b.vertices().size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        positions[i] = b.vertices()[i].position;
     }
     const std::vector<Vector3> normals = SmoothNormals(positions, b.triangles());
     for (std::size_t i = 0; i < static_cast<std::size_t>(skin); ++i) {
@@ -322,10 +329,11 @@ std::shared_ptr<Mesh> BuildMouth() {
     });
     // The gush rests shrunk to nothing behind the tongue.
     const Vector3 hidden = InMouth({0.0f, 0.0f, 0.1f});
-    std::vector<Vector3> thrown;
-    for (std::size_t i = static_cast<std::size_t>(gush); i < b.vertices().size(); ++i) {
+    const auto first = static_cast<std::size_t>(gush);
+    std::vector<Vector3> thrown(b.vertices().size() - std::min(first, b.vertices().size()));
+    for (std::size_t i = first; i < b.vertices().size(); ++i) {
         Vertex& v = b.vertices()[i];
-        thrown.push_back(v.position);
+        thrown[i - first] = v.position;
         v.position = hidden + (v.position - GushPath(0.0f)) * 0.05f;
     }
     auto mouth = b.Finish("CharacterMouth");
@@ -412,9 +420,9 @@ std::shared_ptr<Mesh> BuildBody() {
     limbStarts.push_back(b.vertexCount());
     auto body = b.Finish("CharacterBody");
 
-    std::vector<Vector3> fat;
-    for (int i = 0; i < trunk; ++i) {
-        fat.push_back(BodySwell(body->vertices()[static_cast<std::size_t>(i)]));
+    std::vector<Vector3> fat(static_cast<std::size_t>(std::max(trunk, 0)));
+    for (std::size_t i = 0; i < fat.size(); ++i) {
+        fat[i] = BodySwell(body->vertices()[i]);
     }
     for (std::size_t limb = 0; limb + 1 < limbStarts.size(); ++limb) {
         const Vector3 move = BodySwell(kLimbs[limb].anchor);

@@ -65,19 +65,18 @@ void MeshBuilder::Stretch(int first, Vector3 scale) {
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Finish(std::string name) const {
-    std::vector<Vector3> positions;
-    std::vector<Vector3> normals;
-    std::vector<Color> colors;
-    std::vector<Vector2> uv;
-    positions.reserve(vertices_.size());
-    normals.reserve(vertices_.size());
-    colors.reserve(vertices_.size());
-    uv.reserve(vertices_.size());
-    for (const Vertex& v : vertices_) {
-        positions.push_back(v.position);
-        normals.push_back(v.normal);
-        colors.push_back(v.color);
-        uv.push_back(v.uv);
+    // Sized first and filled by index: in the browser every push_back that may throw is a call
+    // out through JavaScript and back.
+    const std::size_t count = vertices_.size();
+    std::vector<Vector3> positions(count);
+    std::vector<Vector3> normals(count);
+    std::vector<Color> colors(count);
+    std::vector<Vector2> uv(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        positions[i] = vertices_[i].position;
+        normals[i] = vertices_[i].normal;
+        colors[i] = vertices_[i].color;
+        uv[i] = vertices_[i].uv;
     }
     auto mesh = std::make_shared<Mesh>(std::move(name));
     mesh->SetVertices(std::move(positions));
@@ -201,10 +200,9 @@ namespace {
 // group. Sorting the cells instead of hashing them keeps start-up free of a hash table's
 // allocations and probes, a good part of the character's making.
 std::vector<int> WeldGroups(const std::vector<Vector3>& positions, std::size_t& groupCount) {
-    std::vector<std::pair<std::uint64_t, int>> cells;
-    cells.reserve(positions.size());
+    std::vector<std::pair<std::uint64_t, int>> cells(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        cells.emplace_back(WeldKey(positions[i]), static_cast<int>(i));
+        cells[i] = {WeldKey(positions[i]), static_cast<int>(i)};
     }
     std::sort(cells.begin(), cells.end());
     std::vector<int> groups(positions.size());
@@ -240,10 +238,9 @@ std::vector<Vector3> SmoothNormals(const std::vector<Vector3>& positions,
             sums[static_cast<std::size_t>(groups[corner])] += area;
         }
     }
-    std::vector<Vector3> normals;
-    normals.reserve(positions.size());
-    for (int group : groups) {
-        normals.push_back(sums[static_cast<std::size_t>(group)].normalized());
+    std::vector<Vector3> normals(positions.size());
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        normals[i] = sums[static_cast<std::size_t>(groups[i])].normalized();
     }
     return normals;
 }

@@ -73,12 +73,13 @@ void VertexAttribute(GLuint index, GLint size, GLenum type, bool normalized, std
 }
 
 std::vector<std::uint16_t> QuadIndices() {
-    std::vector<std::uint16_t> indices;
-    indices.reserve(std::size_t(UiRenderer::kQuadsPerDraw) * 6);
+    // Filled by index: in the browser each push_back would be a call out through JavaScript.
+    std::vector<std::uint16_t> indices(std::size_t(UiRenderer::kQuadsPerDraw) * 6);
+    std::size_t next = 0;
     for (int quad = 0; quad < UiRenderer::kQuadsPerDraw; ++quad) {
         const auto first = static_cast<std::uint16_t>(quad * 4);
         for (int corner : {0, 1, 2, 0, 2, 3}) {
-            indices.push_back(static_cast<std::uint16_t>(first + corner));
+            indices[next++] = static_cast<std::uint16_t>(first + corner);
         }
     }
     return indices;
