@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/web/WebHost.h"
+#include "engine/core/BakedData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -114,6 +115,10 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
           {"canvas", host.startupTimes().canvas},
           {"scene", host.startupTimes().scene},
           {"firstFrame", host.startupTimes().firstFrame}}},
+        {"bake",
+         {{"entries", Engine::BakedData::size()},
+          {"compared", Engine::BakedData::checked().compared},
+          {"differing", Engine::BakedData::checked().differing}}},
         {"renderScale", host.renderScale()},
         {"sceneWidth", host.sceneWidth()},
         {"stepMs", host.stepMilliseconds()},

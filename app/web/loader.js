@@ -188,6 +188,9 @@
     progress.style.width = '100%';
     var wasm = loaded[0];
     window.Module = {
+      // For the browser tests: with ?check-bake every baked entry the page takes is also made
+      // and the two compared (window.gulpo.state().bake).
+      arguments: /[?&]check-bake(&|$)/.test(location.search) ? ['--check-bake'] : [],
       canvas: document.getElementById('canvas'),
       preinitializedWebGLContext: context,
       instantiateWasm: function (imports, done) {

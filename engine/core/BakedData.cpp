@@ -43,6 +43,16 @@ Recorder& Recording() {
     return recorder;
 }
 
+struct Checker {
+    bool on = false;
+    BakedData::Checked checked;
+};
+
+Checker& Checking() {
+    static Checker checker;
+    return checker;
+}
+
 }  // namespace
 
 // FNV-1a taken a 64-bit word at a time (the last word padded with zeros): eight times fewer
@@ -220,6 +230,34 @@ bool BakedData::recording() {
 
 void BakedData::Keep(std::string_view key, std::vector<std::uint8_t> data) {
     Recording().entries.insert_or_assign(std::string(key), std::move(data));
+}
+
+void BakedData::StartChecking() {
+    Checking() = Checker{true, {}};
+}
+
+BakedData::Checked BakedData::StopChecking() {
+    Checked checked = std::move(Checking().checked);
+    Checking() = Checker{};
+    return checked;
+}
+
+bool BakedData::checking() {
+    return Checking().on;
+}
+
+void BakedData::Compare(std::string_view key, std::span<const std::uint8_t> baked,
+                        const std::vector<std::uint8_t>& made) {
+    Checked& checked = Checking().checked;
+    ++checked.compared;
+    if (!std::equal(baked.begin(), baked.end(), made.begin(), made.end())) {
+        Log::Error("baked entry " + std::string(key) + " differs from what start-up makes");
+        checked.differing.emplace_back(key);
+    }
+}
+
+const BakedData::Checked& BakedData::checked() {
+    return Checking().checked;
 }
 
 std::vector<std::uint8_t> BakedData::Pack(const Entries& entries, std::string_view stamp) {

@@ -141,6 +141,19 @@ public:
     static bool recording();
     static void Keep(std::string_view key, std::vector<std::uint8_t> data);
 
+    // While checking, every entry taken from the bake is made as well and the two compared: the
+    // page's test sees so that the data it ships is what its own start-up would make.
+    struct Checked {
+        std::size_t compared = 0;
+        std::vector<std::string> differing;
+    };
+    static void StartChecking();
+    static Checked StopChecking();
+    static bool checking();
+    static void Compare(std::string_view key, std::span<const std::uint8_t> baked,
+                        const std::vector<std::uint8_t>& made);
+    static const Checked& checked();
+
     // The file holding `entries`, as Use reads it.
     static std::vector<std::uint8_t> Pack(const Entries& entries, std::string_view stamp = Stamp());
     // The body checksum of the file.
@@ -163,6 +176,11 @@ T BakedOr(std::string_view key, Make&& make) {
         ByteReader reader(*data);
         T value{};
         if (ReadBaked(reader, value) && reader.AtEnd()) {
+            if (BakedData::checking()) {
+                ByteWriter writer;
+                WriteBaked(writer, make());
+                BakedData::Compare(key, *data, writer.bytes);
+            }
             return value;
         }
         BakedData::Refuse(key);

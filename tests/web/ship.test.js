@@ -75,7 +75,7 @@ async function openPhone(screen, options = {}) {
   return { context, page, errors };
 }
 
-const { firstFrame } = gamePage;
+const { firstFrame, state } = gamePage;
 const waitFor = (page, check, what, timeout = 60000) =>
   gamePage.waitFor(page, check, what, timeout, 100);
 
@@ -234,6 +234,21 @@ test('the single file plays from file:// and asks for nothing', async () => {
   assert.deepEqual(asked, [], 'no request');
   assert.deepEqual(errors, []);
   console.log(`single file: ${size} bytes`);
+  await context.close();
+});
+
+// The sprites and glyph fields baked at build time, each also made as the page's start-up and
+// play make them (?check-bake): not one differs.
+test('the baked start-up data the page ships is what its own start-up makes', async () => {
+  const { context, page, errors } = await openPhone(phone);
+  await firstFrame(page, origin + '/?check-bake');
+  await playALevel(page, 1, phone);
+  const { bake } = await state(page);
+  assert.ok(bake.entries > 0, 'the page reads its baked data');
+  assert.ok(bake.compared > 0, `entries compared: ${bake.compared} of ${bake.entries}`);
+  assert.deepEqual(bake.differing, []);
+  assert.deepEqual(errors, []);
+  console.log(`baked data: ${bake.compared} of ${bake.entries} entries taken and made alike`);
   await context.close();
 });
 

@@ -85,6 +85,7 @@ struct BakedDataTest : testing::Test {
     ~BakedDataTest() override {
         BakedData::UseNone();
         BakedData::StopRecording();
+        BakedData::StopChecking();
         Engine::Log::SetEcho(true);
     }
 
@@ -112,6 +113,23 @@ TEST_F(BakedDataTest, packed_entries_are_used_in_place_of_making_them) {
     EXPECT_EQ(Get("made/a/2").name, "made");
     EXPECT_EQ(makes, 1);
     EXPECT_TRUE(log.entries.empty());
+}
+
+// Checking makes each entry taken from the bake as well: one that its maker would make
+// otherwise is named, and the baked value is still the one used.
+TEST_F(BakedDataTest, checking_names_a_baked_entry_unlike_what_its_maker_makes) {
+    BakedData::Entries entries = TwoEntries();
+    entries.emplace("made/c/7", Encoded({"made", {7}}));
+    ASSERT_TRUE(BakedData::UseBytes(BakedData::Pack(entries, kStamp), "test", kStamp));
+    BakedData::StartChecking();
+    EXPECT_EQ(Get("made/a/1").name, "a");
+    EXPECT_EQ(Get("made/c/7").name, "made");
+    Get("made/not/baked");
+    const BakedData::Checked checked = BakedData::StopChecking();
+    EXPECT_EQ(checked.compared, 2u);
+    EXPECT_EQ(checked.differing, std::vector<std::string>{"made/a/1"});
+    EXPECT_EQ(log.entries.size(), 1u);
+    EXPECT_FALSE(BakedData::checking());
 }
 
 TEST_F(BakedDataTest, recording_keeps_what_was_made_and_packs_it_as_read_back) {
