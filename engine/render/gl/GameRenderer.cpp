@@ -27,7 +27,7 @@ GameRenderer::GameRenderer()
 GameRenderer::~GameRenderer() = default;
 
 bool GameRenderer::Init(std::string* error) {
-    return scene_->Init(error) && ui_->Init(error) && target_->Init(error);
+    return scene_->Init(error) && ui_->Init(error);
 }
 
 void GameRenderer::SetSceneScale(float scale) {

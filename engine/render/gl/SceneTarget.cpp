@@ -1,7 +1,9 @@
 #include "engine/render/gl/SceneTarget.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/render/gl/SceneShaders.h"
 
 namespace Engine::Gl {
@@ -13,15 +15,20 @@ SceneTarget::~SceneTarget() {
     }
 }
 
-bool SceneTarget::Init(std::string* error) {
-    if (!stretch_.Build("stretch", SceneShaders::kStretchVertex, SceneShaders::kStretchFragment,
-                        error)) {
-        return false;
+bool SceneTarget::MakeProgram() {
+    if (!programTried_) {
+        programTried_ = true;
+        std::string error;
+        if (!stretch_.Build("stretch", SceneShaders::kStretchVertex, SceneShaders::kStretchFragment,
+                            &error)) {
+            Log::Error(error + "; the scene is drawn at full scale");
+            return false;
+        }
+        stretch_.Use();
+        glUniform1i(stretch_.Uniform("uScene"), 0);
+        glGenVertexArrays(1, &emptyArray_);
     }
-    stretch_.Use();
-    glUniform1i(stretch_.Uniform("uScene"), 0);
-    glGenVertexArrays(1, &emptyArray_);
-    return true;
+    return emptyArray_ != 0;
 }
 
 void SceneTarget::Release() {
@@ -36,6 +43,10 @@ void SceneTarget::Release() {
 }
 
 bool SceneTarget::Bind(GLuint output, int width, int height) {
+    if (!MakeProgram()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, output);
+        return false;
+    }
     if (framebuffer_ == 0 || width != width_ || height != height_) {
         Release();
         glGenFramebuffers(1, &framebuffer_);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/Program.h"
 
@@ -10,11 +8,12 @@ namespace Engine::Gl {
 // Where the 3D scene is drawn when it is drawn below the framebuffer's resolution: a colour
 // texture and a depth buffer of the scene's size, stretched over the whole framebuffer
 // afterwards by one bilinear full-screen draw (a software GPU draws it several times faster
-// than it blits a scaled framebuffer). The buffers are made on first use and remade only when
-// the size changes. The driver is asked whether they make a complete framebuffer only for a
-// size larger than any it has accepted: in a browser that question waits for the GPU to finish
-// every frame queued, and buffers of the same formats and no larger are complete too, so the
-// render scale going down and up again never waits.
+// than it blits a scaled framebuffer). The buffers and the stretching program are made on first
+// use, so a game that always draws at full scale compiles nothing for them, and the buffers
+// are remade only when the size changes. The driver is asked whether they make a complete
+// framebuffer only for a size larger than any it has accepted: in a browser that question waits for
+// the GPU to finish every frame queued, and buffers of the same formats and no larger are complete
+// too, so the render scale going down and up again never waits.
 class SceneTarget {
 public:
     SceneTarget() = default;
@@ -22,11 +21,9 @@ public:
     SceneTarget(const SceneTarget&) = delete;
     SceneTarget& operator=(const SceneTarget&) = delete;
 
-    // Call once the context is current. False, with the reason in `error`, when the stretching
-    // program cannot be built.
-    bool Init(std::string* error);
     // Binds the target at `width` x `height` for drawing. False when the driver cannot make it
-    // (the caller then draws straight into its output).
+    // or the stretching program (the caller then draws straight into its output; a program that
+    // does not build is logged once).
     bool Bind(GLuint output, int width, int height);
     // Stretches what was drawn over the whole of `output`, smoothed, and binds `output`. Leaves
     // depth testing, culling and blending off.
@@ -35,9 +32,11 @@ public:
     int checks() const { return checks_; }
 
 private:
+    bool MakeProgram();
     void Release();
 
     Program stretch_;
+    bool programTried_ = false;
     GLuint emptyArray_ = 0;
     GLuint framebuffer_ = 0;
     GLuint color_ = 0;
