@@ -244,11 +244,15 @@ bool WebHost::OpenCanvas(std::string* error) {
         return false;
     }
     // The page's loader has made the WebGL 2 context already (no alpha, no antialiasing, a depth
-    // buffer); the window takes it over.
+    // buffer) and its drawing buffer at the game's size; the window takes both over as they are,
+    // since a window of another size would make the drawing buffer anew, twice.
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    window_ = glfwCreateWindow(1, 1, "Gulpo", nullptr, nullptr);
+    int width = 0;
+    int height = 0;
+    emscripten_get_canvas_element_size(kCanvas, &width, &height);
+    window_ = glfwCreateWindow(std::max(1, width), std::max(1, height), "Gulpo", nullptr, nullptr);
     if (!window_) {
         *error = "This browser has no WebGL 2, which the game needs.";
         return false;
