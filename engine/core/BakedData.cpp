@@ -162,14 +162,13 @@ std::string_view BakedData::Stamp() {
 }
 
 bool BakedData::Use(const std::filesystem::path& file) {
-    std::optional<std::string> read = ReadFileBytes(file.string());
-    if (!read) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileData(file.string());
+    if (!bytes) {
         UseNone();
         Refused(file.string(), "it cannot be read");
         return false;
     }
-    std::vector<std::uint8_t> bytes(read->begin(), read->end());
-    if (!UseBytes(std::move(bytes), file.string())) {
+    if (!UseBytes(std::move(*bytes), file.string())) {
         return false;
     }
     Log::Info("baked data: " + file.string() + ", " + std::to_string(size()) + " entries");

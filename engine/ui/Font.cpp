@@ -98,12 +98,11 @@ Font::Font(std::string path, std::vector<unsigned char> bytes)
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Read(const std::string& path) {
-    std::optional<std::string> read = ReadFileBytes(path);
-    if (!read) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileData(path);
+    if (!bytes) {
         return nullptr;
     }
-    std::vector<unsigned char> bytes(read->begin(), read->end());
-    std::unique_ptr<Font> font(new Font(path, std::move(bytes)));
+    std::unique_ptr<Font> font(new Font(path, std::move(*bytes)));
     Data& data = *font->data_;
     const unsigned char* start = data.bytes.data();
     int offset = stbtt_GetFontOffsetForIndex(start, 0);

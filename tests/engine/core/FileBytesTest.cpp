@@ -31,7 +31,9 @@ TEST_F(FileBytesTest, a_file_reads_back_byte_for_byte_whatever_its_size_and_cont
         longer.push_back(static_cast<char>(i * 31 % 256));
     }
     for (const std::string& bytes : {std::string(), std::string("a\0b\r\n\xff", 6), longer}) {
-        EXPECT_EQ(Engine::ReadFileBytes(Write("file.bin", bytes)), bytes)
+        const std::string path = Write("file.bin", bytes);
+        EXPECT_EQ(Engine::ReadFileBytes(path), bytes) << bytes.size() << " bytes";
+        EXPECT_EQ(Engine::ReadFileData(path), std::vector<std::uint8_t>(bytes.begin(), bytes.end()))
             << bytes.size() << " bytes";
     }
 }
@@ -39,6 +41,7 @@ TEST_F(FileBytesTest, a_file_reads_back_byte_for_byte_whatever_its_size_and_cont
 TEST_F(FileBytesTest, a_missing_file_or_a_folder_reads_as_nothing) {
     EXPECT_FALSE(Engine::ReadFileBytes((folder_ / "missing.json").string()));
     EXPECT_FALSE(Engine::ReadFileBytes(folder_.path().string()));
+    EXPECT_FALSE(Engine::ReadFileData(folder_.path().string()));
 }
 
 }  // namespace
