@@ -15,7 +15,9 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-function serve(root) {
+function serve(folder) {
+  // Resolved, so that a folder given with `..` in it still contains the files asked for.
+  const root = path.resolve(folder);
   const served = [];
   const posts = [];
   const server = http.createServer((request, response) => {
