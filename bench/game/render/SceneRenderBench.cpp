@@ -71,16 +71,25 @@ private:
     Bench::PlayedGame played_;
 };
 
-void BM_RenderSubmissionDuringALevel(benchmark::State& state) {
+// Whether the hidden window is there and `renderer` starts in it; else the benchmark is skipped,
+// saying why.
+bool ReadyToRender(benchmark::State& state, Engine::Gl::GameRenderer& renderer) {
     if (!HiddenWindow::Shared().ready()) {
         state.SkipWithError("no display for an OpenGL 3.3 context (run under xvfb-run)");
-        return;
+        return false;
     }
-    Game game;
-    Engine::Gl::GameRenderer renderer;
     std::string error;
     if (!renderer.Init(&error)) {
         state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void BM_RenderSubmissionDuringALevel(benchmark::State& state) {
+    Game game;
+    Engine::Gl::GameRenderer renderer;
+    if (!ReadyToRender(state, renderer)) {
         return;
     }
     // The first frames make the GL objects and grow the buffers.
@@ -124,15 +133,9 @@ BENCHMARK(BM_RenderSubmissionDuringALevel)
 // in the main thread's CPU time, with the wait for the GPU (glFinish) outside the timing. Heap
 // allocations of the whole frame are reported.
 void BM_FrameOfPlayDuringALevel(benchmark::State& state) {
-    if (!HiddenWindow::Shared().ready()) {
-        state.SkipWithError("no display for an OpenGL 3.3 context (run under xvfb-run)");
-        return;
-    }
     Game game;
     Engine::Gl::GameRenderer renderer;
-    std::string error;
-    if (!renderer.Init(&error)) {
-        state.SkipWithError(error.c_str());
+    if (!ReadyToRender(state, renderer)) {
         return;
     }
     for (int i = 0; i < 3; ++i) {
