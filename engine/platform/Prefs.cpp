@@ -12,10 +12,14 @@ namespace {
 // nothing (no such key).
 using Guess = std::optional<int>;
 
-// The installed backend, the values it refused (nothing: a deletion), the keys it could not read
-// with what their callers were handed instead, and whether saving has stopped.
+// The installed backend, what it is known to hold (read or written; nothing: no such key), the
+// values it refused (nothing: a deletion), the keys it could not read with what their callers
+// were handed instead, and whether saving has stopped. The game is the store's only user (one
+// copy per data folder, one tab per browser), so a value once read or written is read from
+// memory after: the per-frame reads never reach the backend.
 struct Store {
     std::unique_ptr<PrefsBackend> backend = std::make_unique<MemoryPrefs>();
+    std::map<std::string, std::optional<int>, std::less<>> known;
     std::map<std::string, std::optional<int>, std::less<>> unsaved;
     std::map<std::string, Guess, std::less<>> unread;
     bool failing = false;
@@ -73,6 +77,7 @@ Basis CheckBasis(Store& store, std::string_view key) {
     }
     const bool agrees = Agrees(stored, guess->second);
     store.unread.erase(guess);
+    store.known.insert_or_assign(std::string(key), stored);
     if (agrees) {
         return Basis::Sound;
     }
@@ -104,6 +109,7 @@ bool WriteUnsaved(Store& store) {
             StopSaving(store, e.what());
             return false;
         }
+        store.known.insert_or_assign(it->first, it->second);
         it = store.unsaved.erase(it);
     }
     if (all) {
@@ -125,6 +131,7 @@ void Change(std::string_view key, std::optional<int> value) {
     }
     try {
         Write(*store.backend, key, value);
+        store.known.insert_or_assign(std::string(key), value);
         SavingAgain(store);
     } catch (const std::exception& e) {
         store.unsaved.insert_or_assign(std::string(key), value);
@@ -140,11 +147,15 @@ std::optional<int> Read(std::string_view key, Guess onFailure) {
     if (waiting != store.unsaved.end()) {
         return waiting->second;
     }
+    if (auto known = store.known.find(key); known != store.known.end()) {
+        return known->second;
+    }
     try {
         std::optional<int> value = store.backend->Get(key);
         if (auto guess = store.unread.find(key); guess != store.unread.end()) {
             store.unread.erase(guess);
         }
+        store.known.emplace(std::string(key), value);
         return value;
     } catch (const std::exception& e) {
         if (!store.readFailureSaid) {
@@ -214,6 +225,7 @@ bool Prefs::CanSave() {
 void Prefs::Install(std::unique_ptr<PrefsBackend> backend) {
     Store& store = TheStore();
     store.backend = std::move(backend);
+    store.known.clear();
     store.unsaved.clear();
     store.unread.clear();
     store.failing = false;

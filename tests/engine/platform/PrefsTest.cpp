@@ -98,6 +98,33 @@ TEST_F(PrefsTest, a_refused_write_is_kept_read_back_and_written_when_the_store_t
     EXPECT_EQ(backend.writes, writes + 1);
 }
 
+// The game reads some values every frame: after the first read, or a write, they come from
+// memory. A read that failed is not remembered; the next one asks the backend again.
+TEST_F(PrefsTest, a_value_read_or_written_once_is_read_from_memory_after_and_a_failed_read_is_not) {
+    auto& backend = Prefs::UseBackend(std::make_unique<RefusingPrefs>());
+    backend.refusing = false;
+    backend.stored.Set("level", 4);
+    for (int frame = 0; frame < 100; ++frame) {
+        ASSERT_EQ(Prefs::GetInt("level"), 4);
+        ASSERT_FALSE(Prefs::HasKey("vibro"));
+    }
+    EXPECT_EQ(backend.reads, 2);
+    Prefs::SetInt("level", 5);
+    Prefs::DeleteKey("level");
+    Prefs::SetInt("coins", 9);
+    EXPECT_FALSE(Prefs::HasKey("level"));
+    EXPECT_EQ(Prefs::GetInt("coins"), 9);
+    EXPECT_EQ(backend.reads, 2);
+
+    Log::Sink sink;
+    backend.unreadable = true;
+    EXPECT_EQ(Prefs::GetInt("sound", 1), 1);
+    backend.unreadable = false;
+    backend.stored.Set("sound", 0);
+    EXPECT_EQ(Prefs::GetInt("sound", 1), 0);
+    EXPECT_EQ(backend.reads, 4);
+}
+
 TEST_F(PrefsTest, a_write_after_a_failed_read_never_overwrites_the_stored_value_with_a_guess) {
     auto& backend = Prefs::UseBackend(std::make_unique<RefusingPrefs>());
     backend.refusing = false;

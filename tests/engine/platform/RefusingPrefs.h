@@ -10,8 +10,10 @@ public:
     bool unreadable = false;
     Engine::MemoryPrefs stored;
     int writes = 0;
+    int reads = 0;
 
     std::optional<int> Get(std::string_view key) override {
+        ++reads;
         if (unreadable) {
             throw Engine::PrefsError("database is locked");
         }
