@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/World.h"
+#include "engine/core/Time.h"
 
 namespace Engine {
 
@@ -40,10 +40,9 @@ State& Current() {
 }
 
 // The unscaled clock of the running world; plays outside any world (a host's start-up) are all
-// at its start.
+// at its start, where Time reads then.
 float Now() {
-    World* world = World::TryCurrent();
-    return world ? static_cast<float>(world->clock().unscaledTime) : 0.0f;
+    return Time::unscaledTime();
 }
 
 // A free voice, else the one that started longest ago.
