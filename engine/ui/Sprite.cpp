@@ -347,14 +347,22 @@ std::shared_ptr<const Sprite> Gear(int size) {
                 }));
 }
 
+namespace {
+
+// The phone of the vibration icons: a rounded body with its screen cut out, at scale `s`.
+void PaintPhone(Point p, float s, Color& out) {
+    Blend(out, Color::white(), Coverage(RoundBox(p, 18 * s, 32 * s, 6 * s)));
+    Cut(out, Coverage(RoundBox(p, 12 * s, 24 * s, 2 * s)));
+}
+
+}  // namespace
+
 std::shared_ptr<const Sprite> Vibration(int size) {
     const float s = size / 100.0f;
     return Make(
         "Vibration",
         Paint(SpriteKey("Vibration", {BakeNumber(size)}), size, size, [&](Point p, Color& out) {
-            float phone = RoundBox(p, 18 * s, 32 * s, 6 * s);
-            Blend(out, Color::white(), Coverage(phone));
-            Cut(out, Coverage(RoundBox(p, 12 * s, 24 * s, 2 * s)));
+            PaintPhone(p, s, out);
             // Shake marks mirrored on both sides of the phone.
             Point nearMark{std::abs(p.x) - 28 * s, p.y};
             Point farMark{std::abs(p.x) - 38 * s, p.y};
@@ -370,9 +378,7 @@ std::shared_ptr<const Sprite> VibrationOff(int size) {
     return Make(
         "VibrationOff",
         Paint(SpriteKey("VibrationOff", {BakeNumber(size)}), size, size, [&](Point p, Color& out) {
-            float phone = RoundBox(p, 18 * s, 32 * s, 6 * s);
-            Blend(out, Color::white(), Coverage(phone));
-            Cut(out, Coverage(RoundBox(p, 12 * s, 24 * s, 2 * s)));
+            PaintPhone(p, s, out);
             Point along{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
             Cut(out, Coverage(RoundBox(along, 44 * s, 9 * s, 9 * s)));
             Blend(out, Color::white(), Coverage(RoundBox(along, 42 * s, 4 * s, 4 * s)));
