@@ -16,7 +16,8 @@ using Guess = std::optional<int>;
 // values it refused (nothing: a deletion), the keys it could not read with what their callers
 // were handed instead, and whether saving has stopped. The game is the store's only user (one
 // copy per data folder, one tab per browser), so a value once read or written is read from
-// memory after: the per-frame reads never reach the backend.
+// memory after: the per-frame reads never reach the backend. This is the one copy kept; the
+// backends ask their store at every call.
 struct Store {
     std::unique_ptr<PrefsBackend> backend = std::make_unique<MemoryPrefs>();
     std::map<std::string, std::optional<int>, std::less<>> known;
@@ -139,32 +140,52 @@ void Change(std::string_view key, std::optional<int> value) {
     }
 }
 
-// The value of `key`, or `onFailure` when the backend can't read it; such a key stays unread,
-// with the first guess handed out, until a read works.
-std::optional<int> Read(std::string_view key, Guess onFailure) {
-    Store& store = TheStore();
-    auto waiting = store.unsaved.find(key);
-    if (waiting != store.unsaved.end()) {
-        return waiting->second;
-    }
-    if (auto known = store.known.find(key); known != store.known.end()) {
-        return known->second;
-    }
+// Asks the backend for `key` and remembers its answer; false, said once in the log, when it
+// cannot read.
+bool Fetch(Store& store, std::string_view key) {
     try {
-        std::optional<int> value = store.backend->Get(key);
-        if (auto guess = store.unread.find(key); guess != store.unread.end()) {
-            store.unread.erase(guess);
-        }
-        store.known.emplace(std::string(key), value);
-        return value;
+        store.known.insert_or_assign(std::string(key), store.backend->Get(key));
+        return true;
     } catch (const std::exception& e) {
         if (!store.readFailureSaid) {
             store.readFailureSaid = true;
             Log::Error(std::string("prefs: a stored value cannot be read (") + e.what() +
                        "); its default is used");
         }
-        store.unread.try_emplace(std::string(key), onFailure);
+        return false;
+    }
+}
+
+// The value of `key`, or `onFailure` when the backend can't read it. Such a key stays unread,
+// with the first guess handed out, and is not asked again on every read (the belt reads the
+// level each frame): a write of it or the level end's Retry asks again.
+std::optional<int> Read(std::string_view key, Guess onFailure) {
+    Store& store = TheStore();
+    if (auto waiting = store.unsaved.find(key); waiting != store.unsaved.end()) {
+        return waiting->second;
+    }
+    if (auto known = store.known.find(key); known != store.known.end()) {
+        return known->second;
+    }
+    if (store.unread.contains(key)) {
         return onFailure;
+    }
+    if (!Fetch(store, key)) {
+        store.unread.emplace(std::string(key), onFailure);
+        return onFailure;
+    }
+    return store.known.find(key)->second;
+}
+
+// Asks again for the keys the backend could not read, but those with a value waiting: writing
+// that value checks its read first.
+void ReadAgain(Store& store) {
+    for (auto it = store.unread.begin(); it != store.unread.end();) {
+        if (!store.unsaved.contains(it->first) && Fetch(store, it->first)) {
+            it = store.unread.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -209,6 +230,7 @@ void Prefs::DeleteKey(std::string_view key) {
 
 bool Prefs::Retry() {
     Store& store = TheStore();
+    ReadAgain(store);
     if (!store.unsaved.empty()) {
         return WriteUnsaved(store);
     }

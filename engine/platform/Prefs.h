@@ -18,7 +18,7 @@ public:
 };
 
 // Where persisted integers live. Set returns only once the value is durable and throws
-// PrefsError when it is not.
+// PrefsError when it is not. Each call asks the store itself: Prefs keeps what it read.
 class PrefsBackend {
 public:
     virtual ~PrefsBackend() = default;
@@ -49,7 +49,9 @@ private:
 // takes it. Meanwhile CanSave() is false; the change of state is logged once each way (an
 // error when saving stops, a line when it works again), never once per call.
 //
-// A key the backend could not read reads as the caller's default, and a value then written to it
+// A value once read or written is read from memory after, so a value read every frame costs the
+// backend nothing. A key the backend could not read reads as the caller's default and is asked
+// again only at a write of it or at Retry, not at every read; a value then written to it
 // is held back the same way until a read shows the store held that default: a value worked out
 // from a guess never overwrites the player's real one (it is dropped with a logged line).
 class Prefs {
@@ -61,8 +63,8 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
 
-    // Writes what the backend refused so far, or asks it again whether it can write; the game
-    // calls it at each level end. Returns CanSave().
+    // Writes what the backend refused so far, or asks it again whether it can write, and reads
+    // again the keys it could not read; the game calls it at each level end. Returns CanSave().
     static bool Retry();
     // False while values wait in memory for the backend, or since the backend said at install
     // that it cannot write, until a write succeeds.

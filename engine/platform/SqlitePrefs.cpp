@@ -241,20 +241,12 @@ int SqlitePrefs::Run(sqlite3_stmt* statement, std::string_view key, const char* 
     return code;
 }
 
-// Reads come from the copy kept in memory, so that a value read every frame costs no SQL; the
-// file is read once per key, the first time it is asked for.
 std::optional<int> SqlitePrefs::Get(std::string_view key) {
-    auto cached = cache_.find(key);
-    if (cached != cache_.end()) {
-        return cached->second;
-    }
     StatementReset reset{get_};
-    std::optional<int> value;
     if (Run(get_, key, "reading") == SQLITE_ROW) {
-        value = StoredInt(key);
+        return StoredInt(key);
     }
-    cache_.emplace(std::string(key), value);
-    return value;
+    return std::nullopt;
 }
 
 // A value edited by hand may be text, a fraction or beyond an int: it is no value, and the
@@ -275,8 +267,7 @@ std::optional<int> SqlitePrefs::StoredInt(std::string_view key) {
 
 // A file opened read-only stays so for its connection, and for every connection of this process
 // while one has it open (they share its -shm): once its mode lets writes in again, the old
-// connection closes and a fresh one takes over. The cached values stay; they are what the file
-// holds.
+// connection closes and a fresh one takes over.
 void SqlitePrefs::ReopenIfReadOnly() {
     if ((db_ && sqlite3_db_readonly(db_, "main") != 1) || access(path_.c_str(), W_OK) != 0) {
         return;
@@ -325,14 +316,12 @@ void SqlitePrefs::Set(std::string_view key, int value) {
     // Outside an explicit transaction each statement commits on its own, so the value is in
     // the store when this returns.
     Run(set_, key, "writing");
-    cache_.insert_or_assign(std::string(key), value);
 }
 
 void SqlitePrefs::Delete(std::string_view key) {
     ReopenIfReadOnly();
     StatementReset reset{delete_};
     Run(delete_, key, "deleting");
-    cache_.insert_or_assign(std::string(key), std::nullopt);
 }
 
 }  // namespace Engine

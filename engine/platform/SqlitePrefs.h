@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -14,11 +13,11 @@ struct sqlite3_stmt;
 
 namespace Engine {
 
-// Persisted integers in one SQLite file (WAL journal). Each Set is its own committed
-// transaction; it never waits for a lock another program holds, it fails at once. A stored value
-// that is not an int reads as absent, logged once. A file that is not a readable store is moved
-// aside as
-// "<name>.damaged-<UTC time>" (never overwritten) and a fresh store starts in its place.
+// Persisted integers in one SQLite file (WAL journal). Each Get reads the file and each Set is
+// its own committed transaction; neither waits for a lock another program holds, it fails at
+// once. A stored value that is not an int reads as absent, logged at each read (Prefs reads a key
+// once). A file that is not a readable store is moved aside as "<name>.damaged-<UTC time>" (never
+// overwritten) and a fresh store starts in its place.
 class SqlitePrefs final : public PrefsBackend {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -49,7 +48,6 @@ private:
     void ReopenIfReadOnly();
 
     std::filesystem::path path_;
-    std::map<std::string, std::optional<int>, std::less<>> cache_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;

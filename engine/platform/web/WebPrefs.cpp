@@ -88,7 +88,7 @@ std::optional<int> WebPrefs::Get(std::string_view key) {
     if (length < kTextCapacity) {
         value = Web::ParseStoredInt(std::string_view(text, static_cast<std::size_t>(length)));
     }
-    if (!value && reported_.emplace(key).second) {
+    if (!value) {
         std::string held = length < kTextCapacity
                                ? "\"" + std::string(text, static_cast<std::size_t>(length)) + "\""
                                : "a text of " + std::to_string(length) + " bytes";

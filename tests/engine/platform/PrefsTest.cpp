@@ -99,8 +99,8 @@ TEST_F(PrefsTest, a_refused_write_is_kept_read_back_and_written_when_the_store_t
 }
 
 // The game reads some values every frame: after the first read, or a write, they come from
-// memory. A read that failed is not remembered; the next one asks the backend again.
-TEST_F(PrefsTest, a_value_read_or_written_once_is_read_from_memory_after_and_a_failed_read_is_not) {
+// memory.
+TEST_F(PrefsTest, a_value_read_or_written_once_is_read_from_memory_after) {
     auto& backend = Prefs::UseBackend(std::make_unique<RefusingPrefs>());
     backend.refusing = false;
     backend.stored.Set("level", 4);
@@ -115,14 +115,38 @@ TEST_F(PrefsTest, a_value_read_or_written_once_is_read_from_memory_after_and_a_f
     EXPECT_FALSE(Prefs::HasKey("level"));
     EXPECT_EQ(Prefs::GetInt("coins"), 9);
     EXPECT_EQ(backend.reads, 2);
+}
 
-    Log::Sink sink;
+// A store that cannot read is asked once per key, then again at each level end's Retry: frames
+// of reads between two level ends cost it nothing.
+TEST_F(PrefsTest, a_failed_read_is_asked_again_at_the_level_end_not_every_frame) {
+    auto& backend = Prefs::UseBackend(std::make_unique<RefusingPrefs>());
+    backend.refusing = false;
+    backend.stored.Set("level", 4);
     backend.unreadable = true;
-    EXPECT_EQ(Prefs::GetInt("sound", 1), 1);
-    backend.unreadable = false;
-    backend.stored.Set("sound", 0);
-    EXPECT_EQ(Prefs::GetInt("sound", 1), 0);
+    Log::Sink sink;
+    auto playFrames = [](int expectedLevel) {
+        for (int frame = 0; frame < 100; ++frame) {
+            ASSERT_EQ(Prefs::GetInt("level", 1), expectedLevel);
+            ASSERT_FALSE(Prefs::HasKey("vibro"));
+        }
+    };
+    playFrames(1);
+    EXPECT_EQ(backend.reads, 2);
+    EXPECT_EQ(sink.Count(Log::Level::Error), 1) << "said once, not once per frame";
+
+    EXPECT_TRUE(Prefs::Retry()) << "nothing waits to be written";
     EXPECT_EQ(backend.reads, 4);
+    playFrames(1);
+    EXPECT_EQ(backend.reads, 4);
+
+    backend.unreadable = false;
+    EXPECT_TRUE(Prefs::Retry());
+    EXPECT_EQ(backend.reads, 6);
+    playFrames(4);
+    EXPECT_TRUE(Prefs::Retry());
+    EXPECT_EQ(backend.reads, 6) << "keys read are not asked again";
+    EXPECT_EQ(sink.Count(Log::Level::Error), 1);
 }
 
 TEST_F(PrefsTest, a_write_after_a_failed_read_never_overwrites_the_stored_value_with_a_guess) {
