@@ -1,5 +1,6 @@
 #include "game/presentation/GameSounds.h"
 
+#include <cstddef>
 #include <iterator>
 
 #include "engine/platform/Synth.h"
@@ -238,31 +239,42 @@ Wave Splash() {
 }
 
 struct Recipe {
+    Engine::SoundHandle GameSounds::*sound;
     const char* name;
     Wave (*make)();
     int voices;
 };
 
-// In the order of GameSounds' fields. The bites and the coin sound in quick streaks, so they get
-// a voice more.
+// Each recipe names the field it fills, so the rows may come in any order. The bites and the
+// coin sound in quick streaks, so they get a voice more.
 constexpr Recipe kRecipes[] = {
-    {"stroke", Stroke, 3},
-    {"healthyBite", HealthyBite, 3},
-    {"junkBite", JunkBite, 2},
-    {"vomit", Vomit, 1},
-    {"coin", Coin, 3},
-    {"coinTick", CoinTick, 3},
-    {"praise", Praise, 1},
-    {"weigherRise", WeigherRise, 1},
-    {"weigherLand", WeigherLand, 1},
-    {"fanfare", Fanfare, 1},
-    {"lose", Lose, 1},
-    {"button", Button, 2},
-    {"splash", Splash, 1},
+    {&GameSounds::stroke, "stroke", Stroke, 3},
+    {&GameSounds::healthyBite, "healthyBite", HealthyBite, 3},
+    {&GameSounds::junkBite, "junkBite", JunkBite, 2},
+    {&GameSounds::vomit, "vomit", Vomit, 1},
+    {&GameSounds::coin, "coin", Coin, 3},
+    {&GameSounds::coinTick, "coinTick", CoinTick, 3},
+    {&GameSounds::praise, "praise", Praise, 1},
+    {&GameSounds::weigherRise, "weigherRise", WeigherRise, 1},
+    {&GameSounds::weigherLand, "weigherLand", WeigherLand, 1},
+    {&GameSounds::fanfare, "fanfare", Fanfare, 1},
+    {&GameSounds::lose, "lose", Lose, 1},
+    {&GameSounds::button, "button", Button, 2},
+    {&GameSounds::splash, "splash", Splash, 1},
 };
 
-static_assert(std::size(kRecipes) * sizeof(Engine::SoundHandle) == sizeof(GameSounds),
-              "one recipe per sound");
+// No field twice, and as many recipes as fields: every field has exactly one.
+constexpr bool EachSoundHasOneRecipe() {
+    for (std::size_t i = 0; i < std::size(kRecipes); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (kRecipes[i].sound == kRecipes[j].sound) {
+                return false;
+            }
+        }
+    }
+    return std::size(kRecipes) * sizeof(Engine::SoundHandle) == sizeof(GameSounds);
+}
+static_assert(EachSoundHasOneRecipe(), "one recipe per sound of GameSounds");
 
 }  // namespace
 
@@ -276,15 +288,12 @@ std::vector<GameSounds::Made> GameSounds::Synthesize() {
 
 const GameSounds& GameSounds::Get() {
     static const GameSounds sounds = [] {
-        int next = 0;
-        auto create = [&next] {
-            const Recipe& recipe = kRecipes[next++];
-            return Audio::CreateSound(
+        GameSounds created;
+        for (const Recipe& recipe : kRecipes) {
+            created.*recipe.sound = Audio::CreateSound(
                 recipe.name, [make = recipe.make] { return make().Pcm(); }, recipe.voices);
-        };
-        // Braced initialisers run in order, so the fields take the sounds in the recipes' order.
-        return GameSounds{create(), create(), create(), create(), create(), create(), create(),
-                          create(), create(), create(), create(), create(), create()};
+        }
+        return created;
     }();
     return sounds;
 }

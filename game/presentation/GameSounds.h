@@ -34,7 +34,7 @@ struct GameSounds {
         std::vector<std::int16_t> samples;
         int voices = 2;
     };
-    // The samples of every sound, in the order of the fields above.
+    // The samples of every sound, each with the name of the field it fills.
     static std::vector<Made> Synthesize();
 };
 

@@ -268,3 +268,41 @@ TEST(GameSounds, each_sound_is_short_audible_and_soft) {
         EXPECT_LT(std::abs(made.samples.back()), 200) << "ends in a click";
     }
 }
+
+// Each field holds its own sound: the one named for it, as long as its recipe makes it.
+TEST(GameSounds, each_field_holds_the_sound_made_for_it) {
+    struct Field {
+        Engine::SoundHandle GameSounds::*sound;
+        const char* name;
+        float seconds;
+    };
+    const Field fields[] = {
+        {&GameSounds::stroke, "stroke", 0.12f},
+        {&GameSounds::healthyBite, "healthyBite", 0.2f},
+        {&GameSounds::junkBite, "junkBite", 0.22f},
+        {&GameSounds::vomit, "vomit", 0.6f},
+        {&GameSounds::coin, "coin", 0.18f},
+        {&GameSounds::coinTick, "coinTick", 0.035f},
+        {&GameSounds::praise, "praise", 0.34f},
+        {&GameSounds::weigherRise, "weigherRise", 0.5f},
+        {&GameSounds::weigherLand, "weigherLand", 0.45f},
+        {&GameSounds::fanfare, "fanfare", 0.95f},
+        {&GameSounds::lose, "lose", 0.7f},
+        {&GameSounds::button, "button", 0.06f},
+        {&GameSounds::splash, "splash", 0.5f},
+    };
+    const GameSounds& sounds = GameSounds::Get();
+    auto& recorder = Engine::Audio::UseBackend(std::make_unique<Engine::AudioRecorder>());
+    std::vector<int> taken;
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        const Engine::SoundHandle sound = sounds.*field.sound;
+        ASSERT_TRUE(sound.valid());
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), sound.index), 0) << "another field's";
+        taken.push_back(sound.index);
+        EXPECT_EQ(recorder.NameOf(sound), field.name);
+        EXPECT_NEAR(Engine::Audio::Duration(sound), field.seconds, 1.0f / 44100.0f);
+    }
+    EXPECT_EQ(GameSounds::Synthesize().size(), std::size(fields));
+    Engine::Audio::UseNoBackend();
+}
