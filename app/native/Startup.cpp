@@ -155,7 +155,7 @@ std::unique_ptr<Engine::OpenAlAudio> OpenAudioDevice(std::string* why) {
 
 AudioSession::AudioSession(bool useDevice) {
     if (!useDevice) {
-        Engine::Audio::UseBackend(std::make_unique<Engine::AudioRecorder>());
+        Engine::Audio::UseBackend(std::make_unique<Engine::AudioCounter>());
         return;
     }
     std::string why;

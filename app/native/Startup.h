@@ -20,8 +20,8 @@ constexpr int kBadInput = 2;
 std::filesystem::path AssetFolder(const Options& options);
 
 // Registers the asset classes, adds the fonts installed with the program to the font search
-// path, reads the start-up data baked beside them and loads `AssetFolder(options)`. False after printing the asset's
-// error (file and field) to standard error.
+// path, reads the start-up data baked beside them and loads `AssetFolder(options)`. False after
+// printing the asset's error (file and field) to standard error.
 bool LoadAssets(const Options& options);
 
 // Prints what was loaded, by class, and applies the host's own settings.
@@ -33,8 +33,8 @@ void PrintAssets(const std::filesystem::path& folder);
 std::filesystem::path OpenPlatform(const Options& options);
 
 // The sounds' way out for the run: the default audio device (without one, one line
-// says so and the game plays on silently), or a recorder (headless and scripted runs). Closed
-// when it goes.
+// says so and the game plays on silently), or a count of the plays of each sound, for which no
+// sound is made (headless and scripted runs). Closed when it goes.
 class AudioSession {
 public:
     explicit AudioSession(bool useDevice);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -65,6 +66,26 @@ void LoadInto(AudioBackend& backend, int index, const Sound& sound) {
                  static_cast<int>(sound.voices.size()));
 }
 
+bool NeedsSamples(const State& state) {
+    return state.backend && state.backend->NeedsSamples();
+}
+
+// The waiting sounds, made now where a backend plays them and the host does not make them later.
+void MakeWhatTheBackendNeeds(State& state) {
+    if (!state.makeLater && NeedsSamples(state)) {
+        Audio::MakeWaitingSounds(static_cast<int>(state.sounds.size() - state.firstWaiting));
+    }
+}
+
+// A made sound, or one for a backend that takes plays without samples.
+bool Playable(const State& state, int index) {
+    if (index < static_cast<int>(state.firstWaiting)) {
+        return true;
+    }
+    return state.backend && !state.backend->NeedsSamples() &&
+           index < static_cast<int>(state.sounds.size());
+}
+
 }  // namespace
 
 void AudioRecorder::Load(SoundHandle sound, std::string_view name,
@@ -76,6 +97,24 @@ void AudioRecorder::Load(SoundHandle sound, std::string_view name,
 
 void AudioRecorder::Play(SoundHandle sound, int voice, float volume, float pitch) {
     played.push_back({sound, voice, volume, pitch});
+}
+
+void AudioCounter::Load(SoundHandle sound, std::string_view name,
+                        std::span<const std::int16_t> /*samples*/, int /*sampleRate*/,
+                        int /*voices*/) {
+    counts.resize(std::max<std::size_t>(counts.size(), sound.index + 1));
+    counts[sound.index].name = name;
+}
+
+void AudioCounter::Play(SoundHandle sound, int /*voice*/, float /*volume*/, float /*pitch*/) {
+    GULPO_CHECK(sound.index < static_cast<int>(counts.size()), "a play of a sound never loaded");
+    ++counts[sound.index].plays;
+}
+
+int AudioCounter::Plays(std::string_view name) const {
+    auto it = std::find_if(counts.begin(), counts.end(),
+                           [name](const Count& count) { return count.name == name; });
+    return it == counts.end() ? 0 : it->plays;
 }
 
 std::vector<std::string> AudioRecorder::PlayedNames() const {
@@ -101,9 +140,10 @@ SoundHandle Audio::CreateSound(std::string_view name, SoundMaker make, int voice
     const int index = static_cast<int>(state.sounds.size());
     state.sounds.push_back(
         {std::string(name), {}, std::vector<Voice>(std::max(1, voices)), std::move(make)});
-    if (!state.makeLater) {
-        MakeWaitingSounds(static_cast<int>(state.sounds.size() - state.firstWaiting));
+    if (state.backend && !NeedsSamples(state)) {
+        LoadInto(*state.backend, index, state.sounds.back());
     }
+    MakeWhatTheBackendNeeds(state);
     return {index};
 }
 
@@ -127,8 +167,7 @@ bool Audio::MakeWaitingSounds(int count) {
 
 void Audio::Play(SoundHandle sound, float volume, float pitch) {
     State& state = Current();
-    if (state.muted || !sound.valid() || sound.index >= static_cast<int>(state.firstWaiting) ||
-        pitch <= 0.0f) {
+    if (state.muted || !sound.valid() || !Playable(state, sound.index) || pitch <= 0.0f) {
         return;
     }
     Sound& played = state.sounds[sound.index];
@@ -179,10 +218,12 @@ AudioBackend* Audio::backend() {
 void Audio::Install(std::unique_ptr<AudioBackend> backend) {
     State& state = Current();
     state.backend = std::move(backend);
-    for (int i = 0; i < static_cast<int>(state.firstWaiting); ++i) {
+    const std::size_t loaded = NeedsSamples(state) ? state.firstWaiting : state.sounds.size();
+    for (int i = 0; i < static_cast<int>(loaded); ++i) {
         LoadInto(*state.backend, i, state.sounds[i]);
     }
     state.backend->SetMuted(state.muted);
+    MakeWhatTheBackendNeeds(state);
 }
 
 }  // namespace Engine

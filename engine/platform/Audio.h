@@ -23,15 +23,20 @@ struct SoundHandle {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    // Keeps a copy of a sound's samples (mono, 16 bit) and gives it `voices` voices.
+    // Keeps a copy of a sound's samples (mono, 16 bit) and gives it `voices` voices. A backend
+    // that needs no samples gets each sound when it is created, with none (and again should the
+    // host make it).
     virtual void Load(SoundHandle sound, std::string_view name,
                       std::span<const std::int16_t> samples, int sampleRate, int voices) = 0;
     // Starts `voice` of `sound` from its beginning, cutting what that voice played.
     virtual void Play(SoundHandle sound, int voice, float volume, float pitch) = 0;
     virtual void SetMuted(bool muted) = 0;
+    // False for a backend that never plays the samples: no sound is made for it.
+    virtual bool NeedsSamples() const { return true; }
 };
 
-// Plays nothing and keeps every play it was asked for, in order (tests, headless runs).
+// Plays nothing and keeps every play it was asked for, in order, with the sounds made as for a
+// device, so that the voices follow their lengths (tests).
 class AudioRecorder final : public AudioBackend {
 public:
     struct Played {
@@ -57,11 +62,38 @@ private:
     std::vector<std::string> names;
 };
 
-// The game's sounds: made once (the samples are kept, so a backend installed later gets every
-// sound made before it), played by handle with a volume and a pitch on a few voices of their
-// own. A play while every voice of its sound is busy takes the voice that started longest ago.
-// A master mute drops plays and silences the backend. Until the host picks a backend, plays are
-// counted for the voices and go nowhere.
+// Plays nothing and counts the plays of each sound (headless runs): one count per sound however
+// long the run, and no sound is made for it.
+class AudioCounter final : public AudioBackend {
+public:
+    void Load(SoundHandle sound, std::string_view name, std::span<const std::int16_t> samples,
+              int sampleRate, int voices) override;
+    void Play(SoundHandle sound, int voice, float volume, float pitch) override;
+    void SetMuted(bool muted) override { this->muted = muted; }
+    bool NeedsSamples() const override { return false; }
+
+    int Plays(SoundHandle sound) const { return counts.at(sound.index).plays; }
+    // 0 for a name no sound has.
+    int Plays(std::string_view name) const;
+    // The sounds counted: all it holds.
+    std::size_t soundCount() const { return counts.size(); }
+
+    bool muted = false;
+
+private:
+    struct Count {
+        std::string name;
+        int plays = 0;
+    };
+    std::vector<Count> counts;
+};
+
+// The game's sounds: made once, for a backend that plays them (when created while one is
+// installed, else when one is installed; the samples are kept for any backend installed later),
+// played by handle with a volume and a pitch on a few voices of their own. A run with no backend,
+// or with one that needs no samples, makes no sound: a test that checks the samples makes them
+// itself or installs a recorder. A play while every voice of its sound is busy takes the voice
+// that started longest ago. A master mute drops plays and silences the backend.
 class Audio {
 public:
     static constexpr int kSampleRate = 44100;
@@ -69,8 +101,9 @@ public:
     // Not in the frame: copies the samples. `voices` is how many plays of it may sound at once.
     static SoundHandle CreateSound(std::string_view name, std::span<const std::int16_t> samples,
                                    int voices = 2);
-    // A sound whose samples `make` gives: made at once, or, where the host makes sounds later,
-    // by MakeWaitingSounds. Until it is made a play of it is not heard.
+    // A sound whose samples `make` gives: made once a backend needs them, or, where the host
+    // makes sounds later, by MakeWaitingSounds. Until it is made a play of it is not heard, but
+    // it reaches a backend that needs no samples.
     using SoundMaker = std::function<std::vector<std::int16_t>()>;
     static SoundHandle CreateSound(std::string_view name, SoundMaker make, int voices = 2);
     // The host's choice (off at first): a page shows its first frame before it spends time on

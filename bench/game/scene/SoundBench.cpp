@@ -1,6 +1,6 @@
 // What sound costs: making the game's sounds at start-up, one play call, and a frame of play with
-// the sounds going to a recorder or to OpenAL Soft's null device, against one with the sound
-// switched off. Heap allocations are counted next to the timings.
+// the sounds going to the headless runs' counter or to OpenAL Soft's null device, against one with
+// the sound switched off. Heap allocations are counted next to the timings.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,17 +17,12 @@
 
 namespace {
 
-enum Output { SwitchedOff = 0, Recorder = 1, OpenAlNull = 2 };
-
-// The recorder keeps every play; room for all of them is made first, so that the figure is the
-// play's own.
-constexpr std::size_t kRecorderRoom = 1 << 21;
+enum Output { SwitchedOff = 0, Counter = 1, OpenAlNull = 2 };
 
 // False when OpenAL Soft's null device would not open.
 bool UseOutput(benchmark::State& state, Output output) {
-    if (output == Recorder) {
-        Engine::Audio::UseBackend(std::make_unique<Engine::AudioRecorder>())
-            .played.reserve(kRecorderRoom);
+    if (output == Counter) {
+        Engine::Audio::UseBackend(std::make_unique<Engine::AudioCounter>());
     } else if (output == OpenAlNull) {
         setenv("ALSOFT_DRIVERS", "null", 1);
         std::string why;
@@ -42,7 +37,7 @@ bool UseOutput(benchmark::State& state, Output output) {
 }
 
 const char* OutputName(Output output) {
-    static const char* const names[] = {"switched off", "recorder", "OpenAL Soft null device"};
+    static const char* const names[] = {"switched off", "counter", "OpenAL Soft null device"};
     return names[output];
 }
 
@@ -76,7 +71,7 @@ void BM_AudioPlay(benchmark::State& state) {
         static_cast<double>(allocations.count()) / static_cast<double>(state.iterations());
     Engine::Audio::UseNoBackend();
 }
-BENCHMARK(BM_AudioPlay)->Arg(Recorder)->Arg(OpenAlNull)->Iterations(1 << 21);
+BENCHMARK(BM_AudioPlay)->Arg(Counter)->Arg(OpenAlNull)->Iterations(1 << 21);
 
 // A frame of play, levels after levels, as the game benchmark times it; the sound switch off
 // plays nothing, the others play every sound the frame asks for.
@@ -117,7 +112,7 @@ void BM_GameFrameWithSound(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameWithSound)
     ->Arg(SwitchedOff)
-    ->Arg(Recorder)
+    ->Arg(Counter)
     ->Arg(OpenAlNull)
     ->Iterations(20000);
 

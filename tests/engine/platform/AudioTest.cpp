@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +134,63 @@ TEST_F(AudioTest, sounds_made_later_are_not_heard_until_made_one_at_a_time_in_or
     EXPECT_EQ(next.PlayedNames(), (std::vector<std::string>{"second", "first"}));
     EXPECT_NEAR(Audio::Duration(second), 0.2f, 1e-4f);
     EXPECT_FALSE(Audio::MakeWaitingSounds(1));
+}
+
+// A headless run counts its plays and never hears them: it spends nothing on making sounds, and
+// a backend that plays them gets them made when it comes.
+TEST_F(AudioTest, a_backend_that_needs_no_samples_makes_no_sound_and_counts_each_sounds_plays) {
+    auto& counter = Audio::UseBackend(std::make_unique<AudioCounter>());
+    int made = 0;
+    auto maker = [&made] {
+        ++made;
+        return std::vector<std::int16_t>(Audio::kSampleRate / 10, 1000);
+    };
+    const SoundHandle tick = Audio::CreateSound("counted tick", maker, 1);
+    const SoundHandle tock = Audio::CreateSound("counted tock", maker, 2);
+    for (int i = 0; i < 3; ++i) {
+        Audio::Play(tick, 1.0f, 1.0f + 0.1f * i);
+    }
+    Audio::Play(tock);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(counter.Plays(tick), 3);
+    EXPECT_EQ(counter.Plays("counted tock"), 1);
+    EXPECT_EQ(counter.Plays("never made"), 0);
+    Audio::SetMuted(true);
+    EXPECT_TRUE(counter.muted);
+    Audio::Play(tock);
+    EXPECT_EQ(counter.Plays(tock), 1) << "a muted play is no play";
+    Audio::SetMuted(false);
+
+    auto& recorder = Audio::UseBackend(std::make_unique<AudioRecorder>());
+    EXPECT_EQ(made, 2);
+    Audio::Play(tock);
+    EXPECT_EQ(recorder.PlayedNames(), std::vector<std::string>{"counted tock"});
+    EXPECT_NEAR(Audio::Duration(tock), 0.1f, 1e-4f);
+}
+
+// A headless run may play for hours: the counter holds one count per sound however many plays
+// it is asked for, and a play allocates nothing.
+TEST_F(AudioTest, the_counter_holds_as_much_after_a_hundred_levels_as_after_one) {
+    auto& counter = Audio::UseBackend(std::make_unique<AudioCounter>());
+    const SoundHandle bite = MakeSound("bite", 0.1f, 3);
+    const SoundHandle coin = MakeSound("coin", 0.1f, 3);
+    constexpr int kPlaysPerLevel = 300;
+    auto playLevel = [&] {
+        for (int i = 0; i < kPlaysPerLevel; ++i) {
+            Audio::Play(bite, 1.0f, 1.0f + 0.001f * i);
+            Audio::Play(coin);
+        }
+    };
+    playLevel();
+    const std::size_t sounds = counter.soundCount();
+    const std::size_t heap = mallinfo2().uordblks;
+    for (int level = 2; level <= 100; ++level) {
+        playLevel();
+    }
+    EXPECT_EQ(mallinfo2().uordblks, heap);
+    EXPECT_EQ(counter.soundCount(), sounds);
+    EXPECT_EQ(counter.Plays(bite), 100 * kPlaysPerLevel);
+    EXPECT_EQ(counter.Plays(coin), 100 * kPlaysPerLevel);
 }
 
 TEST(Synth, a_tone_has_its_pitch_and_fades_to_nothing_at_its_end) {
