@@ -7,28 +7,17 @@ namespace Tessel::Core {
 InputManager::InputManager() : statePointerUp(this), statePointerStay(this) {}
 
 void InputManager::Awake() {
-    ChangeState(&statePointerUp);
+    stateMachine.ChangeState(statePointerUp);
 }
 
 void InputManager::Update() {
-    currentState->OnUpdate();
-}
-
-void InputManager::ChangeState(InputManagerState* state) {
-    if (state == currentState) {
-        return;
-    }
-    if (currentState) {
-        currentState->OnExit();
-    }
-    currentState = state;
-    currentState->OnEnter();
+    stateMachine.Current()->OnUpdate();
 }
 
 void InputManager::InputManagerStatePointerUp::OnUpdate() {
     if (isPointerDown) {
         Events::PointerDown.Call();
-        host->ChangeState(&host->statePointerStay);
+        host->stateMachine.ChangeState(host->statePointerStay);
     }
 }
 
@@ -37,7 +26,7 @@ void InputManager::InputManagerStatePointerStay::OnUpdate() {
         Events::PointerStay.Call();
     } else {
         Events::PointerUp.Call();
-        host->ChangeState(&host->statePointerUp);
+        host->stateMachine.ChangeState(host->statePointerUp);
     }
 }
 

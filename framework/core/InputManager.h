@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Base.h"
+#include "framework/core/StateMachine.h"
 
 namespace Tessel::Core {
 
@@ -55,9 +56,7 @@ protected:
     void Update() override;
 
 private:
-    void ChangeState(InputManagerState* state);
-
-    InputManagerState* currentState = nullptr;
+    StateMachine<InputManagerState> stateMachine;
     InputManagerStatePointerUp statePointerUp;
     InputManagerStatePointerStay statePointerStay;
 };

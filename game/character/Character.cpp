@@ -46,7 +46,7 @@ void Character::CharacterStateReadyForEat::OnEatFood(Food* food) {
     if (food->isHealhty) {
         host->IncreaseFatty(FoodManager::GetHealthFoodIncreaseFatStep(), HealthyFoodGainTime);
     } else {
-        host->ChangeState(&host->stateVomiting);
+        host->stateMachine.ChangeState(host->stateVomiting);
     }
     Events::PlayerEatFood.Call(food);
 }
@@ -56,7 +56,7 @@ void Character::CharacterStateVomiting::OnEnter() {
                                      host->settings->vomitingDelay);
     Character* character = host;
     host->Sequence({host->Delay(host->settings->vomitingDelay), host->OnFinish([character] {
-                        character->ChangeState(&character->stateReadyForIt);
+                        character->stateMachine.ChangeState(character->stateReadyForIt);
                     })})
         .SetId(ChangeStateID);
     host->animator->SetBool(IsVomitingHash, true);
@@ -90,19 +90,19 @@ void Character::Awake() {
 }
 
 void Character::Update() {
-    if (currentState) {
-        currentState->OnUpdate();
+    if (CharacterState* state = stateMachine.Current()) {
+        state->OnUpdate();
     }
 }
 
 void Character::FixedUpdate() {
-    if (currentState) {
-        currentState->OnFixedUpdate();
+    if (CharacterState* state = stateMachine.Current()) {
+        state->OnFixedUpdate();
     }
 }
 
 bool Character::IsVomiting() const {
-    return currentState == &stateVomiting;
+    return stateMachine.Current() == &stateVomiting;
 }
 
 float Character::GetFatCoefficient() const {
@@ -115,30 +115,19 @@ float Character::GetSettledFatCoefficient() const {
 }
 
 void Character::OnReset() {
-    ChangeState(&stateStart);
+    stateMachine.ChangeState(stateStart);
 }
 void Character::OnGameStarted() {
-    ChangeState(&stateReadyForIt);
+    stateMachine.ChangeState(stateReadyForIt);
 }
 void Character::OnStandOnWeight() {
-    ChangeState(&stateWeight);
+    stateMachine.ChangeState(stateWeight);
 }
 
 void Character::OnEatFood(Food* food) {
-    if (currentState) {
-        currentState->OnEatFood(food);
+    if (CharacterState* state = stateMachine.Current()) {
+        state->OnEatFood(food);
     }
-}
-
-void Character::ChangeState(CharacterState* state) {
-    if (state == currentState) {
-        return;
-    }
-    if (currentState) {
-        currentState->OnExit();
-    }
-    currentState = state;
-    currentState->OnEnter();
 }
 
 // --- channel tweens --------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/render/Shader.h"
 #include "framework/core/Base.h"
+#include "framework/core/StateMachine.h"
 
 namespace Engine {
 class Material;
@@ -116,8 +117,6 @@ private:
     static constexpr int IsVomitingHash = Engine::Animator::StringToHash("isVomiting");
     static constexpr int TurnHash = Engine::Animator::StringToHash("turn");
 
-    void ChangeState(CharacterState* state);
-
     // A linear tween from startValue to endValue (clamped to 0..100) calling `action` with
     // every value; returned unplayed, for a sequence.
     Engine::Tween DoValue(float startValue, float endValue, float time,
@@ -161,7 +160,7 @@ private:
     float pendingFatDecrease = 0.0f;
     float pendingHeadDecrease = 0.0f;
 
-    CharacterState* currentState = nullptr;
+    Tessel::StateMachine<CharacterState> stateMachine;
     CharacterStateStart stateStart{this};
     CharacterStateReadyForEat stateReadyForIt{this};
     CharacterStateVomiting stateVomiting{this};

@@ -40,42 +40,28 @@ void Food::Awake() {
 }
 
 void Food::OnDestroy() {
-    if (currentState != nullptr) {
-        currentState->OnExit();
-        currentState = nullptr;
-    }
+    stateMachine.Exit();
 }
 
 void Food::PutOnConveyor(Conveyor* conveyor) {
     stateOnConveyor.SetConveyor(conveyor);
-    ChangeState(&stateOnConveyor);
+    stateMachine.ChangeState(stateOnConveyor);
 }
 
 void Food::OnReturned() {
     PoolableElement::OnReturned();
-    ChangeState(&stateInPool);
+    stateMachine.ChangeState(stateInPool);
 }
 
 void Food::OnCollisionEnter(const Engine::Collision& collision) {
-    if (currentState != nullptr) {
-        currentState->OnContactEnter(collision);
+    if (FoodState* state = stateMachine.Current()) {
+        state->OnContactEnter(collision);
     }
-}
-
-void Food::ChangeState(FoodState* state) {
-    if (state == currentState) {
-        return;
-    }
-    if (currentState != nullptr) {
-        currentState->OnExit();
-    }
-    currentState = state;
-    currentState->OnEnter();
 }
 
 void Food::OnTriggerCross() {
-    if (currentState != nullptr) {
-        currentState->OnTriggerCross();
+    if (FoodState* state = stateMachine.Current()) {
+        state->OnTriggerCross();
     }
 }
 
@@ -122,9 +108,9 @@ void Food::FoodStateOnConveyor::OnPusherTriggered() {
         return;
     }
     if (!PlayerManager::GetPlayer()->IsVomiting()) {
-        host->ChangeState(&host->stateMoveToStomach);
+        host->stateMachine.ChangeState(host->stateMoveToStomach);
     } else if (host->settings->pushFoodWhileVomiting) {
-        host->ChangeState(&host->statePushWhileVomiting);
+        host->stateMachine.ChangeState(host->statePushWhileVomiting);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/PoolableElement.h"
+#include "framework/core/StateMachine.h"
 
 namespace Engine {
 class Rigidbody;
@@ -98,14 +99,13 @@ protected:
     void OnCollisionEnter(const Engine::Collision& collision) override;
 
 private:
-    void ChangeState(FoodState* state);
     void OnTriggerCross();
 
     Engine::SplineFollower* splineFollower = nullptr;
     Engine::Rigidbody* body = nullptr;
     const GameSettings* settings = nullptr;
 
-    FoodState* currentState = nullptr;
+    Tessel::StateMachine<FoodState> stateMachine;
     FoodStateOnConveyor stateOnConveyor{this};
     FoodStateMoveToStomach stateMoveToStomach{this};
     FoodStatePushWhileVomiting statePushWhileVomiting{this};

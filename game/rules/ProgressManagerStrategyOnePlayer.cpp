@@ -28,29 +28,18 @@ void ProgressManagerStrategyOnePlayer::OnUnsubscribe() {
 
 void ProgressManagerStrategyOnePlayer::OnUpdate() {
     // A frame can run before the first reset (a scene without a splash to ask for one).
-    if (currentState) {
-        currentState->OnUpdate();
+    if (ProgressManagerState* state = stateMachine.Current()) {
+        state->OnUpdate();
     }
 }
 
 void ProgressManagerStrategyOnePlayer::OnReset() {
     progress = 0.0f;
-    ChangeState(stateIdle.get());
+    stateMachine.ChangeState(*stateIdle);
 }
 
 void ProgressManagerStrategyOnePlayer::OnGameStarted() {
-    ChangeState(stateUpdate.get());
-}
-
-void ProgressManagerStrategyOnePlayer::ChangeState(ProgressManagerState* state) {
-    if (state == currentState) {
-        return;
-    }
-    if (currentState) {
-        currentState->OnExit();
-    }
-    currentState = state;
-    currentState->OnEnter();
+    stateMachine.ChangeState(*stateUpdate);
 }
 
 }  // namespace Gulpo

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/core/StateMachine.h"
 #include "game/rules/ProgressManagerStrategy.h"
 
 namespace Gulpo {
@@ -44,10 +45,9 @@ public:
 private:
     void OnReset();
     void OnGameStarted();
-    void ChangeState(ProgressManagerState* state);
 
     float progress = 0.0f;
-    ProgressManagerState* currentState = nullptr;
+    Tessel::StateMachine<ProgressManagerState> stateMachine;
     std::unique_ptr<ProgressManagerStateIdle> stateIdle;
     std::unique_ptr<ProgressManagerStateUpdate> stateUpdate;
 };

@@ -36,33 +36,22 @@ void Pusher::OnDestroy() {
     Events::GameStarted -= {this, &Pusher::OnGameStarted};
     Events::GameLosed -= {this, &Pusher::OnGameLosed};
     Events::GameSucceed -= {this, &Pusher::OnGameSucceed};
-    ChangeState(&stateIdle);
+    stateMachine.ChangeState(stateIdle);
 }
 
 void Pusher::OnAfterGenerationReset() {
     pusherAnimation->OnReset();
-    ChangeState(&stateIdle);
+    stateMachine.ChangeState(stateIdle);
 }
 
 void Pusher::OnGameStarted() {
-    ChangeState(&statePushable);
+    stateMachine.ChangeState(statePushable);
 }
 void Pusher::OnGameLosed() {
-    ChangeState(&stateIdle);
+    stateMachine.ChangeState(stateIdle);
 }
 void Pusher::OnGameSucceed() {
-    ChangeState(&stateIdle);
-}
-
-void Pusher::ChangeState(PusherState* state) {
-    if (state == currentState) {
-        return;
-    }
-    if (currentState) {
-        currentState->OnExit();
-    }
-    currentState = state;
-    currentState->OnEnter();
+    stateMachine.ChangeState(stateIdle);
 }
 
 }  // namespace Gulpo

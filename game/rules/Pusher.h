@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Base.h"
+#include "framework/core/StateMachine.h"
 
 namespace Gulpo {
 
@@ -51,9 +52,7 @@ private:
     void OnGameLosed();
     void OnGameSucceed();
 
-    void ChangeState(PusherState* state);
-
-    PusherState* currentState = nullptr;
+    Tessel::StateMachine<PusherState> stateMachine;
     PusherStateIdle stateIdle{this};
     PusherStatePushable statePushable{this};
 };
