@@ -15,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Analytics.h"
 #include "engine/render/gl/GameRenderer.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/ui/Input.h"
@@ -234,6 +235,9 @@ void WindowHost::RunInteractive(Engine::World& world, std::optional<int> frameLi
             DrawFrame(world);
             glfwSwapBuffers(window_);
         }
+        // Between frames, as the other hosts do: a long session neither fills the analytics
+        // queue nor keeps every event in memory until the window closes.
+        Engine::Analytics::Flush();
     }
     playing_ = nullptr;
 }
@@ -290,6 +294,7 @@ ScriptedResult WindowHost::RunScripted(Engine::World& world, const ScriptedRun& 
             result.firstFrameSeconds = SecondsSinceProcessStart();
         }
         result.framesDrawn = frame + 1;
+        Engine::Analytics::Flush();
     }
     const auto [fewest, most] = std::minmax_element(drawCalls.begin(), drawCalls.end());
     result.fewestDrawCalls = static_cast<int>(*fewest);

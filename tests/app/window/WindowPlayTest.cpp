@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "app/native/Screenshot.h"
 #include "app/native/WindowHost.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Analytics.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
@@ -317,6 +319,39 @@ TEST_F(WindowTest, a_player_goes_through_two_levels_pressing_next_where_it_shows
     EXPECT_LT(run.mostDrawCalls, 60);
     EXPECT_GE(SolidColours(run.lastFrame), 8) << "the success screen looks blank";
     EXPECT_EQ(log.Count(Engine::Log::Level::Error), 0);
+}
+
+// What a frame reported reaches the analytics file before the next frame, in the player's loop
+// and in a scripted run alike, not only when the window closes: a long session would fill the
+// queue and drop the oldest events.
+TEST_F(WindowTest, analytics_sent_in_a_frame_reach_their_file_between_frames) {
+    std::string error;
+    ASSERT_EQ(
+        host.Open({.width = 180, .height = 320, .title = "Gulpo", .exactPixels = true}, &error),
+        WindowHost::OpenStatus::Opened)
+        << error;
+    const TempDir folder;
+    const std::filesystem::path file = folder / Engine::FileAnalytics::kFileName;
+    Engine::Analytics::UseBackend(std::make_unique<Engine::FileAnalytics>(file));
+    const std::pair<const char*, std::function<void()>> runs[] = {
+        {"interactive", [&] { host.RunInteractive(world, 1); }},
+        {"scripted", [&] { host.RunScripted(world, {.frames = 1, .taps = {}}); }},
+    };
+    int lines = 0;
+    for (const auto& [name, run] : runs) {
+        SCOPED_TRACE(name);
+        Engine::Analytics::ReportEvent(name, {});
+        Engine::Analytics::SendBufferedEvents();
+        run();
+        std::ifstream in(file);
+        std::string line;
+        for (int i = 0; i <= lines; ++i) {
+            std::getline(in, line);
+        }
+        ++lines;
+        EXPECT_EQ(line, std::string(R"({"event":")") + name + R"(","parameters":{}})");
+    }
+    Engine::Analytics::UseNoBackend();
 }
 
 // gulpo --watch in the window: a level file edited while the game runs is played at the next
