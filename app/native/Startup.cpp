@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/native/EngineSettings.h"
+#include "app/common/EngineSettings.h"
 #include "engine/core/BakedData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/common/EngineSettings.h"
 #include "app/native/AssetWatcher.h"
-#include "app/native/EngineSettings.h"
 #include "app/native/Measurements.h"
 #include "app/native/Startup.h"
 #include "app/native/WindowHost.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/native/EngineSettings.h"
+#include "app/common/EngineSettings.h"
 #include "engine/core/BakedData.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
