@@ -1,7 +1,9 @@
 #include "app/native/WindowGame.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/common/EngineSettings.h"
 #include "app/native/AssetWatcher.h"
@@ -108,8 +110,9 @@ bool Watch(const std::filesystem::path& folder) {
 }  // namespace
 
 int RunWindowed(const Options& options) {
-    if (options.levels) {
-        std::fputs("gulpo: --levels plays without a window; add --headless\n", stderr);
+    if (std::optional<std::string_view> option = FirstOptionNotFor(Host::Window, options)) {
+        std::fprintf(stderr, "gulpo: %.*s is for the headless run; add --headless\n",
+                     static_cast<int>(option->size()), option->data());
         return Startup::kBadInput;
     }
     if (!options.taps.empty() && !options.screenshot) {
