@@ -171,4 +171,20 @@ AudioSession::~AudioSession() {
     Engine::Audio::UseNoBackend();
 }
 
+AnalyticsAtExit::~AnalyticsAtExit() {
+    Finish(kDone);
+}
+
+int AnalyticsAtExit::Finish(int code) {
+    if (finished_) {
+        return code;
+    }
+    finished_ = true;
+    const bool flushed = guard_.Run(Gulpo::Host::FrameStage::ExitFlush, 0, [] {
+        Engine::Analytics::SendBufferedEvents();
+        Engine::Analytics::Flush();
+    });
+    return flushed ? code : kFailed;
+}
+
 }  // namespace Startup

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/common/FrameGuard.h"
 #include "app/native/Options.h"
 
 // What every host does before the game's scene loads, in this order.
@@ -20,8 +21,8 @@ constexpr int kBadInput = 2;
 std::filesystem::path AssetFolder(const Options& options);
 
 // Registers the asset classes, adds the fonts installed with the program to the font search
-// path, reads the start-up data baked beside them and loads `AssetFolder(options)`. False after printing the asset's
-// error (file and field) to standard error.
+// path, reads the start-up data baked beside them and loads `AssetFolder(options)`. False after
+// printing the asset's error (file and field) to standard error.
 bool LoadAssets(const Options& options);
 
 // Prints what was loaded, by class, and applies the host's own settings.
@@ -41,6 +42,23 @@ public:
     ~AudioSession();
     AudioSession(const AudioSession&) = delete;
     AudioSession& operator=(const AudioSession&) = delete;
+};
+
+// Sends and writes what analytics still holds as the run ends, however it ends. A flush that
+// throws is logged and fails the run; it never ends the process.
+class AnalyticsAtExit {
+public:
+    AnalyticsAtExit() = default;
+    ~AnalyticsAtExit();
+    AnalyticsAtExit(const AnalyticsAtExit&) = delete;
+    AnalyticsAtExit& operator=(const AnalyticsAtExit&) = delete;
+
+    // Flushes now, once: the run's exit `code`, or kFailed when the flush threw.
+    int Finish(int code);
+
+private:
+    bool finished_ = false;
+    Gulpo::Host::FrameGuard guard_;
 };
 
 }  // namespace Startup

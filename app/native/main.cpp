@@ -32,5 +32,9 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "gulpo: %s\n", error.what());
         return Startup::kFailed;
+    } catch (...) {
+        std::fputs("gulpo: the run failed with an exception that is not a std::exception\n",
+                   stderr);
+        return Startup::kFailed;
     }
 }
