@@ -55,7 +55,7 @@ constexpr OptionRow kOptions[] = {
     {"--levels", "", "N", kHeadlessOnly,
      Whole{"a whole number", 1, Whole::kNoMost,
            [](Options& o, std::int64_t n) { o.levels = static_cast<int>(n); }},
-     "play N whole levels in a row, N {}, one line per level played; a lost level is played "
+     "play N whole levels in a row ({}), one line per level played; a lost level is played "
      "again, and that play is one of the N"},
     {"--policy", "", "P", kHeadlessOnly,
      Choice{kPolicyNames,
