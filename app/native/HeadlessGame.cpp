@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/common/FrameGuard.h"
 #include "app/native/NextButton.h"
 #include "app/native/ShutdownSignal.h"
 #include "app/native/Startup.h"
@@ -131,6 +132,8 @@ private:
     LevelResult current;
 };
 
+// A headless run is a measurement (the balance script, the tests): after a frame that threw,
+// what it would go on to print could not be trusted, so the first failure ends it.
 class HeadlessGame {
 public:
     explicit HeadlessGame(const Options& options)
@@ -139,12 +142,13 @@ public:
           splash(Engine::FindObjectOfType<Gulpo::UI::Splash>(world(), true)),
           next(world()) {}
 
+    bool failed() const { return guard.failures() > 0; }
+
     int RunFrames(int frames) {
-        for (int i = 0; i < frames && !Shutdown::Requested(); ++i) {
-            player.PlayFrame(PlayArea());
-            Step();
+        for (int i = 0; i < frames && !Stopped(); ++i) {
+            Step(true);
         }
-        return Startup::kDone;
+        return failed() ? Startup::kFailed : Startup::kDone;
     }
 
     int RunLevels(int levels) {
@@ -152,7 +156,7 @@ public:
         int coins = 0;
         for (int i = 0; i < levels; ++i) {
             if (!PlayLevel()) {
-                return Shutdown::Requested() ? Startup::kDone : Startup::kFailed;
+                return EndedEarly();
             }
             const LevelResult& level = journal.result();
             PrintLevel(level);
@@ -160,7 +164,7 @@ public:
             Add(total, level);
             coins += level.coins;
             if (i + 1 < levels && !PressNext()) {
-                return Shutdown::Requested() ? Startup::kDone : Startup::kFailed;
+                return EndedEarly();
             }
         }
         std::printf(
@@ -187,20 +191,34 @@ private:
     }
     int FramesFor(float seconds) const { return static_cast<int>(std::ceil(seconds / options.dt)); }
 
-    // What analytics took during the frame reaches its file between frames.
-    void Step() {
-        world().Step(options.dt);
-        Engine::Analytics::Flush();
+    bool Stopped() const { return failed() || Shutdown::Requested(); }
+    // A signal ends the run as asked; a failure, or a level that went wrong, fails it.
+    int EndedEarly() const {
+        return !failed() && Shutdown::Requested() ? Startup::kDone : Startup::kFailed;
     }
-    void Tap(Engine::Vector2 where) {
+
+    // One frame, the scripted player's press first where `play`; what analytics took during it
+    // reaches its file after it. False when either threw.
+    bool Step(bool play = false) {
+        const int frame = Engine::Time::frameCount();
+        return guard.Run(Gulpo::Host::FrameStage::Frame, frame, [&] {
+            if (play) {
+                player.PlayFrame(PlayArea());
+            }
+            world().Step(options.dt);
+        }) && guard.Run(Gulpo::Host::FrameStage::Flush, frame, [] { Engine::Analytics::Flush(); });
+    }
+    bool Tap(Engine::Vector2 where) {
         Engine::Input::PointerDown(where);
-        Step();
+        if (!Step()) {
+            return false;
+        }
         Engine::Input::PointerUp(where);
-        Step();
+        return Step();
     }
     bool WaitWhileCovered() {
         for (int frame = 0; splash->gameObject()->activeSelf(); ++frame) {
-            if (Shutdown::Requested()) {
+            if (Stopped()) {
                 return false;
             }
             if (frame == FramesFor(kScreenTimeLimit)) {
@@ -217,15 +235,14 @@ private:
 
     // From the start screen to the weigher's verdict or the loss, through the pointer.
     bool PlayLevel() {
-        if (!WaitWhileCovered()) {
+        if (!WaitWhileCovered() || !Tap(PlayArea())) {
             return false;
         }
-        Tap(PlayArea());
         if (!journal.result().started) {
             return Fail("the first tap did not start the level");
         }
         for (int frame = 0; !journal.result().ended; ++frame) {
-            if (Shutdown::Requested()) {
+            if (Stopped()) {
                 return false;
             }
             if (frame == FramesFor(kLevelTimeLimit)) {
@@ -234,8 +251,7 @@ private:
                               kLevelTimeLimit);
                 return Fail(what);
             }
-            player.PlayFrame(PlayArea());
-            Step();
+            Step(true);
         }
         player.EndPress(PlayArea());
         return true;
@@ -245,7 +261,7 @@ private:
     // after a win, the same level again after a loss.
     bool PressNext() {
         for (int frame = 0; !next.IsUp(); ++frame) {
-            if (Shutdown::Requested()) {
+            if (Stopped()) {
                 return false;
             }
             if (frame == FramesFor(kScreenTimeLimit)) {
@@ -253,7 +269,9 @@ private:
             }
             Step();
         }
-        Tap(next.Centre());
+        if (!Tap(next.Centre())) {
+            return false;
+        }
         if (!journal.splashRequested) {
             return Fail("the result screen's button did not lead on");
         }
@@ -261,21 +279,25 @@ private:
     }
 
     const Options& options;
+    Gulpo::Host::FrameGuard guard;
     LevelJournal journal;
     Gulpo::ScriptedPlayer player;
     Gulpo::UI::Splash* splash;
     Gulpo::Host::NextButton next;
 };
 
-// Writes what analytics still holds at the end of the run, however it ends.
-struct AnalyticsFlushAtExit {
-    ~AnalyticsFlushAtExit() {
-        Engine::Analytics::SendBufferedEvents();
-        Engine::Analytics::Flush();
-    }
-};
-
 }  // namespace
+
+int PlayHeadless(const Options& options) {
+    HeadlessGame game(options);
+    const int code = options.levels
+                         ? game.RunLevels(*options.levels)
+                         : game.RunFrames(options.frames.value_or(Options::kDefaultFrames));
+    if (game.failed()) {
+        std::fputs("gulpo: the run stops at its first failure\n", stderr);
+    }
+    return code;
+}
 
 int RunHeadless(const Options& options) {
     Engine::World world;
@@ -291,19 +313,18 @@ int RunHeadless(const Options& options) {
     }
     Engine::Random::InitState(options.seed);
     std::filesystem::path store = Startup::OpenPlatform(options);
-    AnalyticsFlushAtExit flush;
+    Startup::AnalyticsAtExit analytics;
     Startup::AudioSession audio(false);
     Gulpo::StartGame();
-    HeadlessGame game(options);
     if (levels) {
-        return game.RunLevels(*options.levels);
+        return analytics.Finish(PlayHeadless(options));
     }
     std::printf("gulpo: scene \"%s\" loaded with %d objects; level %d, %d coins\n",
                 Gulpo::GameScene::Name, world.objectCount(), Gulpo::LevelsManager::GetLevel(),
                 Gulpo::CoinsManager::GetCoinsCount());
-    const int result = game.RunFrames(options.frames.value_or(Options::kDefaultFrames));
+    const int code = PlayHeadless(options);
     std::printf("gulpo: ran %d frames (%.3f s)\n", Engine::Time::frameCount(),
                 Engine::Time::time());
     std::printf("gulpo: store %s\n", store.string().c_str());
-    return result;
+    return analytics.Finish(code);
 }

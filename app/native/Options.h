@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "game/scene/ScriptedPlayer.h"
@@ -23,9 +28,11 @@ struct Options {
     // Echo the engine's info lines too.
     bool verbose = false;
 
-    // The headless run: either a number of frames or a number of whole levels.
+    // How long the run lasts: a number of frames (the window's too), or a number of whole
+    // levels (headless).
     std::optional<int> frames;
     std::optional<int> levels;
+    // The headless run's scripted player and frame step.
     Gulpo::PlayerPolicy policy = Gulpo::PlayerPolicy::Perfect;
     float skill = Gulpo::ScriptedPlayer::kDefaultSkill;
     std::uint32_t seed = 1;
@@ -47,15 +54,96 @@ struct Options {
     // Frame numbers on which a tap lands at the middle of the screen.
     std::vector<int> taps;
 
+    // The options given, by name, in the order given: a host refuses those it does not take.
+    std::vector<std::string_view> given;
+
     static constexpr int kDefaultFrames = 120;
-    // The engine caps a frame at a third of a second; a step below a millisecond only burns time.
-    static constexpr float kMinDt = 0.001f;
-    static constexpr float kMaxDt = 1.0f / 3.0f;
-    static constexpr float kMinRenderScale = 0.25f;
 };
+
+enum class Host { Window, Headless };
+
+// The hosts that take an option.
+struct OptionHosts {
+    bool window = false;
+    bool headless = false;
+
+    bool Take(Host host) const { return host == Host::Window ? window : headless; }
+};
+
+// The kinds of value an option takes: what each accepts, and how it applies to the Options.
+namespace OptionValue {
+
+// Given alone, without a value.
+struct Switch {
+    void (*apply)(Options&);
+};
+// Any text (a file or a folder).
+struct Text {
+    void (*apply)(Options&, std::string_view);
+};
+// A whole number from `least` to `most`; `noun` names it in the accepted values.
+struct Whole {
+    static constexpr std::int64_t kNoMost = std::numeric_limits<int>::max();
+    std::string_view noun;
+    std::int64_t least;
+    std::int64_t most;
+    void (*apply)(Options&, std::int64_t);
+};
+// A finite number from `least` to `most`, or, where `word` is not empty, that word, which
+// applies as no number.
+struct Real {
+    std::string_view noun;
+    float least;
+    float most;
+    std::string_view word;
+    void (*apply)(Options&, std::optional<float>);
+};
+// One of `names`; applies the index of the one given.
+struct Choice {
+    std::span<const std::string_view> names;
+    void (*apply)(Options&, std::size_t);
+};
+// WIDTHxHEIGHT, both at least 1.
+struct Size {
+    void (*apply)(Options&, Options::Size);
+};
+// Frame numbers from 0, separated by commas.
+struct FrameList {
+    void (*apply)(Options&, std::vector<int>);
+};
+
+}  // namespace OptionValue
+
+using OptionValueKind =
+    std::variant<OptionValue::Switch, OptionValue::Text, OptionValue::Whole, OptionValue::Real,
+                 OptionValue::Choice, OptionValue::Size, OptionValue::FrameList>;
+
+// One option of the command line: all that the parser, its errors and --help know of it.
+struct OptionRow {
+    std::string_view name;
+    // Another name for it ("-h"); empty for most.
+    std::string_view alias;
+    // What the value is called in --help ("N", "DIR"); empty for a switch.
+    std::string_view placeholder;
+    OptionHosts hosts;
+    OptionValueKind value;
+    // Its line in --help; "{}" there stands for the values it accepts.
+    std::string_view help;
+};
+
+// Every option, in the order --help lists them.
+std::span<const OptionRow> OptionTable();
+
+// What the option accepts, as its error and --help say it ("a whole number >= 1"); empty for
+// a switch and for text.
+std::string AcceptedValues(const OptionRow& row);
 
 // The options of `args` (the program's name left out), or nothing after printing why to
 // standard error; the caller then prints the usage and exits with 2.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args);
 
-extern const char* const kUsage;
+// The first option given in `options` that `host` does not take.
+std::optional<std::string_view> FirstOptionNotFor(Host host, const Options& options);
+
+// The text of --help, made from the table.
+const std::string& Usage();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/native/EngineSettings.h"
+#include "app/common/EngineSettings.h"
 #include "engine/core/BakedData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -169,6 +169,22 @@ AudioSession::AudioSession(bool useDevice) {
 // Before the library's own clean-up at exit.
 AudioSession::~AudioSession() {
     Engine::Audio::UseNoBackend();
+}
+
+AnalyticsAtExit::~AnalyticsAtExit() {
+    Finish(kDone);
+}
+
+int AnalyticsAtExit::Finish(int code) {
+    if (finished_) {
+        return code;
+    }
+    finished_ = true;
+    const bool flushed = guard_.Run(Gulpo::Host::FrameStage::ExitFlush, 0, [] {
+        Engine::Analytics::SendBufferedEvents();
+        Engine::Analytics::Flush();
+    });
+    return flushed ? code : kFailed;
 }
 
 }  // namespace Startup

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/common/FrameGuard.h"
 #include "app/native/Options.h"
 
 // What every host does before the game's scene loads, in this order.
@@ -41,6 +42,23 @@ public:
     ~AudioSession();
     AudioSession(const AudioSession&) = delete;
     AudioSession& operator=(const AudioSession&) = delete;
+};
+
+// Sends and writes what analytics still holds as the run ends, however it ends. A flush that
+// throws is logged and fails the run; it never ends the process.
+class AnalyticsAtExit {
+public:
+    AnalyticsAtExit() = default;
+    ~AnalyticsAtExit();
+    AnalyticsAtExit(const AnalyticsAtExit&) = delete;
+    AnalyticsAtExit& operator=(const AnalyticsAtExit&) = delete;
+
+    // Flushes now, once: the run's exit `code`, or kFailed when the flush threw.
+    int Finish(int code);
+
+private:
+    bool finished_ = false;
+    Gulpo::Host::FrameGuard guard_;
 };
 
 }  // namespace Startup

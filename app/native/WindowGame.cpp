@@ -1,30 +1,23 @@
 #include "app/native/WindowGame.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "app/common/EngineSettings.h"
 #include "app/native/AssetWatcher.h"
-#include "app/native/EngineSettings.h"
 #include "app/native/Measurements.h"
 #include "app/native/Startup.h"
 #include "app/native/WindowHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/Analytics.h"
 #include "game/scene/GameScene.h"
 
 namespace {
 
 using Gulpo::Host::ScriptedResult;
 using Gulpo::Host::WindowHost;
-
-// Writes what analytics still holds at the end of the run, however it ends.
-struct AnalyticsFlushAtExit {
-    ~AnalyticsFlushAtExit() {
-        Engine::Analytics::SendBufferedEvents();
-        Engine::Analytics::Flush();
-    }
-};
 
 Gulpo::Host::WindowSettings Settings(const Options& options) {
     Gulpo::Host::WindowSettings settings;
@@ -93,6 +86,16 @@ int TakeScreenshot(WindowHost& host, Engine::World& world, const Options& option
     return Startup::kDone;
 }
 
+// The run went on past frames that threw; it still says so at its end, and fails.
+int ReportFailedFrames(const WindowHost& host, int code) {
+    const Gulpo::Host::FrameGuard& guard = host.frameGuard();
+    if (guard.failures() == 0) {
+        return code;
+    }
+    std::fprintf(stderr, "gulpo: %s\n", guard.Summary().c_str());
+    return Startup::kFailed;
+}
+
 // The watch lives in the scene beside the game, subscribed after it.
 bool Watch(const std::filesystem::path& folder) {
     auto* watcher =
@@ -108,8 +111,9 @@ bool Watch(const std::filesystem::path& folder) {
 }  // namespace
 
 int RunWindowed(const Options& options) {
-    if (options.levels) {
-        std::fputs("gulpo: --levels plays without a window; add --headless\n", stderr);
+    if (std::optional<std::string_view> option = FirstOptionNotFor(Host::Window, options)) {
+        std::fprintf(stderr, "gulpo: %.*s is for the headless run; add --headless\n",
+                     static_cast<int>(option->size()), option->data());
         return Startup::kBadInput;
     }
     if (!options.taps.empty() && !options.screenshot) {
@@ -138,12 +142,12 @@ int RunWindowed(const Options& options) {
     }
     host.UseRenderScale(options.renderScale);
     std::filesystem::path store = Startup::OpenPlatform(options);
-    AnalyticsFlushAtExit flush;
+    Startup::AnalyticsAtExit analytics;
     // A scripted screenshot run stays quiet: its sounds are only recorded.
     Startup::AudioSession audio(!options.screenshot);
     Gulpo::StartGame();
     if (options.screenshot) {
-        return TakeScreenshot(host, world, options);
+        return analytics.Finish(ReportFailedFrames(host, TakeScreenshot(host, world, options)));
     }
     if (options.watch && !Watch(Startup::AssetFolder(options))) {
         return Startup::kFailed;
@@ -151,5 +155,5 @@ int RunWindowed(const Options& options) {
     host.RunInteractive(world, options.frames);
     std::printf("gulpo: played %d frames (%.1f s); store %s\n", Engine::Time::frameCount(),
                 Engine::Time::unscaledTime(), store.string().c_str());
-    return Startup::kDone;
+    return analytics.Finish(ReportFailedFrames(host, Startup::kDone));
 }

@@ -64,6 +64,39 @@ void HintContext(const WindowSettings& settings) {
     glfwWindowHint(GLFW_COCOA_RETINA_FRAMEBUFFER, settings.exactPixels ? GLFW_FALSE : GLFW_TRUE);
 }
 
+// The per-frame measurements of a scripted run, with room for all its frames from the start.
+struct ScriptedSamples {
+    explicit ScriptedSamples(int frames) {
+        for (std::vector<double>* samples : {&logic, &render, &drawCalls, &triangles}) {
+            samples->reserve(frames);
+        }
+    }
+
+    void Add(double logicMilliseconds, double renderMilliseconds,
+             const Engine::Gl::FrameStats& stats) {
+        logic.push_back(logicMilliseconds);
+        render.push_back(renderMilliseconds);
+        drawCalls.push_back(stats.drawCalls);
+        triangles.push_back(stats.triangles);
+    }
+
+    // The medians and extremes into `result`; none when no frame got through.
+    void Summarise(ScriptedResult& result) {
+        if (drawCalls.empty()) {
+            return;
+        }
+        const auto [fewest, most] = std::minmax_element(drawCalls.begin(), drawCalls.end());
+        result.fewestDrawCalls = static_cast<int>(*fewest);
+        result.mostDrawCalls = static_cast<int>(*most);
+        result.logicMilliseconds = Median(std::move(logic));
+        result.renderMilliseconds = Median(std::move(render));
+        result.drawCalls = Median(std::move(drawCalls));
+        result.triangles = Median(std::move(triangles));
+    }
+
+    std::vector<double> logic, render, drawCalls, triangles;
+};
+
 // Mesa does a draw call's vertex work on the calling thread unless its own GL thread is on;
 // with it, submitting the frame leaves the game's thread free. Other drivers ignore the
 // variable, and a value already set in the environment wins.
@@ -208,6 +241,11 @@ void WindowHost::DrawFrame(Engine::World& world) {
     renderer_->Render(world, framebufferWidth_, framebufferHeight_);
 }
 
+// Between frames, as the other hosts do: a long session's events then never pile up unwritten.
+void WindowHost::FlushAnalytics(int frame) {
+    guard_.Run(FrameStage::Flush, frame, [] { Engine::Analytics::Flush(); });
+}
+
 void WindowHost::RunInteractive(Engine::World& world, std::optional<int> frameLimit) {
     playing_ = &world;
     glfwSwapInterval(1);
@@ -229,15 +267,16 @@ void WindowHost::RunInteractive(Engine::World& world, std::optional<int> frameLi
         pacer.FrameStarted(now, rate);
         renderer_->SetSceneScale(renderScale_.FrameTook((now - last) * 1000.0));
         ApplySizes();
-        world.Step(static_cast<float>(now - last));
+        const float deltaTime = static_cast<float>(now - last);
         last = now;
-        if (framebufferWidth_ > 0 && framebufferHeight_ > 0) {
-            DrawFrame(world);
-            glfwSwapBuffers(window_);
-        }
-        // Between frames, as the other hosts do: a long session neither fills the analytics
-        // queue nor keeps every event in memory until the window closes.
-        Engine::Analytics::Flush();
+        guard_.Run(FrameStage::Frame, frame, [&] {
+            world.Step(deltaTime);
+            if (framebufferWidth_ > 0 && framebufferHeight_ > 0) {
+                DrawFrame(world);
+                glfwSwapBuffers(window_);
+            }
+        });
+        FlushAnalytics(frame);
     }
     playing_ = nullptr;
 }
@@ -248,10 +287,7 @@ ScriptedResult WindowHost::RunScripted(Engine::World& world, const ScriptedRun& 
     renderer_->SetSceneScale(renderScale_.automatic() ? 1.0f : renderScale_.scale());
     const TapScript taps(run.taps);
     const int frames = std::max(run.frames, 1);
-    std::vector<double> logic, render, drawCalls, triangles;
-    for (std::vector<double>* samples : {&logic, &render, &drawCalls, &triangles}) {
-        samples->reserve(frames);
-    }
+    ScriptedSamples samples(frames);
     ScriptedResult result;
     bool last = false;
     for (int frame = 0; !last; ++frame) {
@@ -265,21 +301,22 @@ ScriptedResult WindowHost::RunScripted(Engine::World& world, const ScriptedRun& 
             Engine::Input::PointerDown(centre);
         }
         const bool stepping = run.frames > 0;
-        // The script's own input is the player's, not the game's: it stays out of the timing.
-        const bool scriptGoesOn = !stepping || !run.beforeStep || run.beforeStep(frame);
+        bool scriptGoesOn = true;
+        guard_.Run(FrameStage::Frame, frame, [&] {
+            // The script's own input is the player's, not the game's: it stays out of the timing.
+            scriptGoesOn = !stepping || !run.beforeStep || run.beforeStep(frame);
+            const double start = ThreadCpuSeconds();
+            if (stepping) {
+                world.Step(kScriptedFrameTime);
+            }
+            const double stepped = ThreadCpuSeconds();
+            DrawFrame(world);
+            const double drawn = ThreadCpuSeconds();
+            result.lastStats = renderer_->lastFrame();
+            samples.Add((stepped - start) * 1e3, (drawn - stepped) * 1e3, result.lastStats);
+        });
+        FlushAnalytics(frame);
         last = frame == frames - 1 || !scriptGoesOn;
-        const double start = ThreadCpuSeconds();
-        if (stepping) {
-            world.Step(kScriptedFrameTime);
-        }
-        const double stepped = ThreadCpuSeconds();
-        DrawFrame(world);
-        const double drawn = ThreadCpuSeconds();
-        logic.push_back((stepped - start) * 1e3);
-        render.push_back((drawn - stepped) * 1e3);
-        result.lastStats = renderer_->lastFrame();
-        drawCalls.push_back(result.lastStats.drawCalls);
-        triangles.push_back(result.lastStats.triangles);
         if (GLenum error = Engine::Gl::TakeError(); error != GL_NO_ERROR && result.errorFrame < 0) {
             result.firstError = error;
             result.errorFrame = frame;
@@ -294,15 +331,8 @@ ScriptedResult WindowHost::RunScripted(Engine::World& world, const ScriptedRun& 
             result.firstFrameSeconds = SecondsSinceProcessStart();
         }
         result.framesDrawn = frame + 1;
-        Engine::Analytics::Flush();
     }
-    const auto [fewest, most] = std::minmax_element(drawCalls.begin(), drawCalls.end());
-    result.fewestDrawCalls = static_cast<int>(*fewest);
-    result.mostDrawCalls = static_cast<int>(*most);
-    result.logicMilliseconds = Median(std::move(logic));
-    result.renderMilliseconds = Median(std::move(render));
-    result.drawCalls = Median(std::move(drawCalls));
-    result.triangles = Median(std::move(triangles));
+    samples.Summarise(result);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/FrameGuard.h"
 #include "app/native/PointerRelay.h"
 #include "app/native/Screenshot.h"
 #include "engine/render/gl/FrameStats.h"
@@ -68,7 +69,10 @@ struct ScriptedResult {
 // The game in a GLFW window with an OpenGL 3.3 core context. The host keeps Engine::Screen at
 // the framebuffer's size, relays the mouse and the space bar as the engine's pointer, and sends
 // focus and minimise to the world as the application's focus and pause, so the game's tweens
-// stop while nobody watches.
+// stop while nobody watches. What analytics took during a frame reaches its backend after it.
+// A frame or a flush that throws does not end the run: a person at the window plays on with the
+// next frame, and a scripted run draws all its frames; the first failure is logged, the rest
+// counted (frameGuard).
 class WindowHost {
 public:
     enum class OpenStatus { Opened, NoDisplay, Failed };
@@ -93,6 +97,8 @@ public:
     // the frame times in the player's loop, the full resolution in a scripted run.
     void UseRenderScale(std::optional<float> scale);
 
+    // What the frames of every run so far threw.
+    const FrameGuard& frameGuard() const { return guard_; }
     int framebufferWidth() const { return framebufferWidth_; }
     int framebufferHeight() const { return framebufferHeight_; }
 
@@ -105,6 +111,7 @@ private:
     // Blocks on the window's events while it is minimised; true when it was.
     bool WaitWhileMinimised();
     void DrawFrame(Engine::World& world);
+    void FlushAnalytics(int frame);
 
     GLFWwindow* window_ = nullptr;
     bool glfwReady_ = false;
@@ -119,6 +126,7 @@ private:
     int framebufferHeight_ = 0;
     float contentScale_ = 1.0f;
     bool minimised_ = false;
+    FrameGuard guard_;
 };
 
 }  // namespace Gulpo::Host

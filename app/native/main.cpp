@@ -18,7 +18,7 @@
 int main(int argc, char** argv) {
     std::optional<Options> options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options || options->help) {
-        std::fputs(kUsage, options ? stdout : stderr);
+        std::fputs(Usage().c_str(), options ? stdout : stderr);
         return options ? Startup::kDone : Startup::kBadInput;
     }
     Engine::Log::SetEchoInfo(options->verbose);
@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
         return code;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "gulpo: %s\n", error.what());
+        return Startup::kFailed;
+    } catch (...) {
+        std::fputs("gulpo: the run failed with an exception that is not a std::exception\n",
+                   stderr);
         return Startup::kFailed;
     }
 }

@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/native/EngineSettings.h"
+#include "app/common/EngineSettings.h"
+#include "app/common/FrameGuard.h"
 #include "engine/core/BakedData.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
@@ -107,6 +108,10 @@ constexpr float kDotsPerCssPixel = 160.0f;
 constexpr double kMostPixelRatio = 2.0;
 
 WebHost* g_host = nullptr;
+// A throw out of a frame would stop the browser's main loop for good: it is caught here, and a
+// player keeps the page, going on with the next frame (the first failure logged, the rest
+// counted).
+Gulpo::Host::FrameGuard g_frames;
 // The touch that is the pointer; later fingers are ignored until it lifts.
 int g_touch = -1;
 
@@ -174,7 +179,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
 }
 
 void RunFrame(void* host) {
-    static_cast<WebHost*>(host)->Frame();
+    auto* web = static_cast<WebHost*>(host);
+    g_frames.Run(Gulpo::Host::FrameStage::Frame, web->framesDrawn(), [web] { web->Frame(); });
 }
 
 // Sound comes after the first frame (ReadyAudio).
@@ -234,7 +240,7 @@ bool WebHost::Start(std::string* error) {
     emscripten_set_main_loop_arg(RunFrame, this, 0, false);
     // The first frame is drawn now, not at the next animation frame: the browser shows it at
     // its next paint either way.
-    Frame();
+    RunFrame(this);
     return true;
 }
 
@@ -333,7 +339,7 @@ void WebHost::Frame() {
     stepMilliseconds_ += stepped - start;
     renderMilliseconds_ += emscripten_get_now() - stepped;
     // Between this frame and the next: what the frame reported leaves the page now.
-    Engine::Analytics::Flush();
+    g_frames.Run(Gulpo::Host::FrameStage::Flush, framesDrawn_, [] { Engine::Analytics::Flush(); });
     if (++framesDrawn_ == 1) {
         startup_.firstFrame = emscripten_get_now() - start;
         gulpo_first_frame_drawn();

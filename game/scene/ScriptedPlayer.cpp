@@ -1,10 +1,8 @@
 #include "game/scene/ScriptedPlayer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
-#include <utility>
 
 #include "engine/core/FindObject.h"
 #include "engine/core/Time.h"
@@ -27,15 +25,6 @@ namespace Gulpo {
 using Tessel::Events;
 
 namespace {
-
-constexpr std::array<std::pair<std::string_view, PlayerPolicy>, 6> kPolicyNames{{
-    {"none", PlayerPolicy::None},
-    {"perfect", PlayerPolicy::Perfect},
-    {"greedy", PlayerPolicy::Greedy},
-    {"random", PlayerPolicy::Random},
-    {"human", PlayerPolicy::Human},
-    {"junk", PlayerPolicy::JunkOnly},
-}};
 
 // More items than are ever on the belt at once, so the human player never allocates in play.
 constexpr std::size_t kMostItemsOnBelt = 64;
@@ -86,15 +75,6 @@ HumanSkill HumanSkill::At(float skill) {
     const float s = std::clamp(skill, 0.0f, 1.0f);
     return {Lerp(0.45f, 0.20f, s), Lerp(0.08f, 0.03f, s), Lerp(0.10f, 0.02f, s),
             0.25f * (1.0f - s) * (1.0f - s)};
-}
-
-std::optional<PlayerPolicy> ParsePlayerPolicy(std::string_view name) {
-    for (const auto& [policyName, policy] : kPolicyNames) {
-        if (policyName == name) {
-            return policy;
-        }
-    }
-    return std::nullopt;
 }
 
 ScriptedPlayer::ScriptedPlayer(float frameTime, PlayerPolicy policy, std::uint32_t seed,

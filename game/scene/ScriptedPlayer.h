@@ -1,8 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vector2.h"
@@ -42,9 +43,15 @@ enum class PlayerPolicy {
     Human,
 };
 
-// The policy named `name` on the command line ("none", "perfect", "greedy", "random",
-// "human", "junk").
-std::optional<PlayerPolicy> ParsePlayerPolicy(std::string_view name);
+// Each policy's name on the command line, in the order its help lists them.
+inline constexpr std::array<std::pair<std::string_view, PlayerPolicy>, 6> kPlayerPolicyNames{{
+    {"none", PlayerPolicy::None},
+    {"perfect", PlayerPolicy::Perfect},
+    {"greedy", PlayerPolicy::Greedy},
+    {"random", PlayerPolicy::Random},
+    {"human", PlayerPolicy::Human},
+    {"junk", PlayerPolicy::JunkOnly},
+}};
 
 // Plays a level through the pointer, as a person would: a press lasts one frame and is released
 // on the next. The careful policies follow the food the eyes follow and time the press so that

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/native/EngineSettings.h"
+#include "app/common/EngineSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Prefs.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/native/EngineSettings.h"
+#include "app/common/EngineSettings.h"
 #include "engine/core/BakedData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/native/EngineSettings.h"
+#include "app/common/EngineSettings.h"
 #include "engine/core/BakedData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"

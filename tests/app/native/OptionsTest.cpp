@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -9,16 +11,82 @@
 
 namespace {
 
-std::optional<Options> Parse(const std::string& line) {
-    std::vector<std::string> args;
-    std::istringstream words(line);
-    for (std::string word; words >> word;) {
-        args.push_back(word);
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) {
+        words.push_back(word);
     }
+    return words;
+}
+
+// The options of `line`, and what the parser said on standard error in `errors`.
+std::optional<Options> Parse(const std::string& line, std::string* errors = nullptr) {
     testing::internal::CaptureStderr();
-    std::optional<Options> options = ParseOptions(args);
-    testing::internal::GetCapturedStderr();
+    std::optional<Options> options = ParseOptions(Words(line));
+    std::string said = testing::internal::GetCapturedStderr();
+    if (errors) {
+        *errors = std::move(said);
+    }
     return options;
+}
+
+// A value each option takes, and what it must leave in the options.
+struct Sample {
+    const char* option;
+    const char* value;
+    std::function<bool(const Options&)> took;
+};
+
+const std::vector<Sample>& Samples() {
+    static const std::vector<Sample> samples = {
+        {"--assets", "drafts", [](const Options& o) { return o.assets == "drafts"; }},
+        {"--data-dir", "D", [](const Options& o) { return o.dataDir == "D"; }},
+        {"--level", "3", [](const Options& o) { return o.level == 3; }},
+        {"--size", "2x3",
+         [](const Options& o) { return o.size && o.size->width == 2 && o.size->height == 3; }},
+        {"--seed", "0", [](const Options& o) { return o.seed == 0u; }},
+        {"--frames", "0", [](const Options& o) { return o.frames == 0; }},
+        {"--verbose", "", [](const Options& o) { return o.verbose; }},
+        {"--help", "", [](const Options& o) { return o.help; }},
+        {"-h", "", [](const Options& o) { return o.help; }},
+        {"--headless", "", [](const Options& o) { return o.headless; }},
+        {"--levels", "1", [](const Options& o) { return o.levels == 1; }},
+        {"--policy", "junk",
+         [](const Options& o) { return o.policy == Gulpo::PlayerPolicy::JunkOnly; }},
+        {"--skill", "1", [](const Options& o) { return o.skill == 1.0f; }},
+        {"--dt", "0.001", [](const Options& o) { return o.dt == 0.001f; }},
+        {"--screenshot", "s.png", [](const Options& o) { return o.screenshot == "s.png"; }},
+        {"--taps", "0", [](const Options& o) { return o.taps == std::vector<int>{0}; }},
+        {"--watch", "", [](const Options& o) { return o.watch; }},
+        {"--render-scale", "0.25", [](const Options& o) { return o.renderScale == 0.25f; }},
+    };
+    return samples;
+}
+
+const Sample* SampleOf(std::string_view option) {
+    const std::vector<Sample>& samples = Samples();
+    auto found = std::find_if(samples.begin(), samples.end(),
+                              [&](const Sample& s) { return s.option == option; });
+    return found == samples.end() ? nullptr : &*found;
+}
+
+// The entry of --help that lists `option`: its line, and the lines it wraps onto (which start
+// with more spaces than any line that names its hosts), joined by single spaces.
+std::string HelpEntryOf(std::string_view option) {
+    const std::regex named("  [W ] [H ]  " + std::string(option) + "[ ,].*");
+    std::istringstream usage(Usage());
+    std::string entry;
+    for (std::string line; std::getline(usage, line);) {
+        if (entry.empty() ? std::regex_match(line, named) : line.starts_with("       ")) {
+            entry += line;
+        } else if (!entry.empty()) {
+            break;
+        }
+    }
+    return entry.substr(0, 7) +
+           std::regex_replace(entry.substr(std::min<std::size_t>(7, entry.size())),
+                              std::regex(" +"), " ");
 }
 
 }  // namespace
@@ -117,7 +185,7 @@ TEST(OptionsTest, values_out_of_range_or_malformed_are_refused) {
 // Every option line of the usage names its hosts and an option the parser knows.
 TEST(OptionsTest, the_usage_lists_options_the_parser_takes_with_their_hosts) {
     const std::regex optionLine(R"(  ([W ]) ([H ])  (--[a-z-]+).*)");
-    std::istringstream usage(kUsage);
+    std::istringstream usage(Usage());
     int listed = 0;
     for (std::string line; std::getline(usage, line);) {
         std::smatch m;
@@ -133,4 +201,91 @@ TEST(OptionsTest, the_usage_lists_options_the_parser_takes_with_their_hosts) {
         ++listed;
     }
     EXPECT_GE(listed, 12);
+}
+
+// Each row of the table takes its value, applies it where the host reads it, and notes that it
+// was given.
+TEST(OptionsTest, every_option_takes_a_value_it_accepts) {
+    for (const OptionRow& row : OptionTable()) {
+        for (std::string_view name : {row.name, row.alias}) {
+            if (name.empty()) {
+                continue;
+            }
+            const Sample* sample = SampleOf(name);
+            ASSERT_NE(sample, nullptr) << "no sample for " << name;
+            // A headless-only option is given to the headless run, where it is taken.
+            const std::string line = std::string(row.hosts.window ? "" : "--headless ") +
+                                     sample->option + " " + sample->value;
+            std::string errors;
+            std::optional<Options> options = Parse(line, &errors);
+            ASSERT_TRUE(options) << line << ": " << errors;
+            EXPECT_TRUE(sample->took(*options)) << line;
+            EXPECT_NE(std::find(options->given.begin(), options->given.end(), row.name),
+                      options->given.end())
+                << line;
+        }
+    }
+}
+
+// What the error says is what the option accepts: its range, its choices or its form.
+TEST(OptionsTest, a_refused_value_is_answered_with_the_values_the_option_accepts) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--level 0", "expected a level number >= 1"},
+        {"--seed 4294967296", "expected a whole number from 0 to 4294967295"},
+        {"--frames -1", "expected a whole number >= 0"},
+        {"--headless --levels 0", "expected a whole number >= 1"},
+        {"--headless --skill 1.5", "expected a number from 0 to 1"},
+        {"--headless --dt 0.34", "expected seconds from 0.001 to 0.333"},
+        {"--render-scale 0.2", "expected auto or a fraction from 0.25 to 1"},
+        {"--headless --policy lazy", "expected none, perfect, greedy, random, human or junk"},
+        {"--size 0x960", "expected WIDTHxHEIGHT in pixels, e.g. 540x960"},
+        {"--taps 1,-2", "expected frame numbers >= 0 separated by commas"},
+    };
+    for (const auto& [line, expected] : cases) {
+        std::string errors;
+        EXPECT_FALSE(Parse(line, &errors)) << line;
+        EXPECT_NE(errors.find(expected), std::string::npos) << line << ": " << errors;
+    }
+    std::string errors;
+    Parse("--headless --dt 5", &errors);
+    EXPECT_EQ(errors, "gulpo: --dt is \"5\"; expected seconds from 0.001 to 0.333\n");
+}
+
+// --help lists every row once, marked with the hosts that take it, and each mark is what the
+// hosts do: the headless run refuses an option without H, the window one without W.
+TEST(OptionsTest, the_help_lists_every_option_marked_with_the_hosts_that_take_it) {
+    for (const OptionRow& row : OptionTable()) {
+        SCOPED_TRACE(std::string(row.name));
+        const std::string entry = HelpEntryOf(row.name);
+        ASSERT_FALSE(entry.empty()) << Usage();
+        EXPECT_EQ(entry.substr(0, 7), std::string("  ") + (row.hosts.window ? "W " : "  ") +
+                                          (row.hosts.headless ? "H " : "  ") + " ");
+        EXPECT_NE(entry.find(row.placeholder), std::string::npos) << entry;
+        EXPECT_NE(entry.find(AcceptedValues(row)), std::string::npos) << entry;
+
+        const Sample* sample = SampleOf(row.name);
+        ASSERT_NE(sample, nullptr);
+        const std::string given = std::string(sample->option) + " " + sample->value;
+        EXPECT_EQ(Parse("--headless " + given).has_value(), row.hosts.headless) << given;
+        std::optional<Options> windowed = Parse(given);
+        ASSERT_TRUE(windowed) << given;
+        EXPECT_EQ(!FirstOptionNotFor(Host::Window, *windowed), row.hosts.window) << given;
+    }
+    std::istringstream usage(Usage());
+    for (std::string line; std::getline(usage, line);) {
+        EXPECT_LE(line.size(), 96u) << line;
+    }
+}
+
+// --frames stops the window too (the player's loop after N frames, a screenshot run at N).
+TEST(OptionsTest, the_window_takes_frames_and_refuses_what_only_the_headless_run_uses) {
+    std::optional<Options> options = Parse("--frames 30 --seed 2 --dt 0.02");
+    ASSERT_TRUE(options);
+    EXPECT_EQ(FirstOptionNotFor(Host::Window, *options), "--dt");
+    options = Parse("--frames 30 --seed 2");
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(FirstOptionNotFor(Host::Window, *options));
+    std::string errors;
+    EXPECT_FALSE(Parse("--headless --render-scale 0.5", &errors));
+    EXPECT_EQ(errors, "gulpo: --render-scale needs the window (drop --headless)\n");
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,42 @@ TEST_F(WindowTest, analytics_sent_in_a_frame_reach_their_file_between_frames) {
         EXPECT_EQ(line, std::string(R"({"event":")") + name + R"(","parameters":{}})");
     }
     Engine::Analytics::UseNoBackend();
+}
+
+// The window plays on past frames that throw: the first failure is logged with its frame, the
+// rest only counted, whether the script of a scripted run throws or, in the player's loop, the
+// analytics flush between frames does.
+TEST_F(WindowTest, frames_that_throw_are_logged_once_counted_and_played_past) {
+    std::string error;
+    ASSERT_EQ(
+        host.Open({.width = 180, .height = 320, .title = "Gulpo", .exactPixels = true}, &error),
+        WindowHost::OpenStatus::Opened)
+        << error;
+    auto brokenFromFrame3 = [](int frame) {
+        if (frame >= 3) {
+            throw std::runtime_error("the script broke");
+        }
+        return true;
+    };
+
+    ScriptedResult run =
+        host.RunScripted(world, {.frames = 10, .taps = {}, .beforeStep = brokenFromFrame3});
+    EXPECT_EQ(run.framesDrawn, 10);
+    EXPECT_EQ(host.frameGuard().failures(), 7);
+    EXPECT_EQ(log.Count(Engine::Log::Level::Error), 1);
+    EXPECT_TRUE(log.Contains("frame 3 failed: the script broke"));
+
+    struct FlushThatThrows final : Engine::AnalyticsBackend {
+        bool Send(std::span<const Engine::AnalyticsEvent> /*events*/) override { return true; }
+        void Flush() override { throw std::runtime_error("the disk is gone"); }
+    };
+    Engine::Analytics::UseBackend(std::make_unique<FlushThatThrows>());
+    host.RunInteractive(world, 3);
+    Engine::Analytics::UseNoBackend();
+    // The script threw before the world stepped from frame 3 on; the flush, after each step.
+    EXPECT_EQ(Engine::Time::frameCount(), 3 + 3) << "the player's loop went on";
+    EXPECT_EQ(host.frameGuard().failures(), 10);
+    EXPECT_EQ(log.Count(Engine::Log::Level::Error), 1) << "later failures are counted, not logged";
 }
 
 // gulpo --watch in the window: a level file edited while the game runs is played at the next
