@@ -16,8 +16,14 @@ function builds(buildDir = process.env.GULPO_WEB_BUILD || path.join(root, 'build
 
 const state = (page) => page.evaluate(() => window.gulpo.state());
 
-// Resolves at the page's next drawn frame: the game draws one per animation frame.
-const nextFrame = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+// Resolves at the page's next drawn frame (the game draws one per animation frame), or after a
+// second of none (a tab the browser put in the background draws none), so that a wait still
+// meets its bound.
+const nextFrame = (page) =>
+  page.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => resolve());
+    setTimeout(resolve, 1000);
+  }));
 
 // Reads `probe(arg)` in the page at each drawn frame until `check` holds of what it read, and
 // returns that; fails saying `what` and the last reading when `timeout` ms pass first (a bound
