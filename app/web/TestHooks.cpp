@@ -1,8 +1,13 @@
-// What the browser tests read and switch through the page (Module._gulpo_*). Read-only views of
-// the game plus the test settings; nothing here runs unless the page calls it.
+// What the browser tests read and switch through the page (window.gulpo, app/web/test-hooks.js):
+// read-only views of the game, the test settings of its frames, and the check of the baked data.
+// Built into the test build of the page alone (gulpo_web_test); nothing here runs unless the
+// page calls it.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +25,7 @@
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
+#include "game/scene/ScriptedPlayer.h"
 
 // The page's audio context: 0 none yet, 1 suspended, 2 running, 3 closed.
 // clang-format off
@@ -97,6 +103,62 @@ bool TakesTaps(Engine::GameObject* object) {
     return graphic && graphic->enabled() && graphic->raycastTarget();
 }
 
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+Engine::Vector2 ScreenCentre() {
+    const WebHost& host = *WebHost::Current();
+    return {static_cast<float>(host.framebufferWidth()) * 0.5f,
+            static_cast<float>(host.framebufferHeight()) * 0.5f};
+}
+
+// The test settings of the frames. Each drawn frame runs `fixedSteps` game frames of exactly
+// 1/60 s, whatever the browser's pace (0: one frame of the time that really passed), with the
+// scripted player tapping in the middle of the screen before each; and every frame counts as
+// having taken `measuredMilliseconds` when the scene's resolution is chosen (0: the time it
+// really took), as on a slow or a fast phone.
+class TestFrames final : public WebHost::FrameHook {
+public:
+    double MeasuredMilliseconds(double took) override {
+        return measuredMilliseconds_ > 0.0 ? measuredMilliseconds_ : took;
+    }
+
+    void Step(Engine::World& world, float deltaTime) override {
+        for (int step = 0; step < std::max(1, fixedSteps_); ++step) {
+            if (player_) {
+                player_->PlayFrame(ScreenCentre());
+            }
+            world.Step(fixedSteps_ > 0 ? kFrameTime : deltaTime);
+        }
+    }
+
+    void SetFixedSteps(int steps) { fixedSteps_ = steps; }
+    void SetMeasuredMilliseconds(double milliseconds) { measuredMilliseconds_ = milliseconds; }
+
+    // None: nobody plays; a press the player holds is let go.
+    void SetPlayer(std::optional<Gulpo::PlayerPolicy> policy) {
+        if (!policy) {
+            if (player_) {
+                player_->EndPress(ScreenCentre());
+            }
+            player_.reset();
+        } else if (!player_ || player_->policy() != *policy) {
+            player_ = std::make_unique<Gulpo::ScriptedPlayer>(kFrameTime, *policy);
+        }
+    }
+
+private:
+    int fixedSteps_ = 0;
+    double measuredMilliseconds_ = 0.0;
+    std::unique_ptr<Gulpo::ScriptedPlayer> player_;
+};
+
+// The host's frames under the test settings from the first one set on.
+TestFrames& Frames() {
+    static TestFrames frames;
+    WebHost::Current()->SetFrameHook(&frames);
+    return frames;
+}
+
 }  // namespace
 
 extern "C" {
@@ -169,14 +231,22 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_element(const char* path) {
     return Answer().c_str();
 }
 
+// `autoplay`: 0 nobody, 1 the perfect player, 2 one who feeds only junk.
 EMSCRIPTEN_KEEPALIVE void gulpo_set_test_mode(int fixedSteps, int autoplay) {
-    WebHost& host = *WebHost::Current();
-    host.SetFixedSteps(fixedSteps);
-    host.SetAutoplay(autoplay != 0,
-                     autoplay == 2 ? Gulpo::PlayerPolicy::JunkOnly : Gulpo::PlayerPolicy::Perfect);
+    TestFrames& frames = Frames();
+    frames.SetFixedSteps(fixedSteps);
+    frames.SetPlayer(autoplay == 0   ? std::nullopt
+                     : autoplay == 2 ? std::optional(Gulpo::PlayerPolicy::JunkOnly)
+                                     : std::optional(Gulpo::PlayerPolicy::Perfect));
 }
 
 EMSCRIPTEN_KEEPALIVE void gulpo_set_measured_frame_time(double milliseconds) {
-    WebHost::Current()->SetMeasuredFrameTime(milliseconds);
+    Frames().SetMeasuredMilliseconds(milliseconds);
+}
+
+// Before main: every baked entry the page takes from then on is also made and the two compared
+// (gulpo_state's "bake").
+EMSCRIPTEN_KEEPALIVE void gulpo_start_bake_check() {
+    Engine::BakedData::StartChecking();
 }
 }

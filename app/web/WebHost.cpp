@@ -25,7 +25,6 @@
 #include "engine/render/gl/GlApi.h"
 #include "engine/ui/Input.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/ScriptedPlayer.h"
 
 extern "C" {
 // Called by the page's lifecycle listeners below.
@@ -322,13 +321,13 @@ void WebHost::Frame() {
     FollowCanvasSize();
     double start = emscripten_get_now();
     float deltaTime = NextDeltaTime();
-    renderer_.SetSceneScale(renderScale_.FrameTook(
-        measuredFrameMilliseconds_ > 0.0 ? measuredFrameMilliseconds_ : deltaTime * 1000.0));
-    for (int step = 0; step < std::max(1, fixedSteps_); ++step) {
-        if (player_) {
-            player_->PlayFrame(ScreenCentre());
-        }
-        world_->Step(fixedSteps_ > 0 ? kFrameTime : deltaTime);
+    double took = deltaTime * 1000.0;
+    renderer_.SetSceneScale(
+        renderScale_.FrameTook(frameHook_ ? frameHook_->MeasuredMilliseconds(took) : took));
+    if (frameHook_) {
+        frameHook_->Step(*world_, deltaTime);
+    } else {
+        world_->Step(deltaTime);
     }
     double stepped = emscripten_get_now();
     if (releaseWaits_) {
@@ -463,16 +462,5 @@ void WebHost::KeyTap(bool down) {
     } else if (!down && press_ == Presser::Key) {
         press_ = Presser::None;
         Release(lastPointer_);
-    }
-}
-
-void WebHost::SetAutoplay(bool autoplay, Gulpo::PlayerPolicy policy) {
-    if (!autoplay) {
-        if (player_) {
-            player_->EndPress(ScreenCentre());
-        }
-        player_.reset();
-    } else if (!player_ || player_->policy() != policy) {
-        player_ = std::make_unique<Gulpo::ScriptedPlayer>(kFrameTime, policy);
     }
 }

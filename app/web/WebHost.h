@@ -7,7 +7,6 @@
 #include "engine/math/Vector2.h"
 #include "engine/render/gl/GameRenderer.h"
 #include "engine/render/gl/RenderScale.h"
-#include "game/scene/ScriptedPlayer.h"
 
 struct GLFWwindow;
 
@@ -45,14 +44,19 @@ public:
     // The space bar: pressed and released where the pointer last was.
     void KeyTap(bool down);
 
-    // Test settings: each drawn frame runs `steps` game frames of exactly 1/60 s, whatever the
-    // browser's pace (0: one frame of the time that really passed), and a perfect scripted
-    // player taps in the middle of the screen before each of them.
-    void SetFixedSteps(int steps) { fixedSteps_ = steps; }
-    void SetAutoplay(bool autoplay, Gulpo::PlayerPolicy policy = Gulpo::PlayerPolicy::Perfect);
-    // Test setting: every frame counts as having taken `milliseconds` when the scene's
-    // resolution is chosen (0: the time it really took), as on a slow or a fast phone.
-    void SetMeasuredFrameTime(double milliseconds) { measuredFrameMilliseconds_ = milliseconds; }
+    // What the browser tests' build of the page (TestHooks.cpp) changes of each frame; the
+    // shipped page has none, and without one a drawn frame is one game frame of the time that
+    // really passed.
+    class FrameHook {
+    public:
+        virtual ~FrameHook() = default;
+        // How long the frame counts as having taken when the scene's resolution is chosen.
+        virtual double MeasuredMilliseconds(double took) = 0;
+        // Steps the game through the drawn frame, `deltaTime` seconds having really passed.
+        virtual void Step(Engine::World& world, float deltaTime) = 0;
+    };
+    // The hook stays its caller's; null for none.
+    void SetFrameHook(FrameHook* hook) { frameHook_ = hook; }
 
     // Where the start went, in milliseconds: the assets read and checked, the WebGL context and
     // the renderer readied, the scene built, its first frame stepped and drawn.
@@ -94,9 +98,8 @@ private:
     std::unique_ptr<Engine::World> world_;
     Engine::Gl::GameRenderer renderer_;
     Engine::Gl::RenderScale renderScale_;
-    double measuredFrameMilliseconds_ = 0.0;
+    FrameHook* frameHook_ = nullptr;
     StartupTimes startup_;
-    std::unique_ptr<Gulpo::ScriptedPlayer> player_;
     GLFWwindow* window_ = nullptr;
     int width_ = 0;
     int height_ = 0;
@@ -108,7 +111,6 @@ private:
     double stepMilliseconds_ = 0.0;
     double renderMilliseconds_ = 0.0;
     bool hidden_ = false;
-    int fixedSteps_ = 0;
     Presser press_ = Presser::None;
     Engine::Vector2 lastPointer_;
     bool hasPointed_ = false;

@@ -2,7 +2,9 @@
 // packed files with a progress bar, then starts gulpo.js with them and swaps the loading screen
 // for the game on its first frame; then the service worker keeps the files for the next visit.
 // In the single-file build (window.gulpoInline) everything is already in the page. Also keeps
-// the page still (no scroll, zoom or menu) and offers the test hooks.
+// the page still (no scroll, zoom or menu). Each step leaves a User Timing mark for whoever
+// measures the page (a portal, the browser tests): gulpo:loaded when the files are downloaded
+// and the wasm compiled, gulpo:instantiated, and gulpo:first-frame when the game is on screen.
 'use strict';
 
 (function () {
@@ -130,48 +132,6 @@
     }));
   }
 
-  function call(name, args) {
-    return Module['_' + name].apply(null, args || []);
-  }
-
-  function withText(text, use) {
-    var size = Module.lengthBytesUTF8(text) + 1;
-    var pointer = Module._malloc(size);
-    Module.stringToUTF8(text, pointer, size);
-    try {
-      return use(pointer);
-    } finally {
-      Module._free(pointer);
-    }
-  }
-
-  // For the browser tests: the game's state, where a UI element is, and the test settings.
-  window.gulpo = {
-    firstFrameMs: null,
-    // Milliseconds from navigation: the files downloaded (the wasm compiled), the wasm
-    // instantiated.
-    loadedMs: null,
-    instantiatedMs: null,
-    state: function () {
-      return JSON.parse(Module.UTF8ToString(call('gulpo_state')));
-    },
-    element: function (path) {
-      return withText(path, function (pointer) {
-        return JSON.parse(Module.UTF8ToString(call('gulpo_element', [pointer])));
-      });
-    },
-    // `fixedSteps` game frames of 1/60 s per drawn frame (0: real time); `autoplay`: the
-    // scripted perfect player taps, or with 'junk' one who feeds only junk.
-    setTestMode: function (fixedSteps, autoplay) {
-      call('gulpo_set_test_mode', [fixedSteps, autoplay === 'junk' ? 2 : autoplay ? 1 : 0]);
-    },
-    // Every frame counts as having taken `milliseconds` when the scene's resolution is chosen
-    // (0: the time it really took).
-    setMeasuredFrameTime: function (milliseconds) {
-      call('gulpo_set_measured_frame_time', [milliseconds]);
-    },
-  };
-
   // Once the game is on screen, so that it does not compete with the first visit's downloads.
   // A page that cannot have a worker (opened from a file, a private window) plays all the same.
   function keepForNextVisit() {
@@ -188,14 +148,11 @@
     progress.style.width = '100%';
     var wasm = loaded[0];
     window.Module = {
-      // For the browser tests: with ?check-bake every baked entry the page takes is also made
-      // and the two compared (window.gulpo.state().bake).
-      arguments: /[?&]check-bake(&|$)/.test(location.search) ? ['--check-bake'] : [],
       canvas: document.getElementById('canvas'),
       preinitializedWebGLContext: context,
       instantiateWasm: function (imports, done) {
         WebAssembly.instantiate(wasm, imports).then(function (instance) {
-          window.gulpo.instantiatedMs = performance.now();
+          performance.mark('gulpo:instantiated');
           done(instance, wasm);
         }, function (error) {
           fail('The game could not start (' + error.message + ').');
@@ -204,7 +161,7 @@
       },
       getPreloadedPackage: function () { return loaded[1]; },
       onFirstFrame: function () {
-        window.gulpo.firstFrameMs = performance.now();
+        performance.mark('gulpo:first-frame');
         loading.hidden = true;
         keepForNextVisit();
       },
@@ -249,7 +206,7 @@
 
   keepPageStill();
   var downloads = downloadAll().then(function (loaded) {
-    window.gulpo.loadedMs = performance.now();
+    performance.mark('gulpo:loaded');
     return loaded;
   });
   // Asked for while the files download: the browser takes a while to answer.

@@ -3,10 +3,8 @@
 #include <emscripten/emscripten.h>
 
 #include <string>
-#include <string_view>
 
 #include "app/web/WebHost.h"
-#include "engine/core/BakedData.h"
 
 // clang-format off
 EM_JS(void, gulpo_show_failure, (const char* message), {
@@ -18,10 +16,7 @@ EM_JS(void, gulpo_show_failure, (const char* message), {
 });
 // clang-format on
 
-int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "--check-bake") {
-        Engine::BakedData::StartChecking();
-    }
+int main() {
     // Lives on after main returns: the browser calls its frames from then on.
     static WebHost host;
     std::string error;

@@ -43,14 +43,13 @@ Recorder& Recording() {
     return recorder;
 }
 
-struct Checker {
-    bool on = false;
-    BakedData::Checked checked;
-};
+// A flag of its own, written only by StartChecking and StopChecking: a program that never calls
+// them (the shipped page) has it constant, so its optimiser drops every check with it.
+bool g_checking = false;
 
-Checker& Checking() {
-    static Checker checker;
-    return checker;
+BakedData::Checked& Checks() {
+    static BakedData::Checked checked;
+    return checked;
 }
 
 }  // namespace
@@ -232,22 +231,22 @@ void BakedData::Keep(std::string_view key, std::vector<std::uint8_t> data) {
 }
 
 void BakedData::StartChecking() {
-    Checking() = Checker{true, {}};
+    Checks() = Checked{};
+    g_checking = true;
 }
 
 BakedData::Checked BakedData::StopChecking() {
-    Checked checked = std::move(Checking().checked);
-    Checking() = Checker{};
-    return checked;
+    g_checking = false;
+    return std::exchange(Checks(), Checked{});
 }
 
 bool BakedData::checking() {
-    return Checking().on;
+    return g_checking;
 }
 
 void BakedData::Compare(std::string_view key, std::span<const std::uint8_t> baked,
                         const std::vector<std::uint8_t>& made) {
-    Checked& checked = Checking().checked;
+    Checked& checked = Checks();
     ++checked.compared;
     if (!std::equal(baked.begin(), baked.end(), made.begin(), made.end())) {
         Log::Error("baked entry " + std::string(key) + " differs from what start-up makes");
@@ -256,7 +255,7 @@ void BakedData::Compare(std::string_view key, std::span<const std::uint8_t> bake
 }
 
 const BakedData::Checked& BakedData::checked() {
-    return Checking().checked;
+    return Checks();
 }
 
 std::vector<std::uint8_t> BakedData::Pack(const Entries& entries, std::string_view stamp) {

@@ -1,7 +1,9 @@
 // The browser build played in headless Chromium on a phone-sized touch screen: the start screen,
 // taps that feed the character, a level won by the page's scripted perfect player, the next
 // level, progress kept over a reload, vibration, analytics, and the page's sizes and times.
-// Screenshots of each step go to GULPO_WEB_TEST_OUT (default build-web/test-output).
+// Played on the test build (build-web/test/site), whose hooks read the game's state; every wait
+// is on that state, read at the page's drawn frames. Screenshots of each step go to
+// GULPO_WEB_TEST_OUT (default build-web/test-output).
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -13,15 +15,18 @@ const gamePage = require('./gamepage');
 const { serve } = require('./server');
 
 const root = path.resolve(__dirname, '../..');
-const siteDir = process.env.GULPO_WEB_SITE || path.join(root, 'build-web/site');
-const outDir = process.env.GULPO_WEB_TEST_OUT || path.join(root, 'build-web/test-output');
+const { buildDir, shipped, tested } = gamePage.builds();
+const siteDir = tested.site;
+const outDir = process.env.GULPO_WEB_TEST_OUT || path.join(buildDir, 'test-output');
 const phone = { width: 390, height: 844 };
+// Game seconds from an accepted tap until the pusher takes the next: its forward swing.
+const strokeTime = JSON.parse(fs.readFileSync(path.join(root, 'assets/GameSettings.json'), 'utf8')).pusherAnimationTime;
 
 let browser;
 let site;
 
 before(async () => {
-  assert.ok(fs.existsSync(path.join(siteDir, 'index.html')), `no page in ${siteDir}; run scripts/web`);
+  assert.ok(fs.existsSync(path.join(siteDir, 'index.html')), `no test build in ${siteDir}; run scripts/web --test-build`);
   fs.mkdirSync(outDir, { recursive: true });
   site = await serve(siteDir);
   browser = await launchChromium();
@@ -48,10 +53,8 @@ async function openPhone(setup) {
   return { context, page, seen };
 }
 
-const { state } = gamePage;
+const { state, waitFor, waitForElement } = gamePage;
 const load = (page, url = site.origin + '/') => gamePage.firstFrame(page, url);
-const waitFor = (page, check, what, timeout = 30000) =>
-  gamePage.waitFor(page, check, what, timeout, 50);
 
 // The page told it is hidden ('hidden') or shown again ('visible'), as a switched tab tells it.
 const setVisibility = (page, visibility) =>
@@ -64,15 +67,16 @@ const shows = (text) => (now) => now.texts.includes(text);
 
 // The start screen once the splash cover, which catches taps, has faded away.
 async function waitForStartScreen(page, level) {
-  const end = Date.now() + 30000;
-  for (;;) {
-    const now = await waitFor(page, shows(`LEVEL ${level}`), `the start screen shows LEVEL ${level}`);
-    if (now.texts.includes('TAP TO FEED') && !(await page.evaluate(() => window.gulpo.element('Splash')))) {
-      return now;
-    }
-    if (Date.now() > end) assert.fail(`the splash cover stays over the start screen: ${JSON.stringify(now)}`);
-    await page.waitForTimeout(50);
-  }
+  const screen = await gamePage.eachFrameUntil(
+    page,
+    () => ({ ...window.gulpo.state(), splash: window.gulpo.element('Splash') }),
+    null,
+    (now) => now.texts.includes(`LEVEL ${level}`) && now.texts.includes('TAP TO FEED') && !now.splash,
+    `the start screen shows LEVEL ${level} without the splash cover over it`,
+    30000,
+  );
+  delete screen.splash;
+  return screen;
 }
 
 async function shoot(page, name) {
@@ -80,15 +84,22 @@ async function shoot(page, name) {
 }
 
 // Where the element is once it takes taps (buttons pop in first).
-async function whenTappable(page, elementPath) {
-  const end = Date.now() + 15000;
-  let where = null;
-  while (!where?.takesTaps && Date.now() < end) {
-    await page.waitForTimeout(50);
-    where = await page.evaluate((p) => window.gulpo.element(p), elementPath);
+const whenTappable = (page, elementPath) =>
+  waitForElement(page, elementPath, (where) => where?.takesTaps, `${elementPath} takes taps`);
+
+// A player tapping along, each tap once the pusher can take it, until food reaches the
+// character or the level is won; fails after `seconds` of play without.
+async function tapUntilFed(page, seconds = 60) {
+  const fed = (now) => now.eatenHealthy + now.eatenJunk > 0 || now.succeeded;
+  const begun = await state(page);
+  let now = begun;
+  while (!fed(now)) {
+    if (now.gameTime > begun.gameTime + seconds) assert.fail(`no tap fed the character in ${seconds} s of play: ${JSON.stringify(now)}`);
+    await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+    const tapped = now.gameTime;
+    now = await waitFor(page, (s) => fed(s) || s.gameTime >= tapped + strokeTime, 'the tap\'s stroke swings');
   }
-  assert.ok(where?.takesTaps, `${elementPath} takes no taps: ${JSON.stringify(where)}`);
-  return where;
+  return now;
 }
 
 function recordVibrations() {
@@ -100,16 +111,19 @@ function recordVibrations() {
   };
 }
 
+// What a visit to the shipped page transfers: the files the test build's page fetched, which
+// are the shipped page's by name, at the shipped page's sizes.
 function transferOf(served) {
-  const gzip = (file) => zlib.gzipSync(fs.readFileSync(path.join(siteDir, file)), { level: 9 }).length;
+  const shippedFile = (file) => fs.readFileSync(path.join(shipped.site, file));
   const files = [...new Set(served.map((entry) => entry.path))];
   return {
     files,
-    bytes: served.reduce((sum, entry) => sum + entry.bytes, 0),
-    gzip: files.reduce((sum, file) => sum + gzip(file), 0),
+    bytes: served.reduce((sum, entry) => sum + shippedFile(entry.path).length, 0),
+    gzip: files.reduce((sum, file) => sum + zlib.gzipSync(shippedFile(file), { level: 9 }).length, 0),
   };
 }
 
+// A measurement, and so a wait of `seconds` on the clock: the frames drawn in that time.
 async function framesPerSecond(page, seconds) {
   const before = await state(page);
   const start = Date.now();
@@ -145,13 +159,7 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
   await shoot(page, '2-started.png');
 
   // A player tapping along: the pusher fires and food reaches the character.
-  await waitFor(page, (now) => now.frames > 0, 'frames run');
-  let fed = await state(page);
-  for (let tap = 0; fed.eatenHealthy + fed.eatenJunk === 0 && !fed.succeeded && tap < 200; ++tap) {
-    await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
-    await page.waitForTimeout(120);
-    fed = await state(page);
-  }
+  const fed = await tapUntilFed(page);
   assert.ok(fed.eatenHealthy + fed.eatenJunk > 0, `no tap fed the character: ${JSON.stringify(fed)}`);
   // The taps and bites were heard.
   assert.equal(fed.sound.muted, false);
@@ -178,8 +186,7 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
   await shoot(page, '5-level-2.png');
 
   await page.reload();
-  await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null);
-  const reloadFirstFrameMs = await page.evaluate(() => window.gulpo.firstFrameMs);
+  const reloadFirstFrameMs = await load(page, null);
   const reloaded = await waitForStartScreen(page, 2);
   assert.equal(reloaded.level, second.level);
   assert.equal(reloaded.coins, second.coins);
@@ -193,7 +200,7 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
   assert.deepEqual(seen.errors, []);
 
   console.log(`page transfer: ${transfer.bytes} bytes, ${transfer.gzip} bytes gzip (${transfer.files.join(', ')})`);
-  console.log(`navigation to first frame: ${firstFrameMs.toFixed(0)} ms on the first visit (a browser just started), ${reloadFirstFrameMs.toFixed(0)} ms on the reload`);
+  console.log(`navigation to first frame of the test build: ${firstFrameMs.toFixed(0)} ms on the first visit (a browser just started), ${reloadFirstFrameMs.toFixed(0)} ms on the reload (the shipped page's are in ship.test.js)`);
   console.log(`play: ${play.fps.toFixed(1)} frames/s, game ${play.stepMs.toFixed(2)} ms + render ${play.renderMs.toFixed(2)} ms CPU per frame, ${play.drawCalls} draw calls`);
   assert.ok(transfer.bytes < 2 * 1024 * 1024, `page transfer ${transfer.bytes} bytes`);
   assert.ok(transfer.gzip < 800 * 1024, `page transfer ${transfer.gzip} bytes gzip`);
@@ -208,12 +215,7 @@ test('with the sound switch off in the store, a level in play starts no sound', 
   await waitForStartScreen(page, 1);
   await page.touchscreen.tap(phone.width / 2, phone.height / 2);
   await waitFor(page, (now) => now.started, 'the first tap starts the level');
-  let fed = await state(page);
-  for (let tap = 0; fed.eatenHealthy + fed.eatenJunk === 0 && tap < 200; ++tap) {
-    await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
-    await page.waitForTimeout(120);
-    fed = await state(page);
-  }
+  const fed = await tapUntilFed(page);
   assert.ok(fed.eatenHealthy + fed.eatenJunk > 0, 'no tap fed the character');
   assert.deepEqual(
     { switchedOn: fed.sound.switchedOn, muted: fed.sound.muted, started: fed.sound.started },
@@ -249,14 +251,12 @@ test('screenshots at 390 x 844: the first 10 s, a lose, a success with its count
   await page.evaluate(() => window.gulpo.setTestMode(4, true));
   await waitFor(page, shows('NEXT'), 'the perfect player wins level 1', 240000);
   await page.evaluate(() => window.gulpo.setTestMode(0, false));
-  const counting = await waitFor(page, (now) => now.texts.some((t) => /^= [1-9]/.test(t)), 'the total counts up');
+  const totalOf = (now) => Number(now.texts.find((t) => t.startsWith('= '))?.slice(2));
+  const counting = await waitFor(page, (now) => totalOf(now) > 0, 'the total counts up');
   await shoot(page, 'phone-success-counting.png');
-  const total = Number(counting.texts.find((t) => t.startsWith('= ')).slice(2));
-  await page.waitForTimeout(1500);
-  const done = await state(page);
-  const final = Number(done.texts.find((t) => t.startsWith('= ')).slice(2));
-  assert.ok(final >= total && final > 0, `the total counted up to ${final}`);
-  assert.ok(done.texts.some((t) => t.startsWith('Balance: ')), 'the new balance shows');
+  // The balance counts up beside the total, to the coins the weigher paid in.
+  const done = await waitFor(page, (now) => now.texts.includes(`Balance: ${now.coins}`), 'the balance counts up to the coins');
+  assert.ok(totalOf(done) >= totalOf(counting), `the total counted up from ${totalOf(counting)} to ${totalOf(done)}`);
   await shoot(page, 'phone-success.png');
   await context.close();
 });
@@ -295,7 +295,7 @@ test('stored values out of range or not whole numbers play as a level that exist
       localStorage.setItem('gulpo.coins', coins);
     }, [c.level, c.coins]);
     await page.reload();
-    await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null);
+    await load(page, null);
     const what = `level ${c.level}, coins ${c.coins}`;
     const now = await waitFor(page, shows(c.caption), `${what} shows ${c.caption}`);
     assert.equal(now.coins, c.coinsRead ?? 0, what);
@@ -353,10 +353,10 @@ test('a page closed on the success screen counts the won level once', async () =
   await waitFor(page, shows('NEXT'), 'the success screen shows its next button');
   assert.equal((await state(page)).level, 1, 'not counted before the page goes');
   await page.reload();
-  await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null);
+  await load(page, null);
   assert.equal((await waitForStartScreen(page, 2)).level, 2, 'the won level counted as the page went');
   await page.reload();
-  await page.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null);
+  await load(page, null);
   assert.equal((await waitForStartScreen(page, 2)).level, 2, 'and counted once');
   assert.deepEqual(seen.errors, []);
   await context.close();
@@ -376,9 +376,7 @@ test('a second tab says the game is open in another tab, takes nothing over, and
   await first.touchscreen.tap(phone.width / 2, phone.height / 2);
   await waitFor(first, (now) => now.started, 'the first tab plays on');
   await first.close();
-  await second.waitForFunction(() => window.gulpo && window.gulpo.firstFrameMs !== null, null, {
-    timeout: 30000,
-  });
+  await load(second, null);
   assert.equal(await second.isVisible('#failure'), false);
   await context.close();
 });
@@ -399,8 +397,7 @@ test('analytics go to the endpoint the page names, as JSON beacons', async () =>
   await waitForStartScreen(page, 1);
   await page.touchscreen.tap(phone.width / 2, phone.height / 2);
   await waitFor(page, (now) => now.started, 'the first tap starts the level');
-  const end = Date.now() + 10000;
-  while (site.posts.length === 0 && Date.now() < end) await page.waitForTimeout(50);
+  await site.posted(1, 10000);
   assert.equal(site.posts.length, 1, 'one beacon for the level start');
   assert.equal(site.posts[0].path, '/analytics');
   const events = JSON.parse(site.posts[0].body);
@@ -439,20 +436,23 @@ test('a hidden or frozen page pauses the game and a shown one resumes it', async
   await context.close();
 });
 
-test('a hidden page stops the level: nothing passes in 5 s, and a tap on "Tap to continue" resumes it', async () => {
+// Frames the page draws while hidden: 2 s at 60 Hz, in which a level whose clock still ran
+// would move its belt on.
+const framesAway = 120;
+
+test('a hidden page stops the level: nothing passes while it draws on, and a tap on "Tap to continue" resumes it', async () => {
   const { context, page } = await openPhone();
   await load(page);
   await waitForStartScreen(page, 1);
   await page.touchscreen.tap(phone.width / 2, phone.height / 2);
-  await waitFor(page, (now) => now.started && now.gameTime > 0, 'the first tap starts the level');
-  await page.waitForTimeout(1500);
+  const started = await waitFor(page, (now) => now.started, 'the first tap starts the level');
+  await waitFor(page, (now) => now.gameTime >= started.gameTime + 1.5, 'the level plays for 1.5 s');
   await setVisibility(page, 'hidden');
   const away = await state(page);
   assert.ok(away.texts.includes('Tap to continue'), `no pause screen: ${JSON.stringify(away.texts)}`);
-  await page.waitForTimeout(5000);
+  await waitFor(page, (now) => now.frames >= away.frames + framesAway, `the page draws ${framesAway} frames`);
   await setVisibility(page, 'visible');
   const back = await state(page);
-  assert.ok(back.frames > away.frames + 10, 'the page kept drawing');
   assert.equal(back.passed, away.passed, 'no item passed while hidden');
   assert.equal(back.eatenHealthy + back.eatenJunk, away.eatenHealthy + away.eatenJunk);
   assert.equal(back.gameTime, away.gameTime, 'the game\'s clock stood still');

@@ -20,6 +20,8 @@ function serve(folder) {
   const root = path.resolve(folder);
   const served = [];
   const posts = [];
+  // Called at each post; each resolves its wait once enough posts are in.
+  let onPost = [];
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     if (request.method === 'POST') {
@@ -28,6 +30,7 @@ function serve(folder) {
       request.on('end', () => {
         posts.push({ path: url.pathname, body });
         response.writeHead(204).end();
+        onPost = onPost.filter((check) => !check());
       });
       return;
     }
@@ -52,6 +55,18 @@ function serve(folder) {
         origin: `http://127.0.0.1:${server.address().port}`,
         served,
         posts,
+        // Resolves once `count` posts are in; fails after `timeout` ms without them.
+        posted: (count, timeout) =>
+          new Promise((resolve, reject) => {
+            const timer = setTimeout(() => reject(new Error(`${posts.length} of ${count} posts in ${timeout} ms`)), timeout);
+            const check = () => {
+              if (posts.length < count) return false;
+              clearTimeout(timer);
+              resolve();
+              return true;
+            };
+            if (!check()) onPost.push(check);
+          }),
         close: () => new Promise((done) => server.close(done)),
       });
     });

@@ -1,11 +1,15 @@
-// The page as it ships: served compressed by our own server (scripts/web --serve), the 3D
-// scene's resolution following the frame times, a second visit that plays offline, the single
-// HTML file that plays from file:// without a single request, and the game measured beside a
-// blank one-triangle page at two phone screens. Run by scripts/web-test after game.test.js.
+// The page as it ships: served compressed by our own server (scripts/web --serve), free of the
+// test hooks, the 3D scene's resolution following the frame times, a second visit that plays
+// offline, the single HTML file that plays from file:// without a single request, and the game
+// measured beside a blank one-triangle page at two phone screens. What only the hooks can drive
+// or read (a level played, the frame-time override, the bake's check) runs on the test build,
+// the shipped page plus the hooks; the rest on the shipped page. Run by scripts/web-test after
+// game.test.js.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawn } = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -15,50 +19,55 @@ const { launchChromium } = require('./chromium');
 const gamePage = require('./gamepage');
 
 const root = path.resolve(__dirname, '../..');
-const buildDir = process.env.GULPO_WEB_BUILD || path.join(root, 'build-web');
-const siteDir = process.env.GULPO_WEB_SITE || path.join(buildDir, 'site');
-const singleFile = path.join(buildDir, 'gulpo.html');
+const { buildDir, shipped, tested } = gamePage.builds();
 const outDir = process.env.GULPO_WEB_TEST_OUT || path.join(buildDir, 'test-output');
 // Rounds of the side-by-side measurement; the figures printed are their medians.
 const rounds = Number(process.env.GULPO_WEB_MEASURE_ROUNDS || 3);
 
 const phone = { width: 390, height: 844, ratio: 3 };
 let browser;
-let server;
-let origin;
-let servedDir;
+// The shipped page (with the blank page beside it) and the test build, each on its own origin
+// so that neither's service worker or storage reaches the other.
+let shippedServer;
+let testedServer;
 
-// The page's folder as scripts/web leaves it, with the blank page beside it, served by
-// app/web/serve.py on a free port.
-function startServer() {
-  servedDir = fs.mkdtempSync(path.join(os.tmpdir(), 'gulpo-site-'));
-  fs.cpSync(siteDir, servedDir, { recursive: true });
-  fs.copyFileSync(path.join(__dirname, 'blank.html'), path.join(servedDir, 'blank.html'));
-  server = spawn('python3', [path.join(root, 'app/web/serve.py'), '--directory', servedDir, '--port', '0', '--quiet'], {
+// A copy of the site folder, with `extras` beside its files, served by app/web/serve.py on a
+// free port.
+function startServer(siteDir, extras = []) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'gulpo-site-'));
+  fs.cpSync(siteDir, dir, { recursive: true });
+  for (const extra of extras) fs.copyFileSync(extra, path.join(dir, path.basename(extra)));
+  const server = spawn('python3', [path.join(root, 'app/web/serve.py'), '--directory', dir, '--port', '0', '--quiet'], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
+  const close = () => {
+    server.kill();
+    fs.rmSync(dir, { recursive: true, force: true });
+  };
   return new Promise((resolve, reject) => {
     server.on('error', reject);
     let said = '';
     server.stdout.on('data', (chunk) => {
       said += chunk;
       const found = /http:\/\/[\d.]+:\d+\//.exec(said);
-      if (found) resolve(found[0].slice(0, -1));
+      if (found) resolve({ origin: found[0].slice(0, -1), dir, close });
     });
   });
 }
 
 before(async () => {
-  assert.ok(fs.existsSync(path.join(siteDir, 'gulpo.wasm.br')), `no compressed page in ${siteDir}; run scripts/web`);
+  assert.ok(fs.existsSync(path.join(shipped.site, 'gulpo.wasm.br')), `no compressed page in ${shipped.site}; run scripts/web`);
+  assert.ok(fs.existsSync(path.join(tested.site, 'gulpo.wasm.br')), `no test build in ${tested.site}; run scripts/web --test-build`);
   fs.mkdirSync(outDir, { recursive: true });
-  origin = await startServer();
+  shippedServer = await startServer(shipped.site, [path.join(__dirname, 'blank.html')]);
+  testedServer = await startServer(tested.site);
   browser = await launchChromium();
 });
 
 after(async () => {
   await browser?.close();
-  server?.kill();
-  if (servedDir) fs.rmSync(servedDir, { recursive: true, force: true });
+  shippedServer?.close();
+  testedServer?.close();
 });
 
 async function openPhone(screen, options = {}) {
@@ -75,9 +84,7 @@ async function openPhone(screen, options = {}) {
   return { context, page, errors };
 }
 
-const { firstFrame, state } = gamePage;
-const waitFor = (page, check, what, timeout = 60000) =>
-  gamePage.waitFor(page, check, what, timeout, 100);
+const { firstFrame, state, waitFor } = gamePage;
 
 // The scripted perfect player plays the level from its start screen to the success screen.
 async function playALevel(page, level, screen) {
@@ -95,7 +102,7 @@ async function playALevel(page, level, screen) {
 
 // The path goes out as written, `..` included.
 function get(file, encodings, headers = {}) {
-  const { hostname, port } = new URL(origin);
+  const { hostname, port } = new URL(shippedServer.origin);
   return new Promise((resolve, reject) => {
     const options = { hostname, port, path: `/${file}`, headers: { 'Accept-Encoding': encodings, ...headers } };
     const request = http.get(options, (response) => {
@@ -107,8 +114,45 @@ function get(file, encodings, headers = {}) {
   });
 }
 
+// What the test build adds: the exports of TestHooks.cpp, the names test-hooks.js offers and
+// reads, and the bake check's code (its message, which only Compare holds).
+function hookNames() {
+  const exports = [...fs.readFileSync(path.join(root, 'app/web/TestHooks.cpp'), 'utf8')
+    .matchAll(/EMSCRIPTEN_KEEPALIVE [^(]*?\b(gulpo_\w+)\(/g)].map((found) => found[1]);
+  assert.ok(exports.length >= 4, `the exports of TestHooks.cpp: ${exports}`);
+  return [...exports, 'setTestMode', 'setMeasuredFrameTime', 'check-bake', 'differs from what start-up makes'];
+}
+
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+test('the shipped page carries no test hook, and the test build is it plus the hooks', () => {
+  const uncompressed = (dir) => fs.readdirSync(dir).filter((name) => !/\.(br|gz)$/.test(name));
+  const shippedFiles = [...uncompressed(shipped.site).map((name) => path.join(shipped.site, name)), shipped.singleFile];
+  const testFiles = ['gulpo.js', 'gulpo.wasm'].map((name) => path.join(tested.site, name));
+  const holds = (files, name) => files.filter((file) => fs.readFileSync(file).includes(name)).map((file) => path.basename(file));
+  for (const name of hookNames()) {
+    assert.notDeepEqual(holds(testFiles, name), [], `the test build holds ${name}`);
+    assert.deepEqual(holds(shippedFiles, name), [], `the shipped page holds ${name}`);
+  }
+  // Page, loader, style, data, manifest and icons alike; the worker differs only by the hashes
+  // of the two files that do.
+  const differing = uncompressed(shipped.site).filter((name) =>
+    !fs.readFileSync(path.join(shipped.site, name)).equals(fs.readFileSync(path.join(tested.site, name))));
+  assert.deepEqual(differing.sort(), ['gulpo.js', 'gulpo.wasm', 'sw.js']);
+  // The shipped worker keeps the shipped files.
+  const worker = fs.readFileSync(path.join(shipped.site, 'sw.js'), 'utf8');
+  const hashes = JSON.parse(/var HASHES = (\{[^}]*\});/.exec(worker)[1]);
+  for (const [name, hash] of Object.entries(hashes)) {
+    assert.equal(hash, sha256(fs.readFileSync(path.join(shipped.site, name))), `sw.js keeps the shipped ${name}`);
+  }
+  for (const [name, hash] of Object.entries(JSON.parse(/var HASHES = (\{[^}]*\});/.exec(
+    fs.readFileSync(path.join(tested.site, 'sw.js'), 'utf8'))[1]))) {
+    assert.equal(hash === hashes[name], !differing.includes(name), `the test build's worker keeps its own ${name}`);
+  }
+});
+
 test('the server sends each file compressed as the browser accepts, with its type and a validator', async () => {
-  const wasm = fs.readFileSync(path.join(siteDir, 'gulpo.wasm'));
+  const wasm = fs.readFileSync(path.join(shipped.site, 'gulpo.wasm'));
   const br = await get('gulpo.wasm', 'gzip, deflate, br');
   assert.equal(br.status, 200);
   assert.equal(br.headers['content-encoding'], 'br');
@@ -139,7 +183,7 @@ test('the server sends each file compressed as the browser accepts, with its typ
 
   const sizes = ['', '.gz', '.br'].map((suffix) =>
     ['index.html', 'loader.js', 'style.css', 'gulpo.js', 'gulpo.wasm', 'gulpo.data']
-      .map((file) => fs.statSync(path.join(siteDir, file + suffix)).size)
+      .map((file) => fs.statSync(path.join(shipped.site, file + suffix)).size)
       .reduce((a, b) => a + b, 0));
   console.log(`page size: ${sizes[0]} bytes raw, ${sizes[1]} gzip, ${sizes[2]} brotli (page, loader, style, script, wasm, data)`);
 });
@@ -147,7 +191,7 @@ test('the server sends each file compressed as the browser accepts, with its typ
 test('slow frames lower the scene\'s resolution and it comes back when they are on time', async () => {
   // A small screen the software renderer draws at the display's rate with room to spare.
   const { context, page, errors } = await openPhone({ width: 360, height: 640, ratio: 1 });
-  await firstFrame(page, origin + '/');
+  await firstFrame(page, testedServer.origin + '/');
   await page.evaluate(() => window.gulpo.setMeasuredFrameTime(1000 / 60));
   const full = await waitFor(page, (now) => now.renderScale === 1, 'the scene at the full resolution');
   assert.equal(full.sceneWidth, full.width);
@@ -167,9 +211,10 @@ test('slow frames lower the scene\'s resolution and it comes back when they are 
   await context.close();
 });
 
+// On the test build, whose worker is the shipped one keeping the test build's files.
 test('a second visit plays a level with the network off', async () => {
   const { context, page, errors } = await openPhone(phone);
-  await firstFrame(page, origin + '/');
+  await firstFrame(page, testedServer.origin + '/');
   // The worker is in charge of the page once it has kept every file.
   await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, { timeout: 30000 });
   const kept = await page.evaluate(async () => {
@@ -191,11 +236,11 @@ test('a second visit plays a level with the network off', async () => {
 
 test('a new build replaces the kept files and removes the old cache', async () => {
   const { context, page } = await openPhone({ width: 360, height: 640, ratio: 1 });
-  await firstFrame(page, origin + '/');
+  await firstFrame(page, shippedServer.origin + '/');
   await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, { timeout: 30000 });
   const before = await page.evaluate(() => caches.keys());
   // A build with another style sheet: another version in sw.js.
-  const worker = path.join(servedDir, 'sw.js');
+  const worker = path.join(shippedServer.dir, 'sw.js');
   const original = fs.readFileSync(worker, 'utf8');
   try {
     fs.writeFileSync(worker, original.replace(/var VERSION = '[^']*'/, "var VERSION = 'next-build'"));
@@ -213,12 +258,10 @@ test('a new build replaces the kept files and removes the old cache', async () =
   }
 });
 
-test('the single file plays from file:// and asks for nothing', async () => {
-  assert.ok(fs.existsSync(singleFile), `no ${singleFile}; run scripts/web --single-file`);
-  const size = fs.statSync(singleFile).size;
-  assert.ok(size < 2 * 1024 * 1024, `gulpo.html is ${size} bytes`);
+// A page opened from `file` that may fetch nothing else: the list of what it asked for.
+async function openAlone(file) {
   const { context, page, errors } = await openPhone(phone);
-  const url = 'file://' + singleFile;
+  const url = 'file://' + file;
   const asked = [];
   page.on('request', (request) => {
     if (request.url() !== url) asked.push(request.url());
@@ -229,11 +272,28 @@ test('the single file plays from file:// and asks for nothing', async () => {
     return route.abort();
   });
   await firstFrame(page, url);
+  return { context, page, errors, asked };
+}
+
+// The shipped single file draws its game; the test build's, the same file plus the hooks, plays
+// a level.
+test('the single file plays from file:// and asks for nothing', async () => {
+  for (const build of [shipped, tested]) {
+    assert.ok(fs.existsSync(build.singleFile), `no ${build.singleFile}; run scripts/web --single-file`);
+    const size = fs.statSync(build.singleFile).size;
+    assert.ok(size < 2 * 1024 * 1024, `${build.singleFile} is ${size} bytes`);
+  }
+  const alone = await openAlone(shipped.singleFile);
+  assert.deepEqual(alone.asked, [], 'no request');
+  assert.deepEqual(alone.errors, []);
+  await alone.context.close();
+
+  const { context, page, errors, asked } = await openAlone(tested.singleFile);
   await playALevel(page, 1, phone);
   await page.screenshot({ path: path.join(outDir, 'single-file-success.png') });
   assert.deepEqual(asked, [], 'no request');
   assert.deepEqual(errors, []);
-  console.log(`single file: ${size} bytes`);
+  console.log(`single file: ${fs.statSync(shipped.singleFile).size} bytes`);
   await context.close();
 });
 
@@ -241,7 +301,7 @@ test('the single file plays from file:// and asks for nothing', async () => {
 // play make them (?check-bake): not one differs.
 test('the baked start-up data the page ships is what its own start-up makes', async () => {
   const { context, page, errors } = await openPhone(phone);
-  await firstFrame(page, origin + '/?check-bake');
+  await firstFrame(page, testedServer.origin + '/?check-bake');
   await playALevel(page, 1, phone);
   const { bake } = await state(page);
   assert.ok(bake.entries > 0, 'the page reads its baked data');
@@ -261,7 +321,7 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-// Frames the page drew over `seconds`, per second.
+// Frames the page drew over `seconds`, per second: a measurement, and so a wait on the clock.
 async function framesPerSecond(page, frames, seconds) {
   const before = await page.evaluate(frames);
   const start = Date.now();
@@ -274,23 +334,49 @@ async function blankFirstFrame(page) {
   return page.evaluate(() => window.blank.firstFrameMs);
 }
 
+// Where the test build's first visit went, in milliseconds: from navigation to the files
+// downloaded and the wasm compiled, to the wasm instantiated (the page's marks), then inside
+// main: assets, WebGL and the renderer, the scene, the first frame (its hooks), and the mark of
+// the first frame.
+function startupOf(page) {
+  return page.evaluate(() => {
+    const mark = (name) => performance.getEntriesByName(name, 'mark')[0].startTime;
+    const inside = window.gulpo.state().startup;
+    return { loaded: mark('gulpo:loaded'), instantiated: mark('gulpo:instantiated'), ...inside, drawn: mark('gulpo:first-frame') };
+  });
+}
+
+// Each kind is visited afresh; `play` and `frames` measure its frame rate, `reloads` its reload.
 const pages = {
   blank: {
-    url: () => origin + '/blank.html',
+    url: () => shippedServer.origin + '/blank.html',
     firstFrame: blankFirstFrame,
     play: async () => {},
     frames: () => window.blank.frames,
+    reloads: true,
   },
   // The blank page once it has downloaded and compiled the game's wasm: the soonest the game's
   // own first frame could come. Its frame rate is the blank page's, so it is not measured.
   compiled: {
-    url: () => origin + '/blank.html?compile=gulpo.wasm',
+    url: () => shippedServer.origin + '/blank.html?compile=gulpo.wasm',
     firstFrame: blankFirstFrame,
+    reloads: true,
   },
+  // The shipped page, timed by the User Timing mark of its first frame.
   game: {
-    url: () => origin + '/',
+    url: () => shippedServer.origin + '/',
     firstFrame: (page) => firstFrame(page),
-    // The level under way, the scripted perfect player tapping at the real pace.
+    reloads: true,
+  },
+  // The test build, for what only its hooks can reach: a level under way, the scripted perfect
+  // player tapping at the real pace, and where the start went. Its frame rate is the shipped
+  // page's: its frames run the same code, the scripted player's few checks a frame aside, and
+  // its state is read once before the count and once after. Its start is not (a larger wasm to
+  // download and compile), hence the first frames of the shipped page above.
+  played: {
+    url: () => testedServer.origin + '/',
+    firstFrame: (page) => firstFrame(page),
+    startup: startupOf,
     play: async (page, screen) => {
       await page.waitForFunction(() => !window.gulpo.element('Splash') && window.gulpo.state().texts.includes('TAP TO FEED'), null, { timeout: 30000 });
       await page.touchscreen.tap(screen.width / 2, screen.height / 2);
@@ -303,60 +389,52 @@ const pages = {
 
 // A first visit in a fresh browser context (nothing cached, no worker), play, then a reload.
 async function measure(kind, screen) {
+  const visit = pages[kind];
   const { context, page } = await openPhone(screen);
-  await page.goto(pages[kind].url());
-  const first = await pages[kind].firstFrame(page);
-  const start = kind === 'game' ? await startupOf(page) : null;
-  let fps = null;
-  if (pages[kind].play) {
-    await pages[kind].play(page, screen);
-    fps = await framesPerSecond(page, pages[kind].frames, 3);
+  await page.goto(visit.url());
+  const run = { first: await visit.firstFrame(page) };
+  if (visit.startup) run.start = await visit.startup(page);
+  if (visit.play) {
+    await visit.play(page, screen);
+    run.fps = await framesPerSecond(page, visit.frames, 3);
   }
-  await page.reload();
-  const reload = await pages[kind].firstFrame(page);
+  if (visit.reloads) {
+    await page.reload();
+    run.reload = await visit.firstFrame(page);
+  }
   await context.close();
-  return { fps, first, reload, start };
-}
-
-// Where a first visit's time went, in milliseconds: from navigation to the files downloaded and
-// the wasm compiled, to the wasm instantiated, then inside main: assets, WebGL and the
-// renderer, the scene, the first frame.
-function startupOf(page) {
-  return page.evaluate(() => {
-    const g = window.gulpo;
-    const inside = g.state().startup;
-    return { loaded: g.loadedMs, instantiated: g.instantiatedMs, ...inside, drawn: g.firstFrameMs };
-  });
+  return run;
 }
 
 test('the game beside a blank one-triangle page at two phone screens', async () => {
   const screens = [{ width: 390, height: 844, ratio: 3 }, { width: 360, height: 640, ratio: 2 }];
+  const kinds = Object.keys(pages);
   for (const screen of screens) {
-    const runs = { game: [], blank: [], compiled: [] };
+    const runs = Object.fromEntries(kinds.map((kind) => [kind, []]));
     for (let round = 0; round < rounds; ++round) {
       // Each goes first in turn, so none always meets a browser just woken.
-      for (const kind of round % 2 ? ['game', 'compiled', 'blank'] : ['blank', 'compiled', 'game']) {
+      for (const kind of round % 2 ? [...kinds].reverse() : kinds) {
         runs[kind].push(await measure(kind, screen));
       }
     }
     const figure = (kind, what) => median(runs[kind].map((run) => run[what]));
-    const line = (what, label, unit, digits) => {
-      const game = figure('game', what);
+    const line = (kind, what, label, unit, digits) => {
+      const game = figure(kind, what);
       const blank = figure('blank', what);
       return `${label}: game ${game.toFixed(digits)}${unit}, blank ${blank.toFixed(digits)}${unit}, ratio ${(game / blank).toFixed(2)}`;
     };
-    console.log(`${screen.width}x${screen.height}@${screen.ratio}, medians of ${rounds} runs: ` +
-      [line('fps', 'frames/s in play', '', 1), line('first', 'first frame of a first visit', ' ms', 0),
-        line('reload', 'of a reload', ' ms', 0)].join('; '));
+    const at = `${screen.width}x${screen.height}@${screen.ratio}`;
+    console.log(`${at}, medians of ${rounds} runs: ` +
+      [line('played', 'fps', 'frames/s in play', '', 1), line('game', 'first', 'first frame of a first visit', ' ms', 0),
+        line('game', 'reload', 'of a reload', ' ms', 0)].join('; '));
     const floor = (what) => `${figure('compiled', what).toFixed(0)} ms (${(figure('compiled', what) / figure('blank', what)).toFixed(2)} x blank)`;
-    console.log(`${screen.width}x${screen.height}@${screen.ratio}, the blank page after compiling the game's wasm: ` +
-      `first visit ${floor('first')}, reload ${floor('reload')}`);
-    const parts = Object.keys(runs.game[0].start);
-    console.log(`${screen.width}x${screen.height}@${screen.ratio}, the game's first visit (ms, medians): ` +
-      parts.map((part) => `${part} ${median(runs.game.map((run) => run.start[part])).toFixed(0)}`).join(', '));
+    console.log(`${at}, the blank page after compiling the game's wasm: first visit ${floor('first')}, reload ${floor('reload')}`);
+    const parts = Object.keys(runs.played[0].start);
+    console.log(`${at}, the test build's first visit (ms, medians): ` +
+      parts.map((part) => `${part} ${median(runs.played.map((run) => run.start[part])).toFixed(0)}`).join(', '));
     // Only a gross regression fails: a loaded machine moves the figures a lot, and the game
     // on a software renderer is still far from the blank page's rate (about a third of it).
-    assert.ok(figure('game', 'fps') >= grossRegression * figure('blank', 'fps'),
-      `${screen.width}x${screen.height}@${screen.ratio}: ${figure('game', 'fps').toFixed(1)} frames/s beside ${figure('blank', 'fps').toFixed(1)}`);
+    assert.ok(figure('played', 'fps') >= grossRegression * figure('blank', 'fps'),
+      `${at}: ${figure('played', 'fps').toFixed(1)} frames/s beside ${figure('blank', 'fps').toFixed(1)}`);
   }
 });

@@ -1,0 +1,47 @@
+// The browser tests' window on the game (window.gulpo), put at the head of the test build's
+// gulpo.js (gulpo_web_test's --pre-js) and of no other: the game's state, where a UI element is,
+// the test settings, and with ?check-bake in the address a check of the baked start-up data.
+// It calls the test build's exports (app/web/TestHooks.cpp) by their names inside gulpo.js.
+(function () {
+  'use strict';
+
+  function withText(text, use) {
+    var size = lengthBytesUTF8(text) + 1;
+    var pointer = _malloc(size);
+    stringToUTF8(text, pointer, size);
+    try {
+      return use(pointer);
+    } finally {
+      _free(pointer);
+    }
+  }
+
+  window.gulpo = {
+    state: function () {
+      return JSON.parse(UTF8ToString(_gulpo_state()));
+    },
+    element: function (path) {
+      return withText(path, function (pointer) {
+        return JSON.parse(UTF8ToString(_gulpo_element(pointer)));
+      });
+    },
+    // `fixedSteps` game frames of 1/60 s per drawn frame (0: real time); `autoplay`: the
+    // scripted perfect player taps, or with 'junk' one who feeds only junk.
+    setTestMode: function (fixedSteps, autoplay) {
+      _gulpo_set_test_mode(fixedSteps, autoplay === 'junk' ? 2 : autoplay ? 1 : 0);
+    },
+    // Every frame counts as having taken `milliseconds` when the scene's resolution is chosen
+    // (0: the time it really took).
+    setMeasuredFrameTime: function (milliseconds) {
+      _gulpo_set_measured_frame_time(milliseconds);
+    },
+  };
+
+  // Every baked entry the page takes is also made and the two compared (state().bake): switched
+  // on once the runtime is up and before main reads the bake.
+  if (/[?&]check-bake(&|$)/.test(location.search)) {
+    Module.onRuntimeInitialized = function () {
+      _gulpo_start_bake_check();
+    };
+  }
+})();
