@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/scene/ScriptedPlayer.h"
+#include "game/players/ScriptedPlayer.h"
 
 // The command line of `gulpo`. Every value is checked here, so a host gets only sound values.
 struct Options {

@@ -23,8 +23,8 @@
 #include "engine/platform/web/WebPrefs.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/ui/Input.h"
+#include "game/players/ScriptedPlayer.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/ScriptedPlayer.h"
 
 extern "C" {
 // Called by the page's lifecycle listeners below.

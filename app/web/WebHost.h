@@ -7,7 +7,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/render/gl/GameRenderer.h"
 #include "engine/render/gl/RenderScale.h"
-#include "game/scene/ScriptedPlayer.h"
+#include "game/players/ScriptedPlayer.h"
 
 struct GLFWwindow;
 
