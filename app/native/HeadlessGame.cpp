@@ -12,12 +12,12 @@
 #include "engine/platform/Analytics.h"
 #include "engine/ui/Input.h"
 #include "framework/core/Events.h"
+#include "game/players/ScriptedPlayer.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/Food.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/LevelsManager.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/ScriptedPlayer.h"
 #include "game/ui/Splash.h"
 
 namespace {

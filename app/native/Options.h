@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "game/scene/ScriptedPlayer.h"
+#include "game/players/ScriptedPlayer.h"
 
 // The command line of `gulpo`. Every value is checked here, so a host gets only sound values.
 struct Options {

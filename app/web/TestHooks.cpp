@@ -25,7 +25,7 @@
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
-#include "game/scene/ScriptedPlayer.h"
+#include "game/players/ScriptedPlayer.h"
 
 // The page's audio context: 0 none yet, 1 suspended, 2 running, 3 closed.
 // clang-format off

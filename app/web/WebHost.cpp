@@ -24,6 +24,7 @@
 #include "engine/platform/web/WebPrefs.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/ui/Input.h"
+#include "game/players/ScriptedPlayer.h"
 #include "game/scene/GameScene.h"
 
 extern "C" {

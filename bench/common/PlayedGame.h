@@ -15,9 +15,9 @@
 #include "framework/core/PoolsManager.h"
 #include "framework/core/ScriptableManager.h"
 #include "framework/core/TweenManager.h"
+#include "game/players/ScriptedPlayer.h"
 #include "game/rules/GameSettings.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/ScriptedPlayer.h"
 #include "game/ui/Splash.h"
 
 namespace Bench {

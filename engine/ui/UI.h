@@ -13,4 +13,5 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"

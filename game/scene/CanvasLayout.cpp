@@ -7,13 +7,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
-#include "engine/ui/Sprite.h"
+#include "engine/ui/Sprites.h"
 #include "engine/ui/UI.h"
 #include "framework/core/Base.h"
 #include "framework/ui/BaseText.h"
 #include "framework/ui/ButtonColor.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/CoinImage.h"
+#include "game/art/Icons.h"
 #include "game/presentation/InfoText.h"
 #include "game/ui/Coins.h"
 #include "game/ui/Finger.h"
@@ -193,7 +194,7 @@ void BuildGame(GameObject* canvas) {
 // words under it.
 void BuildJunkHint(GameObject* canvas) {
     GameObject* screen = Screen<UI::JunkHint>(canvas, "JunkHint")->gameObject();
-    Picture(Ui("NoSign", screen, {220, 220}, {0, -120}), Shared<&Engine::Sprites::NoSign>(220),
+    Picture(Ui("NoSign", screen, {220, 220}, {0, -120}), Shared<&Icons::NoSign>(220),
             Color::FromHex(0xF25C54));
     Label(Ui("Text", screen, {1000, 120}, {0, -290}), "Don't feed junk!", 80,
           Color::FromHex(0xF25C54));
@@ -229,7 +230,7 @@ void BuildCoins(GameObject* canvas) {
     coins->holder = holder->AddComponent<Base>();
     coins->holderImage = Plate(holder, 50.0f, {0, 0, 0, 0.35f});
     coins->coinImage =
-        Picture(Ui("CoinImage", holder, {80, 80}, {-90, 0}), Shared<&Engine::Sprites::Coin>(80));
+        Picture(Ui("CoinImage", holder, {80, 80}, {-90, 0}), Shared<&Icons::Coin>(80));
     coins->text = Label(Ui("Text", holder, {160, 100}, {30, 0}), "0", 56);
     coins->extendSize = 140.0f;
     // Below the progress bar, which takes the top in play.
@@ -273,9 +274,8 @@ void BuildStartHints(GameObject* screen) {
     GameObject* picture = Ui("Picture", hand, {kHandSize, kHandSize});
     picture->AddComponent<StartFinger>();
     Picture(Ui("Shadow", picture, {kHandSize, kHandSize}, {10, -10}),
-            Shared<&Engine::Sprites::Finger>(kHandSize), {0, 0, 0, 0.3f});
-    Picture(Ui("Hand", picture, {kHandSize, kHandSize}),
-            Shared<&Engine::Sprites::Finger>(kHandSize));
+            Shared<&Icons::Finger>(kHandSize), {0, 0, 0, 0.3f});
+    Picture(Ui("Hand", picture, {kHandSize, kHandSize}), Shared<&Icons::Finger>(kHandSize));
 }
 
 // A fold-out button: a clear square of kTouchTarget takes the taps, the icon inside shows it. On
@@ -307,7 +307,7 @@ void BuildSettings(GameObject* canvas) {
 
     GameObject* gear = IconButton(visual, "SettingsButton", -70);
     auto* gearImage = Icon(gear);
-    gearImage->SetSprite(Shared<&Engine::Sprites::Gear>(kIconSize));
+    gearImage->SetSprite(Shared<&Icons::Gear>(kIconSize));
     auto* gearButton = gear->AddComponent<Tessel::UI::ButtonColor>();
     gearButton->target = gearImage;
     gearButton->onClick.AddListener([settings] { settings->OnSettingsClicked(); });
@@ -315,8 +315,8 @@ void BuildSettings(GameObject* canvas) {
 
     GameObject* haptic = IconButton(visual, "HapticButton", -220);
     settings->hapticImage = Icon(haptic);
-    settings->hapticEnabled = Shared<&Engine::Sprites::Vibration>(kIconSize);
-    settings->hapticDisabled = Shared<&Engine::Sprites::VibrationOff>(kIconSize);
+    settings->hapticEnabled = Shared<&Icons::Vibration>(kIconSize);
+    settings->hapticDisabled = Shared<&Icons::VibrationOff>(kIconSize);
     auto* hapticButton = haptic->AddComponent<Tessel::UI::ButtonColor>();
     hapticButton->target = settings->hapticImage;
     hapticButton->onClick.AddListener([settings] { settings->OnHapticClicked(); });
@@ -324,8 +324,8 @@ void BuildSettings(GameObject* canvas) {
 
     GameObject* sound = IconButton(visual, "SoundButton", -370);
     settings->soundImage = Icon(sound);
-    settings->soundEnabled = Shared<&Engine::Sprites::Sound>(kIconSize);
-    settings->soundDisabled = Shared<&Engine::Sprites::SoundOff>(kIconSize);
+    settings->soundEnabled = Shared<&Icons::Sound>(kIconSize);
+    settings->soundDisabled = Shared<&Icons::SoundOff>(kIconSize);
     auto* soundButton = sound->AddComponent<Tessel::UI::ButtonColor>();
     soundButton->target = settings->soundImage;
     soundButton->onClick.AddListener([settings] { settings->OnSoundClicked(); });
@@ -364,7 +364,7 @@ void BuildSuccess(GameObject* canvas) {
     auto* pair = coins->AddComponent<UI::TextWithImage>();
     pair->leftComponent = Caption(Ui("CoinsText", coins, {200, 120}), "0", 80, Color::white());
     GameObject* coinIcon = Ui("CoinImage", coins, {100, 100});
-    Picture(coinIcon, Shared<&Engine::Sprites::Coin>(100));
+    Picture(coinIcon, Shared<&Icons::Coin>(100));
     pair->rightComponent = coinIcon->AddComponent<Base>();
     pair->distanceBetween = 16.0f;
     success->coinsCountText = pair;
@@ -403,7 +403,7 @@ void BuildPause(GameObject* canvas) {
     GameObject* backdrop = FullScreen("Background", screen);
     backdrop->AddComponent<Engine::Image>()->SetColor(kDim);
     Picture(Ui("Finger", screen, {kHandSize, kHandSize}, {0, 120}),
-            Shared<&Engine::Sprites::Finger>(kHandSize));
+            Shared<&Icons::Finger>(kHandSize));
     Label(Ui("Text", screen, {1000, 160}, {0, -120}), "Tap to continue", 90);
 }
 
@@ -430,7 +430,7 @@ GameObject* BuildCoinImage() {
     GameObject* object = GameObject::CreateWith<RectTransform>("CoinImage");
     object->SetLayer(Engine::LayerMask::NameToLayer("UI"));
     RectOf(object)->SetSizeDelta({80, 80});
-    Picture(object, Shared<&Engine::Sprites::Coin>(80));
+    Picture(object, Shared<&Icons::Coin>(80));
     object->AddComponent<Tessel::UI::CoinImage>();
     return object;
 }

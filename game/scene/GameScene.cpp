@@ -20,6 +20,9 @@
 #include "framework/core/ScriptableManager.h"
 #include "framework/core/TargetFrameRate.h"
 #include "framework/ui/Touchpad.h"
+#include "game/art/Meshes.h"
+#include "game/art/Palette.h"
+#include "game/art/Textures.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterEyes.h"
 #include "game/character/PlayerManager.h"
@@ -43,10 +46,7 @@
 #include "game/rules/ScoreManager.h"
 #include "game/rules/Weigher.h"
 #include "game/scene/CanvasLayout.h"
-#include "game/scene/Meshes.h"
-#include "game/scene/Palette.h"
 #include "game/scene/Templates.h"
-#include "game/scene/Textures.h"
 #include "game/ui/Coins.h"
 
 namespace Gulpo {

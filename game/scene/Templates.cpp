@@ -9,11 +9,11 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/spline/SplineFollower.h"
+#include "game/art/Meshes.h"
+#include "game/art/Palette.h"
 #include "game/rules/BamParticle.h"
 #include "game/rules/Coin.h"
 #include "game/rules/Food.h"
-#include "game/scene/Meshes.h"
-#include "game/scene/Palette.h"
 
 namespace Gulpo {
 

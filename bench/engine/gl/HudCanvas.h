@@ -26,7 +26,8 @@ struct HudCanvas {
             Engine::GameObject::CreateWith<Engine::RectTransform>("Canvas");
         Engine::Transform* canvas = canvasObject->AddComponent<Engine::Canvas>()->rectTransform();
         auto plate = Engine::Sprites::RoundedRectangle(200, 100, 40.0f);
-        auto coin = Engine::Sprites::Coin(80);
+        // The coins are discs: the engine draws no game art, and a picture is a picture here.
+        auto coin = Engine::Sprites::Circle(80);
         for (int i = 0; i < 30; ++i) {
             Engine::Vector2 at{-450.0f + 150.0f * (i % 7), -800.0f + 160.0f * (i / 7)};
             Engine::RectTransform* holder = MakeRect("Plate", canvas, {200, 100}, at);

@@ -10,7 +10,8 @@
 #include "engine/core/BakedData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/ui/Sprite.h"
+#include "engine/ui/BakedTexture.h"
+#include "game/art/Icons.h"
 #include "game/scene/StartupBake.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST(StartupBakeTest, the_builds_file_cut_damaged_or_stale_is_refused_and_start_
     std::string why;
     ASSERT_TRUE(BakedData::Unpack(good, BakedData::Stamp(), baked, why)) << why;
     Engine::ByteWriter painted;
-    WriteBaked(painted, Engine::Sprites::Coin(80)->texture());
+    WriteBaked(painted, Gulpo::Icons::Coin(80)->texture());
     EXPECT_EQ(painted.bytes, baked.at("sprite/Coin/80"));
 }
 

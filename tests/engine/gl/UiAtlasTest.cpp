@@ -7,7 +7,7 @@
 
 #include "engine/render/gl/UiAtlas.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/Sprite.h"
+#include "engine/ui/Sprites.h"
 
 using namespace Engine;
 using Engine::Gl::AtlasGlyph;
@@ -154,15 +154,15 @@ TEST(UiAtlasTest, a_levels_plates_and_glyphs_fit_without_growing_the_atlas) {
 
 TEST(UiAtlasTest, a_sprite_seen_again_reuses_its_region_and_uploads_nothing) {
     UiAtlas atlas(256, 256, 256);
-    auto coin = Sprites::Coin(40);
-    const AtlasRegion first = *atlas.Sprite(coin);
+    auto disc = Sprites::Circle(40);
+    const AtlasRegion first = *atlas.Sprite(disc);
     std::vector<AtlasUpload> uploads = atlas.TakeUploads();
-    ASSERT_EQ(uploads.size(), 2u);  // the white block, then the coin
+    ASSERT_EQ(uploads.size(), 2u);  // the white block, then the disc
     EXPECT_EQ(uploads[1].region.x, first.x);
     EXPECT_EQ(uploads[1].region.y, first.y);
     EXPECT_EQ(uploads[1].texels.size(), std::size_t(40) * 40 * 4);
 
-    const AtlasRegion* again = atlas.Sprite(coin);
+    const AtlasRegion* again = atlas.Sprite(disc);
     EXPECT_EQ(again->x, first.x);
     EXPECT_EQ(again->y, first.y);
     EXPECT_TRUE(atlas.TakeUploads().empty());

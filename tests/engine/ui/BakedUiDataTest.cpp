@@ -6,8 +6,10 @@
 
 #include "engine/core/BakedData.h"
 #include "engine/core/Log.h"
+#include "engine/ui/BakedTexture.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/Sprite.h"
+#include "engine/ui/SpritePainter.h"
+#include "engine/ui/Sprites.h"
 
 namespace {
 
@@ -20,6 +22,18 @@ std::vector<std::uint8_t> Written(const Texture2D& texture) {
     ByteWriter writer;
     WriteBaked(writer, texture);
     return writer.bytes;
+}
+
+// A gold disc on a darker rim: a sprite of its own colours, as a game's icons are.
+std::shared_ptr<const Engine::Sprite> ColouredDisc(int size) {
+    const float r = size * 0.5f - 0.5f;
+    return Engine::PaintSprite(
+        "ColouredDisc", {Engine::BakeNumber(size)}, size, size,
+        [&](Engine::Sdf::Point p, Engine::Color& out) {
+            using namespace Engine::Sdf;
+            Blend(out, Engine::Color::FromHex(0xC98A0B), Coverage(Circle(p, r)));
+            Blend(out, Engine::Color::FromHex(0xF7C531), Coverage(Circle(p, r * 0.8f)));
+        });
 }
 
 bool ReadBack(const std::vector<std::uint8_t>& bytes, Texture2D& texture) {
@@ -39,8 +53,8 @@ TEST(BakedSpriteTest, every_kind_of_sprite_reads_back_pixel_for_pixel) {
         const char* what;
         Texture2D texture;
     } cases[] = {
-        {"a white shape", Sprites::NoSign(220)->texture()},
-        {"a coloured icon", Sprites::Coin(80)->texture()},
+        {"a white shape", Sprites::Ring(220, 24.0f)->texture()},
+        {"a coloured icon", ColouredDisc(80)->texture()},
         {"a plate", Sprites::RoundedPlate(2.5f)->texture()},
         {"a thin ring", Sprites::Ring(9, 1.5f)->texture()},
         {"a single pixel", Texture2D(1, 1)},
@@ -56,7 +70,7 @@ TEST(BakedSpriteTest, every_kind_of_sprite_reads_back_pixel_for_pixel) {
         EXPECT_EQ(read.pixels, c.texture.pixels);
     }
     // A white shape takes a byte a pixel at most, and its runs far less.
-    EXPECT_LT(Written(Sprites::NoSign(220)->texture()).size(), 220u * 220u / 4u);
+    EXPECT_LT(Written(Sprites::Ring(220, 24.0f)->texture()).size(), 220u * 220u / 4u);
 }
 
 TEST(BakedSpriteTest, packed_pixels_that_do_not_fill_the_texture_exactly_are_refused) {
@@ -93,17 +107,17 @@ TEST(BakedSpriteTest, packed_pixels_that_do_not_fill_the_texture_exactly_are_ref
 TEST(BakedSpriteTest, a_sprite_in_the_bake_is_taken_from_it_and_other_parameters_are_painted) {
     Texture2D marked(2, 1);
     marked.SetPixel(1, 0, Engine::Color::white());
-    Engine::BakedData::Entries entries = {{"sprite/Coin/80", Written(marked)},
+    Engine::BakedData::Entries entries = {{"sprite/Circle/80", Written(marked)},
                                           {"sprite/RoundedPlate/12.5", Written(marked)}};
     ASSERT_TRUE(Engine::BakedData::UseBytes(Engine::BakedData::Pack(entries), "test"));
-    EXPECT_EQ(Sprites::Coin(80)->texture().pixels, marked.pixels);
+    EXPECT_EQ(Sprites::Circle(80)->texture().pixels, marked.pixels);
     EXPECT_EQ(Sprites::RoundedPlate(12.5f)->texture().pixels, marked.pixels);
     // The plate keeps the border its radius gives it.
     EXPECT_EQ(Sprites::RoundedPlate(12.5f)->border().left, 13.0f);
-    EXPECT_EQ(Sprites::Coin(81)->texture().width, 81);
+    EXPECT_EQ(Sprites::Circle(81)->texture().width, 81);
     EXPECT_EQ(Sprites::RoundedPlate(12.0f)->texture().width, 26);
     Engine::BakedData::UseNone();
-    EXPECT_EQ(Sprites::Coin(80)->texture().width, 80);
+    EXPECT_EQ(Sprites::Circle(80)->texture().width, 80);
 }
 
 }  // namespace

@@ -82,35 +82,9 @@ TEST_F(ImageTest, generated_sprites_are_shapes_with_soft_edges) {
     EXPECT_EQ(alphaAt(*rounded, 50, 1), 1.0f);
     EXPECT_EQ(alphaAt(*rounded, 1, 20), 1.0f);
 
-    auto gear = Sprites::Gear(64);
-    EXPECT_EQ(alphaAt(*gear, 32, 32), 0.0f) << "the axle hole";
-
-    auto coin = Sprites::Coin(64);
-    Color face = coin->texture().GetPixel(32, 40);
-    EXPECT_EQ(face.a, 1.0f);
-    EXPECT_GT(face.r, face.b + 0.5f) << "gold, not a white shape";
-
-    // Haptics off is the phone struck through, not a plain disc: its middle is the stroke, its
-    // corners clear.
-    auto off = Sprites::VibrationOff(100);
-    EXPECT_EQ(alphaAt(*off, 50, 50), 1.0f);
-    EXPECT_EQ(alphaAt(*off, 2, 50), 0.0f);
-    EXPECT_EQ(alphaAt(*off, 25, 50), 0.0f) << "beside the phone, where a disc would be";
-    auto no = Sprites::NoSign(100);
-    EXPECT_EQ(alphaAt(*no, 50, 50), 1.0f) << "the bar";
-    EXPECT_EQ(alphaAt(*no, 50, 3), 1.0f) << "the ring";
-    EXPECT_EQ(alphaAt(*no, 70, 70), 0.0f) << "inside the ring, off the bar";
-
-    for (const auto& icon : {Sprites::Finger(96), Sprites::Vibration(96), Sprites::Bar(200, 30),
-                             Sprites::VibrationOff(96), Sprites::NoSign(96)}) {
-        SCOPED_TRACE(icon->name());
-        int opaque = 0;
-        for (std::size_t i = 3; i < icon->texture().pixels.size(); i += 4) {
-            opaque += icon->texture().pixels[i] == 255;
-        }
-        EXPECT_GT(opaque, 0);
-        EXPECT_EQ(icon->texture().GetPixel(0, icon->rect().height - 1).a, 0.0f);
-    }
+    auto bar = Sprites::Bar(200, 30);
+    EXPECT_EQ(alphaAt(*bar, 100, 15), 1.0f);
+    EXPECT_EQ(alphaAt(*bar, 0, 29), 0.0f) << "round ends";
 }
 
 TEST_F(ImageTest, a_sliced_image_keeps_its_border_and_stretches_the_rest) {

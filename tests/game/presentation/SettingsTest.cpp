@@ -10,10 +10,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Sprite.h"
+#include "engine/ui/Sprites.h"
 #include "framework/core/Events.h"
 #include "framework/core/TweenManager.h"
 #include "framework/ui/CanvasManager.h"
+#include "game/art/Icons.h"
 #include "game/presentation/VibrationManager.h"
 #include "game/ui/Settings.h"
 
@@ -59,7 +60,7 @@ struct SettingsTest : testing::Test {
         GameObject* hapticObject = Child("hapticButton", settings->visualHolder->gameObject());
         settings->hapticButton = hapticObject->AddComponent<Base>();
         settings->hapticImage = hapticObject->AddComponent<Engine::Image>();
-        settings->hapticEnabled = Engine::Sprites::Vibration(64);
+        settings->hapticEnabled = Icons::Vibration(64);
         settings->hapticDisabled = Engine::Sprites::Circle(64);
         settings->visualFoldHeight = kFold;
         settings->visualUnfoldHeight = kUnfold;

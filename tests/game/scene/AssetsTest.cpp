@@ -6,13 +6,13 @@
 #include "engine/spline/Spline.h"
 #include "framework/core/Events.h"
 #include "framework/core/ScriptableManager.h"
+#include "game/players/ScriptedPlayer.h"
 #include "game/presentation/AnalyticsManagerKestrel.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/Conveyor.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
-#include "game/scene/ScriptedPlayer.h"
 #include "tests/game/scene/GameFixture.h"
 
 using namespace Gulpo;

@@ -12,12 +12,12 @@
 #include "framework/core/StateMachineCamera.h"
 #include "game/character/Character.h"
 #include "game/character/PlayerManager.h"
+#include "game/players/ScriptedPlayer.h"
 #include "game/rules/Conveyor.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/rules/Pusher.h"
 #include "game/rules/Weigher.h"
-#include "game/scene/ScriptedPlayer.h"
 #include "tests/game/scene/GameFixture.h"
 
 using namespace Engine;

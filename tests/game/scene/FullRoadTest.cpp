@@ -5,11 +5,11 @@
 
 #include "engine/ui/UI.h"
 #include "framework/ui/ButtonColor.h"
+#include "game/players/ScriptedPlayer.h"
 #include "game/presentation/VibrationManager.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
-#include "game/scene/ScriptedPlayer.h"
 #include "game/ui/Coins.h"
 #include "game/ui/Game.h"
 #include "game/ui/Lose.h"

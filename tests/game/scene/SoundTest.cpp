@@ -9,11 +9,11 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/UI.h"
+#include "game/players/ScriptedPlayer.h"
 #include "game/presentation/GameSounds.h"
 #include "game/presentation/SoundManager.h"
 #include "game/rules/Food.h"
 #include "game/rules/GameManager.h"
-#include "game/scene/ScriptedPlayer.h"
 #include "game/ui/Settings.h"
 #include "tests/game/scene/GameFixture.h"
 

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <vector>
 
-#include "game/scene/MeshBuilder.h"
-#include "game/scene/Meshes.h"
-#include "game/scene/Palette.h"
+#include "game/art/MeshBuilder.h"
+#include "game/art/Meshes.h"
+#include "game/art/Palette.h"
 
 namespace Gulpo::Meshes {
 

@@ -1,11 +1,11 @@
-#include "game/scene/Meshes.h"
+#include "game/art/Meshes.h"
 
 #include <cmath>
 #include <string_view>
 #include <vector>
 
-#include "game/scene/MeshBuilder.h"
-#include "game/scene/Palette.h"
+#include "game/art/MeshBuilder.h"
+#include "game/art/Palette.h"
 
 namespace Gulpo::Meshes {
 

@@ -1,4 +1,4 @@
-#include "game/scene/ScriptedPlayer.h"
+#include "game/players/ScriptedPlayer.h"
 
 #include <algorithm>
 #include <cmath>

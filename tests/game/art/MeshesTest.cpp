@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/scene/Meshes.h"
-#include "game/scene/Palette.h"
+#include "game/art/Meshes.h"
+#include "game/art/Palette.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "game/scene/Textures.h"
+#include "game/art/Textures.h"
 
-#include "game/scene/Palette.h"
+#include "game/art/Palette.h"
 
 namespace Gulpo::Textures {
 

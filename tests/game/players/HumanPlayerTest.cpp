@@ -5,9 +5,9 @@
 
 #include "engine/platform/Prefs.h"
 #include "framework/core/Events.h"
+#include "game/players/ScriptedPlayer.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/GameManager.h"
-#include "game/scene/ScriptedPlayer.h"
 #include "tests/game/scene/GameFixture.h"
 
 using namespace Gulpo;

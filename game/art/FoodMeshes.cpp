@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/scene/MeshBuilder.h"
-#include "game/scene/Meshes.h"
+#include "game/art/MeshBuilder.h"
+#include "game/art/Meshes.h"
 
 namespace Gulpo::Meshes {
 

@@ -1,0 +1,144 @@
+#include "game/art/Icons.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/SpritePainter.h"
+
+namespace Gulpo::Icons {
+
+using Engine::BakeNumber;
+using Engine::Color;
+using Engine::PaintSprite;
+using Engine::Sprite;
+using Engine::Sdf::Blend;
+using Engine::Sdf::Circle;
+using Engine::Sdf::Coverage;
+using Engine::Sdf::Cut;
+using Engine::Sdf::Point;
+using Engine::Sdf::RoundBox;
+using Engine::Sdf::Stroke;
+
+namespace {
+
+// The phone of the vibration icons: a rounded body with its screen cut out, at scale `s`.
+void PaintPhone(Point p, float s, Color& out) {
+    Blend(out, Color::white(), Coverage(RoundBox(p, 18 * s, 32 * s, 6 * s)));
+    Cut(out, Coverage(RoundBox(p, 12 * s, 24 * s, 2 * s)));
+}
+
+// A loudspeaker facing right, its cone at the middle: the magnet, then the cone widening.
+float Speaker(Point p, float s) {
+    const float magnet = RoundBox({p.x + 22 * s, p.y}, 8 * s, 11 * s, 2 * s);
+    const float widening = std::clamp((p.x + 14 * s) / (18 * s), 0.0f, 1.0f);
+    const float cone =
+        std::max({std::abs(p.y) - (11 * s + 17 * s * widening), -14 * s - p.x, p.x - 4 * s});
+    return std::min(magnet, cone);
+}
+
+}  // namespace
+
+std::shared_ptr<const Sprite> Coin(int size) {
+    const float r = size * 0.5f - 0.5f;
+    const Color rim = Color::FromHex(0xC98A0B);
+    const Color face = Color::FromHex(0xF7C531);
+    const Color emboss = Color::FromHex(0xE0A21A);
+    return PaintSprite("Coin", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        Blend(out, rim, Coverage(Circle(p, r)));
+        Blend(out, face, Coverage(Circle(p, r * 0.84f)));
+        Blend(out, emboss, Coverage(Stroke(Circle(p, r * 0.62f), r * 0.08f)));
+        // A highlight in the upper left, where the light comes from.
+        Blend(out, Color{1.0f, 1.0f, 1.0f, 0.35f},
+              Coverage(Circle({p.x + r * 0.35f, p.y - r * 0.35f}, r * 0.18f)));
+    });
+}
+
+std::shared_ptr<const Sprite> Finger(int size) {
+    const float s = size / 100.0f;
+    return PaintSprite("Finger", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        // Index finger pointing up over a fist of three knuckles.
+        float finger = RoundBox({p.x + 6 * s, p.y - 18 * s}, 9 * s, 28 * s, 9 * s);
+        float palm = RoundBox({p.x - 2 * s, p.y + 20 * s}, 24 * s, 20 * s, 12 * s);
+        float thumb = RoundBox({p.x + 28 * s, p.y + 12 * s}, 8 * s, 14 * s, 8 * s);
+        float hand = std::min({finger, palm, thumb});
+        Blend(out, Color::white(), Coverage(hand));
+    });
+}
+
+std::shared_ptr<const Sprite> Gear(int size) {
+    const float r = size * 0.5f - 0.5f;
+    constexpr int kTeeth = 8;
+    return PaintSprite("Gear", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        float angle = std::atan2(p.y, p.x);
+        float tooth = std::cos(angle * kTeeth) > 0.2f ? r : r * 0.78f;
+        Blend(out, Color::white(), Coverage(Circle(p, tooth)));
+        Cut(out, Coverage(Circle(p, r * 0.32f)));
+    });
+}
+
+std::shared_ptr<const Sprite> Vibration(int size) {
+    const float s = size / 100.0f;
+    return PaintSprite("Vibration", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        PaintPhone(p, s, out);
+        // Shake marks mirrored on both sides of the phone.
+        Point nearMark{std::abs(p.x) - 28 * s, p.y};
+        Point farMark{std::abs(p.x) - 38 * s, p.y};
+        Blend(out, Color::white(), Coverage(RoundBox(nearMark, 3 * s, 16 * s, 3 * s)));
+        Blend(out, Color::white(), Coverage(RoundBox(farMark, 3 * s, 10 * s, 3 * s)));
+    });
+}
+
+// The phone without its shake marks, struck through from top left to bottom right, with a gap
+// cut around the stroke so it reads on any backdrop.
+std::shared_ptr<const Sprite> VibrationOff(int size) {
+    const float s = size / 100.0f;
+    return PaintSprite("VibrationOff", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        PaintPhone(p, s, out);
+        Point along{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
+        Cut(out, Coverage(RoundBox(along, 44 * s, 9 * s, 9 * s)));
+        Blend(out, Color::white(), Coverage(RoundBox(along, 42 * s, 4 * s, 4 * s)));
+    });
+}
+
+// A ring struck through from top left to bottom right: "not this".
+std::shared_ptr<const Sprite> NoSign(int size) {
+    const float r = size * 0.5f - 0.5f;
+    return PaintSprite("NoSign", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        const float width = r * 0.22f;
+        const float middle = r - width * 0.5f;
+        Blend(out, Color::white(), Coverage(Stroke(Circle(p, middle), width)));
+        // The bar, kept inside the ring.
+        Point along{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
+        Blend(out, Color::white(),
+              Coverage(std::max(RoundBox(along, r, width * 0.5f, 0.0f), Circle(p, middle))));
+    });
+}
+
+std::shared_ptr<const Sprite> Sound(int size) {
+    const float s = size / 100.0f;
+    return PaintSprite("Sound", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        Blend(out, Color::white(), Coverage(Speaker(p, s)));
+        // Two waves leaving the cone, within 50 degrees of its axis.
+        Point wave{p.x - 2 * s, p.y};
+        if (wave.x > 0.0f && std::abs(wave.y) < wave.x * 1.2f) {
+            for (float radius : {16 * s, 30 * s}) {
+                Blend(out, Color::white(), Coverage(Stroke(Circle(wave, radius), 5 * s)));
+            }
+        }
+    });
+}
+
+std::shared_ptr<const Sprite> SoundOff(int size) {
+    const float s = size / 100.0f;
+    return PaintSprite("SoundOff", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        Blend(out, Color::white(), Coverage(Speaker(p, s)));
+        // A cross where the waves would be: two bars turned by 45 degrees.
+        Point cross{p.x - 24 * s, p.y};
+        Point a{(cross.x + cross.y) * 0.7071f, (cross.y - cross.x) * 0.7071f};
+        Point b{a.y, -a.x};
+        float bars = std::min(RoundBox(a, 15 * s, 3 * s, 3 * s), RoundBox(b, 15 * s, 3 * s, 3 * s));
+        Blend(out, Color::white(), Coverage(bars));
+    });
+}
+
+}  // namespace Gulpo::Icons

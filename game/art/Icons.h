@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/ui/Sprite.h"
+
+// The game's icons, painted in code as the engine paints its shapes (or taken from the bake).
+// White, so that an Image's colour tints them, except the coin, which carries its own gold.
+namespace Gulpo::Icons {
+
+// Gold, with a darker rim and an embossed inner ring.
+std::shared_ptr<const Engine::Sprite> Coin(int size);
+// A pointing hand, for tap hints.
+std::shared_ptr<const Engine::Sprite> Finger(int size);
+std::shared_ptr<const Engine::Sprite> Gear(int size);
+// A phone with shake marks on both sides.
+std::shared_ptr<const Engine::Sprite> Vibration(int size);
+// The phone struck through: haptics off.
+std::shared_ptr<const Engine::Sprite> VibrationOff(int size);
+// A ring struck through: "don't".
+std::shared_ptr<const Engine::Sprite> NoSign(int size);
+// A loudspeaker with two waves; and the same with a cross instead of the waves.
+std::shared_ptr<const Engine::Sprite> Sound(int size);
+std::shared_ptr<const Engine::Sprite> SoundOff(int size);
+
+}  // namespace Gulpo::Icons
