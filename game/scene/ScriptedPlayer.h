@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
+#include "framework/core/Subscriptions.h"
 
 namespace Gulpo {
 
@@ -60,7 +61,6 @@ public:
 
     explicit ScriptedPlayer(float frameTime, PlayerPolicy policy = PlayerPolicy::Perfect,
                             std::uint32_t seed = 1, float skill = kDefaultSkill);
-    ~ScriptedPlayer();
     ScriptedPlayer(const ScriptedPlayer&) = delete;
     ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
 
@@ -113,6 +113,7 @@ private:
     Food* lastTarget = nullptr;
     Pusher* pusher = nullptr;
     bool pressed = false;
+    Tessel::Subscriptions subscriptions;
 };
 
 }  // namespace Gulpo

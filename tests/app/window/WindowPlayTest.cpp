@@ -22,6 +22,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
+#include "framework/core/Subscriptions.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
@@ -67,17 +68,14 @@ bool Shown(const Engine::World& world) {
 
 struct PauseJournal {
     PauseJournal() {
-        Tessel::Events::ApplicationPaused += {this, &PauseJournal::OnPaused};
-        Tessel::Events::ApplicationResumed += {this, &PauseJournal::OnResumed};
-    }
-    ~PauseJournal() {
-        Tessel::Events::ApplicationPaused -= {this, &PauseJournal::OnPaused};
-        Tessel::Events::ApplicationResumed -= {this, &PauseJournal::OnResumed};
+        subscriptions.Add(Tessel::Events::ApplicationPaused, {this, &PauseJournal::OnPaused});
+        subscriptions.Add(Tessel::Events::ApplicationResumed, {this, &PauseJournal::OnResumed});
     }
     void OnPaused() { ++paused; }
     void OnResumed() { ++resumed; }
     int paused = 0;
     int resumed = 0;
+    Tessel::Subscriptions subscriptions;
 };
 
 constexpr float kFrame = 1.0f / 60.0f;
