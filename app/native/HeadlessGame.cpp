@@ -11,7 +11,6 @@
 #include "engine/platform/Analytics.h"
 #include "engine/ui/Input.h"
 #include "framework/core/Events.h"
-#include "framework/core/Subscriptions.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/Food.h"
 #include "game/rules/FoodManager.h"

@@ -22,7 +22,6 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
-#include "framework/core/Subscriptions.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"

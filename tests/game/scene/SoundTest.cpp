@@ -9,7 +9,6 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/UI.h"
-#include "framework/core/Subscriptions.h"
 #include "game/presentation/GameSounds.h"
 #include "game/presentation/SoundManager.h"
 #include "game/rules/Food.h"
