@@ -15,7 +15,9 @@ namespace Tessel {
 // the holder itself dies. So an owner lists its handlers once and never writes the matching
 // unsubscribes.
 //
-// Add subscribes at once, in the order of the calls: a raise still runs the newest first.
+// Add subscribes at once, in the order of the calls: a raise still runs the newest first. A
+// holder that is not empty must die before the events it added to, which matters only for one
+// that lives as long as the registry itself.
 class Subscriptions {
 public:
     Subscriptions() = default;
