@@ -36,11 +36,12 @@ const Engine::Color kBannerColor{0.55f, 0.05f, 0.05f, 0.9f};
 }  // namespace
 
 void AssetWatcher::Awake() {
-    Events::BeforeGenerationReset += {this, &AssetWatcher::OnBeforeGenerationReset};
+    subscriptions.Add(Events::BeforeGenerationReset,
+                      {this, &AssetWatcher::OnBeforeGenerationReset});
 }
 
 void AssetWatcher::OnDestroy() {
-    Events::BeforeGenerationReset -= {this, &AssetWatcher::OnBeforeGenerationReset};
+    subscriptions.Clear();
     if (inotify_ >= 0) {
         close(inotify_);
     }

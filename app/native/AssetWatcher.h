@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "framework/core/Subscriptions.h"
 
 namespace Engine {
 class GameObject;
@@ -43,6 +44,8 @@ private:
     void Reload();
     void Show(const std::string& message);
     Engine::Text* Banner();
+
+    Tessel::Subscriptions subscriptions;
 
     std::filesystem::path folder_;
     int inotify_ = -1;

@@ -73,24 +73,15 @@ void PrintLevel(const LevelResult& r) {
 class LevelJournal {
 public:
     LevelJournal() {
-        Events::GameStarted += {this, &LevelJournal::OnGameStarted};
-        Events::PlayerEatFood += {this, &LevelJournal::OnPlayerEatFood};
-        Events::FoodPassedLastTrigger += {this, &LevelJournal::OnFoodPassed};
-        Events::FoodPushedWhileVomiting += {this, &LevelJournal::OnFoodPassed};
-        Events::MultiplyCoinsCountOnLevel += {this, &LevelJournal::OnMultiplyCoinsCountOnLevel};
-        Events::FinishWeight += {this, &LevelJournal::OnFinishWeight};
-        Events::GameLosed += {this, &LevelJournal::OnGameLosed};
-        Events::RequestSplash += {this, &LevelJournal::OnRequestSplash};
-    }
-    ~LevelJournal() {
-        Events::GameStarted -= {this, &LevelJournal::OnGameStarted};
-        Events::PlayerEatFood -= {this, &LevelJournal::OnPlayerEatFood};
-        Events::FoodPassedLastTrigger -= {this, &LevelJournal::OnFoodPassed};
-        Events::FoodPushedWhileVomiting -= {this, &LevelJournal::OnFoodPassed};
-        Events::MultiplyCoinsCountOnLevel -= {this, &LevelJournal::OnMultiplyCoinsCountOnLevel};
-        Events::FinishWeight -= {this, &LevelJournal::OnFinishWeight};
-        Events::GameLosed -= {this, &LevelJournal::OnGameLosed};
-        Events::RequestSplash -= {this, &LevelJournal::OnRequestSplash};
+        subscriptions.Add(Events::GameStarted, {this, &LevelJournal::OnGameStarted});
+        subscriptions.Add(Events::PlayerEatFood, {this, &LevelJournal::OnPlayerEatFood});
+        subscriptions.Add(Events::FoodPassedLastTrigger, {this, &LevelJournal::OnFoodPassed});
+        subscriptions.Add(Events::FoodPushedWhileVomiting, {this, &LevelJournal::OnFoodPassed});
+        subscriptions.Add(Events::MultiplyCoinsCountOnLevel,
+                          {this, &LevelJournal::OnMultiplyCoinsCountOnLevel});
+        subscriptions.Add(Events::FinishWeight, {this, &LevelJournal::OnFinishWeight});
+        subscriptions.Add(Events::GameLosed, {this, &LevelJournal::OnGameLosed});
+        subscriptions.Add(Events::RequestSplash, {this, &LevelJournal::OnRequestSplash});
     }
     LevelJournal(const LevelJournal&) = delete;
     LevelJournal& operator=(const LevelJournal&) = delete;
@@ -130,6 +121,7 @@ private:
     void OnRequestSplash() { splashRequested = true; }
 
     LevelResult current;
+    Tessel::Subscriptions subscriptions;
 };
 
 // A headless run is a measurement (the balance script, the tests): after a frame that threw,

@@ -14,6 +14,7 @@
 #include "framework/core/Events.h"
 #include "framework/core/PoolsManager.h"
 #include "framework/core/ScriptableManager.h"
+#include "framework/core/Subscriptions.h"
 #include "framework/core/TweenManager.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/rules/GameSettings.h"
@@ -39,12 +40,11 @@ public:
         Tessel::Core::PoolsManager::initializer().Rearm();
         Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
         Gulpo::BootGame(GULPO_SOURCE_DIR "/assets");
-        Tessel::Events::FinishWeight += {this, &PlayedGame::OnFinishWeight};
+        subscriptions.Add(Tessel::Events::FinishWeight, {this, &PlayedGame::OnFinishWeight});
         splash_ = Engine::FindObjectOfType<Gulpo::UI::Splash>(world, true);
         StartLevel();
     }
     ~PlayedGame() {
-        Tessel::Events::FinishWeight -= {this, &PlayedGame::OnFinishWeight};
         Tessel::Events::ApplicationResumed -= &Tessel::Core::TweenManager::OnApplicationResumed;
         Tessel::Events::ApplicationPaused -= &Tessel::Core::TweenManager::OnApplicationPaused;
     }
@@ -97,6 +97,7 @@ private:
     Gulpo::ScriptedPlayer player_{kFrame};
     bool weighed_ = false;
     Gulpo::UI::Splash* splash_ = nullptr;
+    Tessel::Subscriptions subscriptions;
 };
 
 }  // namespace Bench

@@ -266,6 +266,10 @@ void Base::OnDisable() {
     KillSequences(false);
 }
 
+void Base::OnDestroy() {
+    subscriptions.Clear();
+}
+
 // Every entry is alive: the on-kill callback that Sequence installs takes a sequence out of the
 // list as it dies, whoever kills it.
 void Base::ValidateSequences() const {

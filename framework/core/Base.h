@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
+#include "framework/core/Subscriptions.h"
 
 namespace Engine {
 class Graphic;
@@ -29,9 +30,10 @@ public:
 };
 
 // The behaviour base of nearly every component: shortcuts over its own object, tween factories,
-// and a registry of the sequences it runs. Disabling the component (or deactivating its object)
-// kills all of its sequences without completing them; a subclass that overrides OnDisable must
-// call Base::OnDisable.
+// a registry of the sequences it runs, and the component's bus subscriptions. Disabling the
+// component (or deactivating its object) kills all of its sequences without completing them;
+// destroying it lets go of its subscriptions. A subclass that overrides OnDisable must call
+// Base::OnDisable, and one that subscribes and overrides OnDestroy must call Base::OnDestroy.
 class Base : public Engine::Behaviour {
 public:
     // A component destroyed while its object is inactive gets no disable hook; its sequences
@@ -122,6 +124,7 @@ public:
 
 protected:
     void OnDisable() override;
+    void OnDestroy() override;
 
 public:
     // Sequence registry. Identifiers compare exactly; a sequence without one matches none.
@@ -197,6 +200,9 @@ public:
 
 protected:
     std::vector<Engine::Sequence> sequences;
+    // Made where the component subscribes (mostly Awake) and let go when it is destroyed; one
+    // that listens only while enabled clears them in OnDisable.
+    Subscriptions subscriptions;
 
 private:
     void KillRegistered(bool complete);

@@ -15,9 +15,10 @@ public:
     float showTime = 0.0f;
     float hideTime = 0.0f;
 
-    // Attach and detach the screen's event handlers; the manager calls them once each.
+    // Attach and detach the screen's event handlers; the manager calls them once each. A screen
+    // subscribes through `subscriptions`, which Unsubscribe lets go.
     virtual void Subscribe() {}
-    virtual void Unsubscribe() {}
+    virtual void Unsubscribe() { subscriptions.Clear(); }
 
 protected:
     void Awake() override;

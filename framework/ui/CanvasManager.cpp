@@ -22,6 +22,7 @@ void CanvasManager::Awake() {
 }
 
 void CanvasManager::OnDestroy() {
+    Base::OnDestroy();
     for (CanvasElement* element : canvasElements) {
         element->Unsubscribe();
     }

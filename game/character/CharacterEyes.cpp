@@ -13,21 +13,14 @@ namespace Gulpo {
 using Tessel::Events;
 
 void CharacterEyes::Awake() {
-    Events::AfterGenerationReset += {this, &CharacterEyes::OnAfterGenerationReset};
-    Events::PlayerEyesStartTrackFood += {this, &CharacterEyes::OnPlayerEyesStartTrackFood};
-    Events::PlayerEyesStopTrackFood += {this, &CharacterEyes::OnPlayerEyesStopTrackFood};
-    Events::PlayerStartVomiting += {this, &CharacterEyes::OnPlayerStartVomiting};
-    Events::PlayerStopVomiting += {this, &CharacterEyes::OnPlayerStopVomiting};
-    Events::PlayerStartTurning += {this, &CharacterEyes::OnPlayerStartTurning};
-}
-
-void CharacterEyes::OnDestroy() {
-    Events::AfterGenerationReset -= {this, &CharacterEyes::OnAfterGenerationReset};
-    Events::PlayerEyesStartTrackFood -= {this, &CharacterEyes::OnPlayerEyesStartTrackFood};
-    Events::PlayerEyesStopTrackFood -= {this, &CharacterEyes::OnPlayerEyesStopTrackFood};
-    Events::PlayerStartVomiting -= {this, &CharacterEyes::OnPlayerStartVomiting};
-    Events::PlayerStopVomiting -= {this, &CharacterEyes::OnPlayerStopVomiting};
-    Events::PlayerStartTurning -= {this, &CharacterEyes::OnPlayerStartTurning};
+    subscriptions.Add(Events::AfterGenerationReset, {this, &CharacterEyes::OnAfterGenerationReset});
+    subscriptions.Add(Events::PlayerEyesStartTrackFood,
+                      {this, &CharacterEyes::OnPlayerEyesStartTrackFood});
+    subscriptions.Add(Events::PlayerEyesStopTrackFood,
+                      {this, &CharacterEyes::OnPlayerEyesStopTrackFood});
+    subscriptions.Add(Events::PlayerStartVomiting, {this, &CharacterEyes::OnPlayerStartVomiting});
+    subscriptions.Add(Events::PlayerStopVomiting, {this, &CharacterEyes::OnPlayerStopVomiting});
+    subscriptions.Add(Events::PlayerStartTurning, {this, &CharacterEyes::OnPlayerStartTurning});
 }
 
 void CharacterEyes::LateUpdate() {

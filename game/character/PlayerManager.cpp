@@ -9,15 +9,13 @@ using Tessel::Events;
 
 void PlayerManager::Awake() {
     s_player = player;
-    Events::AfterGenerationReset += {this, &PlayerManager::OnReset};
-    Events::GameStarted += {this, &PlayerManager::OnGameStarted};
-    Events::GameSucceed += {this, &PlayerManager::OnGameSucceed};
+    subscriptions.Add(Events::AfterGenerationReset, {this, &PlayerManager::OnReset});
+    subscriptions.Add(Events::GameStarted, {this, &PlayerManager::OnGameStarted});
+    subscriptions.Add(Events::GameSucceed, {this, &PlayerManager::OnGameSucceed});
 }
 
 void PlayerManager::OnDestroy() {
-    Events::AfterGenerationReset -= {this, &PlayerManager::OnReset};
-    Events::GameStarted -= {this, &PlayerManager::OnGameStarted};
-    Events::GameSucceed -= {this, &PlayerManager::OnGameSucceed};
+    subscriptions.Clear();
 }
 
 void PlayerManager::OnReset() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "framework/core/Subscriptions.h"
 
 namespace Gulpo {
 
@@ -23,6 +24,8 @@ private:
     void OnReset();
     void OnGameStarted();
     void OnGameSucceed();
+
+    Tessel::Subscriptions subscriptions;
 
     static inline Character* s_player = nullptr;
 };

@@ -80,21 +80,15 @@ HumanSkill HumanSkill::At(float skill) {
 ScriptedPlayer::ScriptedPlayer(float frameTime, PlayerPolicy policy, std::uint32_t seed,
                                float skill)
     : frameTime(frameTime), policy_(policy), skill(HumanSkill::At(skill)), randomState(seed) {
-    Events::PlayerEyesStartTrackFood += {this, &ScriptedPlayer::OnStartTrack};
-    Events::PlayerEyesStopTrackFood += {this, &ScriptedPlayer::OnStopTrack};
-    Events::PusherTriggered += {this, &ScriptedPlayer::OnPusherTriggered};
-    Events::AfterGenerationReset += {this, &ScriptedPlayer::OnAfterGenerationReset};
+    subscriptions.Add(Events::PlayerEyesStartTrackFood, {this, &ScriptedPlayer::OnStartTrack});
+    subscriptions.Add(Events::PlayerEyesStopTrackFood, {this, &ScriptedPlayer::OnStopTrack});
+    subscriptions.Add(Events::PusherTriggered, {this, &ScriptedPlayer::OnPusherTriggered});
+    subscriptions.Add(Events::AfterGenerationReset,
+                      {this, &ScriptedPlayer::OnAfterGenerationReset});
     // More than the eyes ever follow at once, so tracking never allocates during a level.
     tracked.reserve(32);
     sightings.reserve(kMostItemsOnBelt);
     activeFoods.reserve(kMostItemsOnBelt);
-}
-
-ScriptedPlayer::~ScriptedPlayer() {
-    Events::PlayerEyesStartTrackFood -= {this, &ScriptedPlayer::OnStartTrack};
-    Events::PlayerEyesStopTrackFood -= {this, &ScriptedPlayer::OnStopTrack};
-    Events::PusherTriggered -= {this, &ScriptedPlayer::OnPusherTriggered};
-    Events::AfterGenerationReset -= {this, &ScriptedPlayer::OnAfterGenerationReset};
 }
 
 bool ScriptedPlayer::WantsToTap() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
+#include "framework/core/Subscriptions.h"
 
 namespace Gulpo {
 
@@ -67,7 +68,6 @@ public:
 
     explicit ScriptedPlayer(float frameTime, PlayerPolicy policy = PlayerPolicy::Perfect,
                             std::uint32_t seed = 1, float skill = kDefaultSkill);
-    ~ScriptedPlayer();
     ScriptedPlayer(const ScriptedPlayer&) = delete;
     ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
 
@@ -120,6 +120,7 @@ private:
     Food* lastTarget = nullptr;
     Pusher* pusher = nullptr;
     bool pressed = false;
+    Tessel::Subscriptions subscriptions;
 };
 
 }  // namespace Gulpo

@@ -46,15 +46,13 @@ Engine::AnalyticsParameters AnalyticsManagerKestrel::GetBaseParameters() {
 }
 
 void AnalyticsManagerKestrel::Awake() {
-    Events::GameStarted += {this, &AnalyticsManagerKestrel::OnGameStarted};
-    Events::GameLosed += {this, &AnalyticsManagerKestrel::OnGameLose};
-    Events::GameSucceed += {this, &AnalyticsManagerKestrel::OnGameSuccess};
+    subscriptions.Add(Events::GameStarted, {this, &AnalyticsManagerKestrel::OnGameStarted});
+    subscriptions.Add(Events::GameLosed, {this, &AnalyticsManagerKestrel::OnGameLose});
+    subscriptions.Add(Events::GameSucceed, {this, &AnalyticsManagerKestrel::OnGameSuccess});
 }
 
 void AnalyticsManagerKestrel::OnDestroy() {
-    Events::GameStarted -= {this, &AnalyticsManagerKestrel::OnGameStarted};
-    Events::GameLosed -= {this, &AnalyticsManagerKestrel::OnGameLose};
-    Events::GameSucceed -= {this, &AnalyticsManagerKestrel::OnGameSuccess};
+    subscriptions.Clear();
 }
 
 void AnalyticsManagerKestrel::Update() {

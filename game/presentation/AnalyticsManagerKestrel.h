@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/platform/Analytics.h"
+#include "framework/core/Subscriptions.h"
 
 namespace Gulpo {
 
@@ -26,6 +27,8 @@ private:
     void OnGameLose();
     void OnGameSuccess();
     void ReportLevelFinish(const char* result, int progress);
+
+    Tessel::Subscriptions subscriptions;
 
     // Play time of running levels only, summed over the whole run and never reset.
     float elapsedTime = 0.0f;

@@ -9,17 +9,10 @@ using Tessel::Events;
 
 void MainCamera::Awake() {
     StateMachineCamera::Awake();
-    Events::AfterGenerationReset += {this, &MainCamera::OnReset};
-    Events::GameStarted += {this, &MainCamera::OnGameStarted};
-    Events::GameSucceed += {this, &MainCamera::OnGameSucceed};
-    Events::FinishWeight += {this, &MainCamera::OnFinishWeight};
-}
-
-void MainCamera::OnDestroy() {
-    Events::AfterGenerationReset -= {this, &MainCamera::OnReset};
-    Events::GameStarted -= {this, &MainCamera::OnGameStarted};
-    Events::GameSucceed -= {this, &MainCamera::OnGameSucceed};
-    Events::FinishWeight -= {this, &MainCamera::OnFinishWeight};
+    subscriptions.Add(Events::AfterGenerationReset, {this, &MainCamera::OnReset});
+    subscriptions.Add(Events::GameStarted, {this, &MainCamera::OnGameStarted});
+    subscriptions.Add(Events::GameSucceed, {this, &MainCamera::OnGameSucceed});
+    subscriptions.Add(Events::FinishWeight, {this, &MainCamera::OnFinishWeight});
 }
 
 void MainCamera::OnReset() {

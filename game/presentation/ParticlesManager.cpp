@@ -24,11 +24,7 @@ void ParticlesManager::Awake() {
     randomJunkParticles.emplace(junkParticles);
     StopAll(healthyParticles);
     StopAll(junkParticles);
-    Events::PlayerEatFood += {this, &ParticlesManager::OnPlayerEatFood};
-}
-
-void ParticlesManager::OnDestroy() {
-    Events::PlayerEatFood -= {this, &ParticlesManager::OnPlayerEatFood};
+    subscriptions.Add(Events::PlayerEatFood, {this, &ParticlesManager::OnPlayerEatFood});
 }
 
 void ParticlesManager::OnPlayerEatFood(Food* food) {

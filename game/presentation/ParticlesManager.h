@@ -25,7 +25,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void OnPlayerEatFood(Food* food);

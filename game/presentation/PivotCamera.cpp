@@ -14,13 +14,8 @@ constexpr float SucceedAngleY = -179.0f;
 }  // namespace
 
 void PivotCamera::Awake() {
-    Events::AfterGenerationReset += {this, &PivotCamera::OnAfterGenerationReset};
-    Events::GameSucceed += {this, &PivotCamera::OnGameSucceed};
-}
-
-void PivotCamera::OnDestroy() {
-    Events::AfterGenerationReset -= {this, &PivotCamera::OnAfterGenerationReset};
-    Events::GameSucceed -= {this, &PivotCamera::OnGameSucceed};
+    subscriptions.Add(Events::AfterGenerationReset, {this, &PivotCamera::OnAfterGenerationReset});
+    subscriptions.Add(Events::GameSucceed, {this, &PivotCamera::OnGameSucceed});
 }
 
 void PivotCamera::OnAfterGenerationReset() {

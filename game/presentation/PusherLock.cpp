@@ -22,17 +22,10 @@ constexpr float kShakeLegTime = 0.04f;
 
 void PusherLock::Awake() {
     restPosition = transform()->localPosition();
-    Events::PlayerStartVomiting += {this, &PusherLock::OnPlayerStartVomiting};
-    Events::PlayerStopVomiting += {this, &PusherLock::OnPlayerStopVomiting};
-    Events::AfterGenerationReset += {this, &PusherLock::OnAfterGenerationReset};
-    Events::PointerDown += {this, &PusherLock::OnPointerDown};
-}
-
-void PusherLock::OnDestroy() {
-    Events::PlayerStartVomiting -= {this, &PusherLock::OnPlayerStartVomiting};
-    Events::PlayerStopVomiting -= {this, &PusherLock::OnPlayerStopVomiting};
-    Events::AfterGenerationReset -= {this, &PusherLock::OnAfterGenerationReset};
-    Events::PointerDown -= {this, &PusherLock::OnPointerDown};
+    subscriptions.Add(Events::PlayerStartVomiting, {this, &PusherLock::OnPlayerStartVomiting});
+    subscriptions.Add(Events::PlayerStopVomiting, {this, &PusherLock::OnPlayerStopVomiting});
+    subscriptions.Add(Events::AfterGenerationReset, {this, &PusherLock::OnAfterGenerationReset});
+    subscriptions.Add(Events::PointerDown, {this, &PusherLock::OnPointerDown});
 }
 
 void PusherLock::OnPlayerStartVomiting() {

@@ -50,39 +50,22 @@ void SoundManager::Awake() {
     sounds = &GameSounds::Get();
     s_paused = false;
     ApplyMute();
-    Events::ApplicationPaused += {this, &SoundManager::OnApplicationPaused};
-    Events::ApplicationResumed += {this, &SoundManager::OnApplicationResumed};
-    Events::AfterGenerationReset += {this, &SoundManager::OnAfterGenerationReset};
-    Events::GameStarted += {this, &SoundManager::OnGameStarted};
-    Events::PusherTriggered += {this, &SoundManager::OnPusherTriggered};
-    Events::PlayerEatFood += {this, &SoundManager::OnPlayerEatFood};
-    Events::CoinPickUp += {this, &SoundManager::OnCoinPickUp};
-    Events::PlayerStartVomiting += {this, &SoundManager::OnPlayerStartVomiting};
-    Events::GameSucceed += {this, &SoundManager::OnGameSucceed};
-    Events::GameLosed += {this, &SoundManager::OnGameLosed};
-    Events::MultiplyCoinsCountOnLevel += {this, &SoundManager::OnMultiplyCoinsCountOnLevel};
-    Events::FinishWeight += {this, &SoundManager::OnFinishWeight};
-    Events::RequestRigidVibration += {this, &SoundManager::OnButtonPressed};
-    Events::RequestReset += {this, &SoundManager::OnButtonPressed};
-    Events::RequestSplash += {this, &SoundManager::OnRequestSplash};
-}
-
-void SoundManager::OnDestroy() {
-    Events::ApplicationPaused -= {this, &SoundManager::OnApplicationPaused};
-    Events::ApplicationResumed -= {this, &SoundManager::OnApplicationResumed};
-    Events::AfterGenerationReset -= {this, &SoundManager::OnAfterGenerationReset};
-    Events::GameStarted -= {this, &SoundManager::OnGameStarted};
-    Events::PusherTriggered -= {this, &SoundManager::OnPusherTriggered};
-    Events::PlayerEatFood -= {this, &SoundManager::OnPlayerEatFood};
-    Events::CoinPickUp -= {this, &SoundManager::OnCoinPickUp};
-    Events::PlayerStartVomiting -= {this, &SoundManager::OnPlayerStartVomiting};
-    Events::GameSucceed -= {this, &SoundManager::OnGameSucceed};
-    Events::GameLosed -= {this, &SoundManager::OnGameLosed};
-    Events::MultiplyCoinsCountOnLevel -= {this, &SoundManager::OnMultiplyCoinsCountOnLevel};
-    Events::FinishWeight -= {this, &SoundManager::OnFinishWeight};
-    Events::RequestRigidVibration -= {this, &SoundManager::OnButtonPressed};
-    Events::RequestReset -= {this, &SoundManager::OnButtonPressed};
-    Events::RequestSplash -= {this, &SoundManager::OnRequestSplash};
+    subscriptions.Add(Events::ApplicationPaused, {this, &SoundManager::OnApplicationPaused});
+    subscriptions.Add(Events::ApplicationResumed, {this, &SoundManager::OnApplicationResumed});
+    subscriptions.Add(Events::AfterGenerationReset, {this, &SoundManager::OnAfterGenerationReset});
+    subscriptions.Add(Events::GameStarted, {this, &SoundManager::OnGameStarted});
+    subscriptions.Add(Events::PusherTriggered, {this, &SoundManager::OnPusherTriggered});
+    subscriptions.Add(Events::PlayerEatFood, {this, &SoundManager::OnPlayerEatFood});
+    subscriptions.Add(Events::CoinPickUp, {this, &SoundManager::OnCoinPickUp});
+    subscriptions.Add(Events::PlayerStartVomiting, {this, &SoundManager::OnPlayerStartVomiting});
+    subscriptions.Add(Events::GameSucceed, {this, &SoundManager::OnGameSucceed});
+    subscriptions.Add(Events::GameLosed, {this, &SoundManager::OnGameLosed});
+    subscriptions.Add(Events::MultiplyCoinsCountOnLevel,
+                      {this, &SoundManager::OnMultiplyCoinsCountOnLevel});
+    subscriptions.Add(Events::FinishWeight, {this, &SoundManager::OnFinishWeight});
+    subscriptions.Add(Events::RequestRigidVibration, {this, &SoundManager::OnButtonPressed});
+    subscriptions.Add(Events::RequestReset, {this, &SoundManager::OnButtonPressed});
+    subscriptions.Add(Events::RequestSplash, {this, &SoundManager::OnRequestSplash});
 }
 
 void SoundManager::OnApplicationPaused() {

@@ -25,23 +25,14 @@ void VibrationManager::Haptic(HapticPattern hapticType) {
 }
 
 void VibrationManager::Awake() {
-    Events::RequestRigidVibration += {this, &VibrationManager::OnRequestRigidVibration};
-    Events::RequestContiniousRigidVibration +=
-        {this, &VibrationManager::OnRequestContiniousRigidVibration};
-    Events::GameSucceed += {this, &VibrationManager::OnGameSucceed};
-    Events::GameLosed += {this, &VibrationManager::OnGameLosed};
-    Events::PlayerEatFood += {this, &VibrationManager::OnPlayerEatFood};
-    Events::PusherTriggered += {this, &VibrationManager::OnPusherTriggered};
-}
-
-void VibrationManager::OnDestroy() {
-    Events::RequestRigidVibration -= {this, &VibrationManager::OnRequestRigidVibration};
-    Events::RequestContiniousRigidVibration -=
-        {this, &VibrationManager::OnRequestContiniousRigidVibration};
-    Events::GameSucceed -= {this, &VibrationManager::OnGameSucceed};
-    Events::GameLosed -= {this, &VibrationManager::OnGameLosed};
-    Events::PlayerEatFood -= {this, &VibrationManager::OnPlayerEatFood};
-    Events::PusherTriggered -= {this, &VibrationManager::OnPusherTriggered};
+    subscriptions.Add(Events::RequestRigidVibration,
+                      {this, &VibrationManager::OnRequestRigidVibration});
+    subscriptions.Add(Events::RequestContiniousRigidVibration,
+                      {this, &VibrationManager::OnRequestContiniousRigidVibration});
+    subscriptions.Add(Events::GameSucceed, {this, &VibrationManager::OnGameSucceed});
+    subscriptions.Add(Events::GameLosed, {this, &VibrationManager::OnGameLosed});
+    subscriptions.Add(Events::PlayerEatFood, {this, &VibrationManager::OnPlayerEatFood});
+    subscriptions.Add(Events::PusherTriggered, {this, &VibrationManager::OnPusherTriggered});
 }
 
 void VibrationManager::OnRequestRigidVibration() {

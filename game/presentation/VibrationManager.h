@@ -23,7 +23,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     static void Haptic(Engine::HapticPattern hapticType);

@@ -44,17 +44,15 @@ void CoinsManager::IncreaseCoinsUtil(int count) {
 }
 
 void CoinsManager::Awake() {
-    Events::GameStarted += {this, &CoinsManager::OnGameStarted};
-    Events::CoinPickUp += {this, &CoinsManager::OnCoinPickUp};
-    Events::MultiplyCoinsCountOnLevel += {this, &CoinsManager::OnMultiplyCoinsCountOnLevel};
-    Events::PlayerEatFood += {this, &CoinsManager::OnPlayerEatFood};
+    subscriptions.Add(Events::GameStarted, {this, &CoinsManager::OnGameStarted});
+    subscriptions.Add(Events::CoinPickUp, {this, &CoinsManager::OnCoinPickUp});
+    subscriptions.Add(Events::MultiplyCoinsCountOnLevel,
+                      {this, &CoinsManager::OnMultiplyCoinsCountOnLevel});
+    subscriptions.Add(Events::PlayerEatFood, {this, &CoinsManager::OnPlayerEatFood});
 }
 
 void CoinsManager::OnDestroy() {
-    Events::GameStarted -= {this, &CoinsManager::OnGameStarted};
-    Events::CoinPickUp -= {this, &CoinsManager::OnCoinPickUp};
-    Events::MultiplyCoinsCountOnLevel -= {this, &CoinsManager::OnMultiplyCoinsCountOnLevel};
-    Events::PlayerEatFood -= {this, &CoinsManager::OnPlayerEatFood};
+    subscriptions.Clear();
 }
 
 void CoinsManager::OnGameStarted() {

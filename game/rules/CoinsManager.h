@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "framework/core/Subscriptions.h"
 
 namespace Gulpo {
 
@@ -33,6 +34,8 @@ private:
     void OnCoinPickUp(Coin* coin);
     void OnMultiplyCoinsCountOnLevel(int multiplier);
     void OnPlayerEatFood(Food* food);
+
+    Tessel::Subscriptions subscriptions;
 
     // Cleared when a level starts, not at the reset, so the result screens can still read them.
     static inline int coinsCountOnLevel = 0;

@@ -41,6 +41,7 @@ void Food::Awake() {
 
 void Food::OnDestroy() {
     stateMachine.Exit();
+    PoolableElement::OnDestroy();
 }
 
 void Food::PutOnConveyor(Conveyor* conveyor) {
@@ -81,12 +82,12 @@ void Food::FoodStateOnConveyor::OnEnter() {
     follower->RebuildImmediate();
     follower->SetPercent(0.0, false, false);
     follower->onEndReached = [this](double end) { OnEndReached(end); };
-    Events::PusherTriggered += {this, &FoodStateOnConveyor::OnPusherTriggered};
+    subscriptions.Add(Events::PusherTriggered, {this, &FoodStateOnConveyor::OnPusherTriggered});
 }
 
 void Food::FoodStateOnConveyor::OnExit() {
     host->splineFollower->onEndReached = nullptr;
-    Events::PusherTriggered -= {this, &FoodStateOnConveyor::OnPusherTriggered};
+    subscriptions.Clear();
 }
 
 // The fourth trigger stops the eyes before it counts the item as passed, so the eyes have let

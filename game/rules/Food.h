@@ -58,6 +58,8 @@ public:
 
         int passedTriggerCount = 0;
         Conveyor* conveyor = nullptr;
+        // Filled on entry, in the middle of a frame: its room is made up front.
+        Tessel::Subscriptions subscriptions{1};
     };
 
     class FoodStateMoveToStomach : public FoodState {

@@ -34,21 +34,13 @@ float FoodManager::GetPassedFoodProgress() {
 
 void FoodManager::Awake() {
     settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
-    Events::AfterGenerationReset += {this, &FoodManager::OnAfterGenerationReset};
-    Events::GameStarted += {this, &FoodManager::OnGameStarted};
-    Events::GameLosed += {this, &FoodManager::OnGameLosed};
-    Events::PlayerEatFood += {this, &FoodManager::OnPlayerEatFood};
-    Events::FoodPushedWhileVomiting += {this, &FoodManager::OnFoodPushedWhileVomiting};
-    Events::FoodPassedLastTrigger += {this, &FoodManager::OnFoodPassedLastTrigger};
-}
-
-void FoodManager::OnDestroy() {
-    Events::AfterGenerationReset -= {this, &FoodManager::OnAfterGenerationReset};
-    Events::GameStarted -= {this, &FoodManager::OnGameStarted};
-    Events::GameLosed -= {this, &FoodManager::OnGameLosed};
-    Events::PlayerEatFood -= {this, &FoodManager::OnPlayerEatFood};
-    Events::FoodPushedWhileVomiting -= {this, &FoodManager::OnFoodPushedWhileVomiting};
-    Events::FoodPassedLastTrigger -= {this, &FoodManager::OnFoodPassedLastTrigger};
+    subscriptions.Add(Events::AfterGenerationReset, {this, &FoodManager::OnAfterGenerationReset});
+    subscriptions.Add(Events::GameStarted, {this, &FoodManager::OnGameStarted});
+    subscriptions.Add(Events::GameLosed, {this, &FoodManager::OnGameLosed});
+    subscriptions.Add(Events::PlayerEatFood, {this, &FoodManager::OnPlayerEatFood});
+    subscriptions.Add(Events::FoodPushedWhileVomiting,
+                      {this, &FoodManager::OnFoodPushedWhileVomiting});
+    subscriptions.Add(Events::FoodPassedLastTrigger, {this, &FoodManager::OnFoodPassedLastTrigger});
 }
 
 // Killing the sequences first cancels a spawn still pending from the level before.

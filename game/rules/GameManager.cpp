@@ -8,21 +8,16 @@ namespace Gulpo {
 using Tessel::Events;
 
 void GameManager::Awake() {
-    Events::ResetAvailable += {this, &GameManager::OnResetAvailable};
-    Events::RequestReset += {this, &GameManager::OnReset};
-    Events::RequestForceReset += {this, &GameManager::OnRequestForceReset};
-    Events::PointerDown += {this, &GameManager::OnPointerDown};
-    Events::AllFoodPassed += {this, &GameManager::OnAllFoodPassed};
-    Events::TooMuchJunkEaten += {this, &GameManager::OnTooMuchJunkEaten};
+    subscriptions.Add(Events::ResetAvailable, {this, &GameManager::OnResetAvailable});
+    subscriptions.Add(Events::RequestReset, {this, &GameManager::OnReset});
+    subscriptions.Add(Events::RequestForceReset, {this, &GameManager::OnRequestForceReset});
+    subscriptions.Add(Events::PointerDown, {this, &GameManager::OnPointerDown});
+    subscriptions.Add(Events::AllFoodPassed, {this, &GameManager::OnAllFoodPassed});
+    subscriptions.Add(Events::TooMuchJunkEaten, {this, &GameManager::OnTooMuchJunkEaten});
 }
 
 void GameManager::OnDestroy() {
-    Events::ResetAvailable -= {this, &GameManager::OnResetAvailable};
-    Events::RequestReset -= {this, &GameManager::OnReset};
-    Events::RequestForceReset -= {this, &GameManager::OnRequestForceReset};
-    Events::PointerDown -= {this, &GameManager::OnPointerDown};
-    Events::AllFoodPassed -= {this, &GameManager::OnAllFoodPassed};
-    Events::TooMuchJunkEaten -= {this, &GameManager::OnTooMuchJunkEaten};
+    Base::OnDestroy();
     // The program is ending: a won level whose next button was never pressed still counts.
     RequestLevelIncrease();
 }

@@ -39,13 +39,12 @@ void LevelsManager::SetLevel(int level) {
 
 void LevelsManager::Awake() {
     settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
-    Events::RequestLevelIncrease += {this, &LevelsManager::OnRequestLevelIncrease};
-    Events::GameSucceed += {this, &LevelsManager::OnGameSucceed};
+    subscriptions.Add(Events::RequestLevelIncrease, {this, &LevelsManager::OnRequestLevelIncrease});
+    subscriptions.Add(Events::GameSucceed, {this, &LevelsManager::OnGameSucceed});
 }
 
 void LevelsManager::OnDestroy() {
-    Events::RequestLevelIncrease -= {this, &LevelsManager::OnRequestLevelIncrease};
-    Events::GameSucceed -= {this, &LevelsManager::OnGameSucceed};
+    subscriptions.Clear();
 }
 
 void LevelsManager::OnRequestLevelIncrease() {

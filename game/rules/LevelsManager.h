@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "framework/core/Subscriptions.h"
 
 namespace Gulpo {
 
@@ -31,6 +32,8 @@ private:
     static int GetLevelsWon();
     void OnRequestLevelIncrease();
     void OnGameSucceed();
+
+    Tessel::Subscriptions subscriptions;
 
     static inline const GameSettings* settings = nullptr;
     static constexpr const char* LevelKey = "level";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/Subscriptions.h"
+
 namespace Gulpo {
 
 // How the progress of the current level is worked out; ProgressManager drives one of these.
@@ -8,13 +10,16 @@ public:
     virtual ~ProgressManagerStrategy() = default;
 
     virtual void OnInit() = 0;
+    // Subscribes through `subscriptions`, which OnUnsubscribe lets go.
     virtual void OnSubscribe() = 0;
-    virtual void OnUnsubscribe() = 0;
+    virtual void OnUnsubscribe() { subscriptions.Clear(); }
     virtual void OnUpdate() = 0;
     virtual float GetProgress() = 0;
 
 protected:
     ProgressManagerStrategy() = default;
+
+    Tessel::Subscriptions subscriptions;
 };
 
 }  // namespace Gulpo

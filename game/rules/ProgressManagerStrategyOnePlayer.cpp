@@ -17,13 +17,10 @@ void ProgressManagerStrategyOnePlayer::OnInit() {
 }
 
 void ProgressManagerStrategyOnePlayer::OnSubscribe() {
-    Events::AfterGenerationReset += {this, &ProgressManagerStrategyOnePlayer::OnReset};
-    Events::GameStarted += {this, &ProgressManagerStrategyOnePlayer::OnGameStarted};
-}
-
-void ProgressManagerStrategyOnePlayer::OnUnsubscribe() {
-    Events::AfterGenerationReset -= {this, &ProgressManagerStrategyOnePlayer::OnReset};
-    Events::GameStarted -= {this, &ProgressManagerStrategyOnePlayer::OnGameStarted};
+    subscriptions.Add(Events::AfterGenerationReset,
+                      {this, &ProgressManagerStrategyOnePlayer::OnReset});
+    subscriptions.Add(Events::GameStarted,
+                      {this, &ProgressManagerStrategyOnePlayer::OnGameStarted});
 }
 
 void ProgressManagerStrategyOnePlayer::OnUpdate() {

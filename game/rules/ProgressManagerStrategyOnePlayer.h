@@ -37,7 +37,6 @@ public:
 
     void OnInit() override;
     void OnSubscribe() override;
-    void OnUnsubscribe() override;
     // Holds still until the first level reset has chosen a state.
     void OnUpdate() override;
     float GetProgress() override { return progress; }

@@ -10,11 +10,11 @@ using Tessel::Events;
 // Entered while the press that starts the level is being delivered: a subscriber added during
 // a raise is not called by it, so that press fires no stroke.
 void Pusher::PusherStatePushable::OnEnter() {
-    Events::PointerDown += {this, &PusherStatePushable::OnPointerDown};
+    subscriptions.Add(Events::PointerDown, {this, &PusherStatePushable::OnPointerDown});
 }
 
 void Pusher::PusherStatePushable::OnExit() {
-    Events::PointerDown -= {this, &PusherStatePushable::OnPointerDown};
+    subscriptions.Clear();
 }
 
 void Pusher::PusherStatePushable::OnPointerDown() {
@@ -24,18 +24,15 @@ void Pusher::PusherStatePushable::OnPointerDown() {
 }
 
 void Pusher::Awake() {
-    Events::AfterGenerationReset += {this, &Pusher::OnAfterGenerationReset};
-    Events::GameStarted += {this, &Pusher::OnGameStarted};
-    Events::GameLosed += {this, &Pusher::OnGameLosed};
-    Events::GameSucceed += {this, &Pusher::OnGameSucceed};
+    subscriptions.Add(Events::AfterGenerationReset, {this, &Pusher::OnAfterGenerationReset});
+    subscriptions.Add(Events::GameStarted, {this, &Pusher::OnGameStarted});
+    subscriptions.Add(Events::GameLosed, {this, &Pusher::OnGameLosed});
+    subscriptions.Add(Events::GameSucceed, {this, &Pusher::OnGameSucceed});
 }
 
 // Leaving the pushable state takes its press handler off the bus, which outlives this object.
 void Pusher::OnDestroy() {
-    Events::AfterGenerationReset -= {this, &Pusher::OnAfterGenerationReset};
-    Events::GameStarted -= {this, &Pusher::OnGameStarted};
-    Events::GameLosed -= {this, &Pusher::OnGameLosed};
-    Events::GameSucceed -= {this, &Pusher::OnGameSucceed};
+    Base::OnDestroy();
     stateMachine.ChangeState(stateIdle);
 }
 

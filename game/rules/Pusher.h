@@ -37,6 +37,9 @@ public:
 
     private:
         void OnPointerDown();
+
+        // Filled on entry, in the middle of a frame: its room is made up front.
+        Tessel::Subscriptions subscriptions{1};
     };
 
     // References

@@ -7,11 +7,11 @@ namespace Gulpo {
 using Tessel::Events;
 
 void ScoreManager::Awake() {
-    Events::AfterGenerationPreReset += {this, &ScoreManager::OnPreReset};
+    subscriptions.Add(Events::AfterGenerationPreReset, {this, &ScoreManager::OnPreReset});
 }
 
 void ScoreManager::OnDestroy() {
-    Events::AfterGenerationPreReset -= {this, &ScoreManager::OnPreReset};
+    subscriptions.Clear();
 }
 
 void ScoreManager::OnPreReset() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "framework/core/Subscriptions.h"
 
 namespace Gulpo {
 
@@ -15,6 +16,8 @@ protected:
 
 private:
     void OnPreReset();
+
+    Tessel::Subscriptions subscriptions;
 
     static inline int score = 0;
 };

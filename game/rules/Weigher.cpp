@@ -29,15 +29,9 @@ int Weigher::CoinsMultiplierFor(float fatCoefficient) {
 
 void Weigher::Awake() {
     settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
-    Events::AfterGenerationReset += {this, &Weigher::OnAfterGenerationReset};
-    Events::PlayerStartTurning += {this, &Weigher::OnPlayerStartTurning};
-    Events::PlayerFinishTurning += {this, &Weigher::OnPlayerFinishTurning};
-}
-
-void Weigher::OnDestroy() {
-    Events::AfterGenerationReset -= {this, &Weigher::OnAfterGenerationReset};
-    Events::PlayerStartTurning -= {this, &Weigher::OnPlayerStartTurning};
-    Events::PlayerFinishTurning -= {this, &Weigher::OnPlayerFinishTurning};
+    subscriptions.Add(Events::AfterGenerationReset, {this, &Weigher::OnAfterGenerationReset});
+    subscriptions.Add(Events::PlayerStartTurning, {this, &Weigher::OnPlayerStartTurning});
+    subscriptions.Add(Events::PlayerFinishTurning, {this, &Weigher::OnPlayerFinishTurning});
 }
 
 void Weigher::OnAfterGenerationReset() {

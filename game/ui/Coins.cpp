@@ -25,17 +25,10 @@ const Engine::Color kLossColor = Engine::Color::FromHex(0xF25C54);
 
 void Coins::Subscribe() {
     restY = holder->GetAnchoredPositionY();
-    Events::AfterGenerationReset += {this, &Coins::OnReset};
-    Events::GameStarted += {this, &Coins::OnGameStarted};
-    Events::CoinsCountChanged += {this, &Coins::OnCoinsCountChanged};
-    Events::CoinPickUp += {this, &Coins::OnCoinPickUp};
-}
-
-void Coins::Unsubscribe() {
-    Events::AfterGenerationReset -= {this, &Coins::OnReset};
-    Events::GameStarted -= {this, &Coins::OnGameStarted};
-    Events::CoinsCountChanged -= {this, &Coins::OnCoinsCountChanged};
-    Events::CoinPickUp -= {this, &Coins::OnCoinPickUp};
+    subscriptions.Add(Events::AfterGenerationReset, {this, &Coins::OnReset});
+    subscriptions.Add(Events::GameStarted, {this, &Coins::OnGameStarted});
+    subscriptions.Add(Events::CoinsCountChanged, {this, &Coins::OnCoinsCountChanged});
+    subscriptions.Add(Events::CoinPickUp, {this, &Coins::OnCoinPickUp});
 }
 
 void Coins::OnReset() {

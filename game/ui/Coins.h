@@ -36,7 +36,6 @@ public:
     float playOffsetY = 0.0f;
 
     void Subscribe() override;
-    void Unsubscribe() override;
 
 private:
     void OnReset();

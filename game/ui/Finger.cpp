@@ -11,16 +11,11 @@ namespace Gulpo {
 using Tessel::Events;
 
 void Finger::Awake() {
-    Events::PointerDown += {this, &Finger::OnPointerDown};
-    Events::PointerUp += {this, &Finger::OnPointerUp};
+    subscriptions.Add(Events::PointerDown, {this, &Finger::OnPointerDown});
+    subscriptions.Add(Events::PointerUp, {this, &Finger::OnPointerUp});
     if (showOnlyOnPress) {
         Deactivate();
     }
-}
-
-void Finger::OnDestroy() {
-    Events::PointerDown -= {this, &Finger::OnPointerDown};
-    Events::PointerUp -= {this, &Finger::OnPointerUp};
 }
 
 // Upright too: a screen that hides in the middle of a press leaves the hand tilted.

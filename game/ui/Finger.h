@@ -36,7 +36,6 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     // What a press step does when it ends; a plain method, so the step stays off the heap.

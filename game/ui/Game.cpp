@@ -12,19 +12,11 @@ using Tessel::Events;
 using Tessel::Core::PoolsManager;
 
 void Game::Subscribe() {
-    Events::GameStarted += {this, &Game::Show};
-    Events::GameLosed += {this, &Game::Hide};
-    Events::GameSucceed += {this, &Game::Hide};
-    Events::AfterGenerationPreReset += {this, &Game::Hide};
-    Events::PlayerEatFood += {this, &Game::OnPlayerEatFood};
-}
-
-void Game::Unsubscribe() {
-    Events::GameStarted -= {this, &Game::Show};
-    Events::GameLosed -= {this, &Game::Hide};
-    Events::GameSucceed -= {this, &Game::Hide};
-    Events::AfterGenerationPreReset -= {this, &Game::Hide};
-    Events::PlayerEatFood -= {this, &Game::OnPlayerEatFood};
+    subscriptions.Add(Events::GameStarted, {this, &Game::Show});
+    subscriptions.Add(Events::GameLosed, {this, &Game::Hide});
+    subscriptions.Add(Events::GameSucceed, {this, &Game::Hide});
+    subscriptions.Add(Events::AfterGenerationPreReset, {this, &Game::Hide});
+    subscriptions.Add(Events::PlayerEatFood, {this, &Game::OnPlayerEatFood});
 }
 
 void Game::OnPlayerEatFood(Food* food) {

@@ -31,7 +31,6 @@ public:
     static inline const std::vector<std::string> kJunkPhrases = {"No-no!", "Awful!", "Bad!"};
 
     void Subscribe() override;
-    void Unsubscribe() override;
 
 private:
     void OnPlayerEatFood(Food* food);

@@ -13,19 +13,12 @@ bool JunkHint::IsLearnt() {
 }
 
 void JunkHint::Subscribe() {
-    Events::PlayerEyesStartTrackFood += {this, &JunkHint::OnStartTrack};
-    Events::PlayerEatFood += {this, &JunkHint::OnFoodDone};
-    Events::FoodPassedLastTrigger += {this, &JunkHint::OnFoodDone};
-    Events::FoodPushedWhileVomiting += {this, &JunkHint::OnFoodDone};
-    Events::AfterGenerationPreReset += {this, &JunkHint::OnAfterGenerationPreReset};
-}
-
-void JunkHint::Unsubscribe() {
-    Events::PlayerEyesStartTrackFood -= {this, &JunkHint::OnStartTrack};
-    Events::PlayerEatFood -= {this, &JunkHint::OnFoodDone};
-    Events::FoodPassedLastTrigger -= {this, &JunkHint::OnFoodDone};
-    Events::FoodPushedWhileVomiting -= {this, &JunkHint::OnFoodDone};
-    Events::AfterGenerationPreReset -= {this, &JunkHint::OnAfterGenerationPreReset};
+    subscriptions.Add(Events::PlayerEyesStartTrackFood, {this, &JunkHint::OnStartTrack});
+    subscriptions.Add(Events::PlayerEatFood, {this, &JunkHint::OnFoodDone});
+    subscriptions.Add(Events::FoodPassedLastTrigger, {this, &JunkHint::OnFoodDone});
+    subscriptions.Add(Events::FoodPushedWhileVomiting, {this, &JunkHint::OnFoodDone});
+    subscriptions.Add(Events::AfterGenerationPreReset,
+                      {this, &JunkHint::OnAfterGenerationPreReset});
 }
 
 // Stored as soon as it shows: a player who closes the game now has still seen it.

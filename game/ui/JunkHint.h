@@ -14,7 +14,6 @@ namespace Gulpo::UI {
 class JunkHint : public Tessel::UI::CanvasElement {
 public:
     void Subscribe() override;
-    void Unsubscribe() override;
 
     static bool IsLearnt();
 

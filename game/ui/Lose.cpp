@@ -19,13 +19,8 @@ constexpr float kNextButtonPopTime = 0.3f;
 }  // namespace
 
 void Lose::Subscribe() {
-    Events::GameLosed += {this, &Lose::Show};
-    Events::AfterGenerationPreReset += {this, &Lose::Hide};
-}
-
-void Lose::Unsubscribe() {
-    Events::GameLosed -= {this, &Lose::Show};
-    Events::AfterGenerationPreReset -= {this, &Lose::Hide};
+    subscriptions.Add(Events::GameLosed, {this, &Lose::Show});
+    subscriptions.Add(Events::AfterGenerationPreReset, {this, &Lose::Hide});
 }
 
 // The game manager grants the reset only when it was armed first.

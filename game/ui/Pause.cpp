@@ -9,11 +9,11 @@ using Tessel::Events;
 
 // Coming back (ApplicationResumed) is not listened to: only a tap ends the pause.
 void Pause::Subscribe() {
-    Events::ApplicationPaused += {this, &Pause::OnApplicationPaused};
+    subscriptions.Add(Events::ApplicationPaused, {this, &Pause::OnApplicationPaused});
 }
 
 void Pause::Unsubscribe() {
-    Events::ApplicationPaused -= {this, &Pause::OnApplicationPaused};
+    CanvasElement::Unsubscribe();
     if (isPaused) {
         isPaused = false;
         Engine::Time::SetTimeScale(1.0f);

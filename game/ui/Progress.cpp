@@ -7,15 +7,9 @@ namespace Gulpo::UI {
 using Tessel::Events;
 
 void Progress::Subscribe() {
-    Events::AfterGenerationReset += {this, &Progress::Hide};
-    Events::GameSucceed += {this, &Progress::Hide};
-    Events::GameStarted += {this, &Progress::Show};
-}
-
-void Progress::Unsubscribe() {
-    Events::AfterGenerationReset -= {this, &Progress::Hide};
-    Events::GameSucceed -= {this, &Progress::Hide};
-    Events::GameStarted -= {this, &Progress::Show};
+    subscriptions.Add(Events::AfterGenerationReset, {this, &Progress::Hide});
+    subscriptions.Add(Events::GameSucceed, {this, &Progress::Hide});
+    subscriptions.Add(Events::GameStarted, {this, &Progress::Show});
 }
 
 }  // namespace Gulpo::UI

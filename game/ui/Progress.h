@@ -9,7 +9,6 @@ namespace Gulpo::UI {
 class Progress : public Tessel::UI::CanvasElement {
 public:
     void Subscribe() override;
-    void Unsubscribe() override;
 };
 
 }  // namespace Gulpo::UI

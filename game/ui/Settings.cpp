@@ -11,13 +11,8 @@ using Engine::Ease;
 using Tessel::Events;
 
 void Settings::Subscribe() {
-    Events::AfterGenerationReset += {this, &Settings::Show};
-    Events::GameStarted += {this, &Settings::Hide};
-}
-
-void Settings::Unsubscribe() {
-    Events::AfterGenerationReset -= {this, &Settings::Show};
-    Events::GameStarted -= {this, &Settings::Hide};
+    subscriptions.Add(Events::AfterGenerationReset, {this, &Settings::Show});
+    subscriptions.Add(Events::GameStarted, {this, &Settings::Hide});
 }
 
 void Settings::OnStartShowing() {

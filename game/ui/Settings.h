@@ -33,7 +33,6 @@ public:
     std::shared_ptr<const Engine::Sprite> soundDisabled;
 
     void Subscribe() override;
-    void Unsubscribe() override;
 
     // Click listeners of the two buttons.
     void OnSettingsClicked();

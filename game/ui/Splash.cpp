@@ -8,13 +8,8 @@ namespace Gulpo::UI {
 using Tessel::Events;
 
 void Splash::Subscribe() {
-    Events::SceneLoaded += {this, &Splash::OnSceneLoaded};
-    Events::RequestSplash += {this, &Splash::OnRequestSplash};
-}
-
-void Splash::Unsubscribe() {
-    Events::SceneLoaded -= {this, &Splash::OnSceneLoaded};
-    Events::RequestSplash -= {this, &Splash::OnRequestSplash};
+    subscriptions.Add(Events::SceneLoaded, {this, &Splash::OnSceneLoaded});
+    subscriptions.Add(Events::RequestSplash, {this, &Splash::OnRequestSplash});
 }
 
 // The first level is built while the cover is opaque, before the first frame is drawn.

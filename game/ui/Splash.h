@@ -17,7 +17,6 @@ public:
     float fadeOutTime = 0.0f;
 
     void Subscribe() override;
-    void Unsubscribe() override;
 
 private:
     void OnSceneLoaded();

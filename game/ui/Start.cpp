@@ -11,13 +11,8 @@ namespace Gulpo::UI {
 using Tessel::Events;
 
 void Start::Subscribe() {
-    Events::AfterGenerationPreReset += {this, &Start::Show};
-    Events::GameStarted += {this, &Start::Hide};
-}
-
-void Start::Unsubscribe() {
-    Events::AfterGenerationPreReset -= {this, &Start::Show};
-    Events::GameStarted -= {this, &Start::Hide};
+    subscriptions.Add(Events::AfterGenerationPreReset, {this, &Start::Show});
+    subscriptions.Add(Events::GameStarted, {this, &Start::Hide});
 }
 
 // The reset has already stored a won level when it shows us, so the caption names the level

@@ -15,7 +15,6 @@ public:
     Engine::Text* levelText = nullptr;
 
     void Subscribe() override;
-    void Unsubscribe() override;
 
 protected:
     void OnStartShowing() override;

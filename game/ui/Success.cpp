@@ -38,13 +38,8 @@ constexpr float kCountUpTime = 0.8f;
 }  // namespace
 
 void Success::Subscribe() {
-    Events::FinishWeight += {this, &Success::Show};
-    Events::AfterGenerationPreReset += {this, &Success::Hide};
-}
-
-void Success::Unsubscribe() {
-    Events::FinishWeight -= {this, &Success::Show};
-    Events::AfterGenerationPreReset -= {this, &Success::Hide};
+    subscriptions.Add(Events::FinishWeight, {this, &Success::Show});
+    subscriptions.Add(Events::AfterGenerationPreReset, {this, &Success::Hide});
 }
 
 // The game manager grants the reset only when it was armed first.

@@ -37,7 +37,6 @@ public:
     Tessel::UI::ButtonColor* nextButton = nullptr;
 
     void Subscribe() override;
-    void Unsubscribe() override;
 
     // The scene binds it to nextButton's clicks.
     void OnNextClick();

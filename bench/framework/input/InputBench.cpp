@@ -7,6 +7,7 @@
 #include "engine/ui/UI.h"
 #include "framework/core/Events.h"
 #include "framework/core/InputManager.h"
+#include "framework/core/Subscriptions.h"
 #include "framework/core/TweenManager.h"
 #include "framework/ui/ButtonColor.h"
 #include "framework/ui/FollowJoystick.h"
@@ -51,7 +52,8 @@ void BM_JoystickDragFrame(benchmark::State& state) {
     joystick->joystickStick = MakeUi("Stick", surface->transform())->AddComponent<Visual>();
     GameObject::Create("InputManager")->AddComponent<Tessel::Core::InputManager>();
     StayCounter counter;
-    Tessel::Events::PointerStay += {&counter, &StayCounter::OnStay};
+    Tessel::Subscriptions subscriptions;
+    subscriptions.Add(Tessel::Events::PointerStay, {&counter, &StayCounter::OnStay});
 
     int frame = 0;
     auto step = [&] {
@@ -72,7 +74,6 @@ void BM_JoystickDragFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.count()) / kCountedFrames;
     benchmark::DoNotOptimize(counter.stays);
-    Tessel::Events::PointerStay -= {&counter, &StayCounter::OnStay};
 }
 BENCHMARK(BM_JoystickDragFrame);
 

@@ -70,17 +70,14 @@ bool Shown(const Engine::World& world) {
 
 struct PauseJournal {
     PauseJournal() {
-        Tessel::Events::ApplicationPaused += {this, &PauseJournal::OnPaused};
-        Tessel::Events::ApplicationResumed += {this, &PauseJournal::OnResumed};
-    }
-    ~PauseJournal() {
-        Tessel::Events::ApplicationPaused -= {this, &PauseJournal::OnPaused};
-        Tessel::Events::ApplicationResumed -= {this, &PauseJournal::OnResumed};
+        subscriptions.Add(Tessel::Events::ApplicationPaused, {this, &PauseJournal::OnPaused});
+        subscriptions.Add(Tessel::Events::ApplicationResumed, {this, &PauseJournal::OnResumed});
     }
     void OnPaused() { ++paused; }
     void OnResumed() { ++resumed; }
     int paused = 0;
     int resumed = 0;
+    Tessel::Subscriptions subscriptions;
 };
 
 constexpr float kFrame = 1.0f / 60.0f;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "framework/core/ApplicationManager.h"
 #include "framework/core/Events.h"
+#include "framework/core/Subscriptions.h"
 #include "framework/core/TargetFrameRate.h"
 
 using namespace Tessel;
@@ -22,24 +23,22 @@ struct Counter {
 // Subscribes to SceneLoaded while the scene is being built.
 struct SceneListener : Engine::Behaviour {
     Counter* counter = nullptr;
-    void Awake() override { Events::SceneLoaded += {counter, &Counter::OnLoaded}; }
-    void OnDestroy() override { Events::SceneLoaded -= {counter, &Counter::OnLoaded}; }
+    void Awake() override { subscriptions.Add(Events::SceneLoaded, {counter, &Counter::OnLoaded}); }
+    void OnDestroy() override { subscriptions.Clear(); }
+    Tessel::Subscriptions subscriptions;
 };
 
 struct ApplicationManagerTest : testing::Test {
     void SetUp() override {
         Engine::SceneManager::Reset();
         ApplicationManagerLoader::initializer().Rearm();
-        Events::ApplicationPaused += {&counter, &Counter::OnPaused};
-        Events::ApplicationResumed += {&counter, &Counter::OnResumed};
+        subscriptions.Add(Events::ApplicationPaused, {&counter, &Counter::OnPaused});
+        subscriptions.Add(Events::ApplicationResumed, {&counter, &Counter::OnResumed});
     }
-    void TearDown() override {
-        Events::ApplicationPaused -= {&counter, &Counter::OnPaused};
-        Events::ApplicationResumed -= {&counter, &Counter::OnResumed};
-        Engine::SceneManager::Reset();
-    }
+    void TearDown() override { Engine::SceneManager::Reset(); }
     Counter counter;
     Engine::World world;
+    Tessel::Subscriptions subscriptions;
 };
 
 }  // namespace

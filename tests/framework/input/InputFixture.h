@@ -9,6 +9,7 @@
 #include "engine/ui/UI.h"
 #include "framework/core/Events.h"
 #include "framework/core/InputManager.h"
+#include "framework/core/Subscriptions.h"
 #include "framework/core/TweenManager.h"
 
 namespace InputTests {
@@ -16,14 +17,9 @@ namespace InputTests {
 // Writes "down", "stay" and "up" for the bus's pointer events, one line per frame.
 struct PointerJournal {
     PointerJournal() {
-        Tessel::Events::PointerDown += {this, &PointerJournal::Down};
-        Tessel::Events::PointerStay += {this, &PointerJournal::Stay};
-        Tessel::Events::PointerUp += {this, &PointerJournal::Up};
-    }
-    ~PointerJournal() {
-        Tessel::Events::PointerDown -= {this, &PointerJournal::Down};
-        Tessel::Events::PointerStay -= {this, &PointerJournal::Stay};
-        Tessel::Events::PointerUp -= {this, &PointerJournal::Up};
+        subscriptions.Add(Tessel::Events::PointerDown, {this, &PointerJournal::Down});
+        subscriptions.Add(Tessel::Events::PointerStay, {this, &PointerJournal::Stay});
+        subscriptions.Add(Tessel::Events::PointerUp, {this, &PointerJournal::Up});
     }
     void Down() { frame += "down"; }
     void Stay() { frame += "stay"; }
@@ -35,6 +31,7 @@ struct PointerJournal {
 
     std::string frame;
     std::vector<std::string> frames;
+    Tessel::Subscriptions subscriptions;
 };
 
 // A 1080 x 1920 portrait screen and canvas, so canvas units are screen pixels.

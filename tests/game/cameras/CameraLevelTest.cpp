@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "framework/core/Subscriptions.h"
 #include "game/presentation/MainCamera.h"
 #include "game/presentation/MainCameraSettings.h"
 #include "game/presentation/PivotCamera.h"
@@ -25,10 +26,12 @@ MainCameraState Pose(Vector3 position, float fov, float duration) {
 }
 
 struct WeighJournal {
-    WeighJournal() { Events::FinishWeight += {this, &WeighJournal::OnFinishWeight}; }
-    ~WeighJournal() { Events::FinishWeight -= {this, &WeighJournal::OnFinishWeight}; }
+    WeighJournal() {
+        subscriptions.Add(Events::FinishWeight, {this, &WeighJournal::OnFinishWeight});
+    }
     void OnFinishWeight() { ++weighed; }
     int weighed = 0;
+    Tessel::Subscriptions subscriptions;
 };
 
 // The game scene's own camera rig, its poses swapped for the test's.

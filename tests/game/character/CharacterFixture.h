@@ -17,6 +17,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "framework/core/Events.h"
 #include "framework/core/ScriptableManager.h"
+#include "framework/core/Subscriptions.h"
 #include "framework/core/TweenManager.h"
 #include "game/character/Character.h"
 #include "game/character/PlayerManager.h"
@@ -50,20 +51,12 @@ struct Tuning {
 // Every event the character, the eyes and the pusher raise, in the order they came.
 struct EventLog {
     EventLog() {
-        Events::PlayerEatFood += {this, &EventLog::OnPlayerEatFood};
-        Events::PlayerStartVomiting += {this, &EventLog::OnPlayerStartVomiting};
-        Events::PlayerStopVomiting += {this, &EventLog::OnPlayerStopVomiting};
-        Events::PlayerStartTurning += {this, &EventLog::OnPlayerStartTurning};
-        Events::PlayerFinishTurning += {this, &EventLog::OnPlayerFinishTurning};
-        Events::PusherTriggered += {this, &EventLog::OnPusherTriggered};
-    }
-    ~EventLog() {
-        Events::PlayerEatFood -= {this, &EventLog::OnPlayerEatFood};
-        Events::PlayerStartVomiting -= {this, &EventLog::OnPlayerStartVomiting};
-        Events::PlayerStopVomiting -= {this, &EventLog::OnPlayerStopVomiting};
-        Events::PlayerStartTurning -= {this, &EventLog::OnPlayerStartTurning};
-        Events::PlayerFinishTurning -= {this, &EventLog::OnPlayerFinishTurning};
-        Events::PusherTriggered -= {this, &EventLog::OnPusherTriggered};
+        subscriptions.Add(Events::PlayerEatFood, {this, &EventLog::OnPlayerEatFood});
+        subscriptions.Add(Events::PlayerStartVomiting, {this, &EventLog::OnPlayerStartVomiting});
+        subscriptions.Add(Events::PlayerStopVomiting, {this, &EventLog::OnPlayerStopVomiting});
+        subscriptions.Add(Events::PlayerStartTurning, {this, &EventLog::OnPlayerStartTurning});
+        subscriptions.Add(Events::PlayerFinishTurning, {this, &EventLog::OnPlayerFinishTurning});
+        subscriptions.Add(Events::PusherTriggered, {this, &EventLog::OnPusherTriggered});
     }
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
@@ -84,6 +77,7 @@ struct EventLog {
 
     std::vector<std::string> names;
     std::vector<Gulpo::Food*> eaten;
+    Tessel::Subscriptions subscriptions;
 };
 
 // The character as the scene wires it, with the smallest meshes that carry its blend shapes.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/core/Events.h"
+#include "framework/core/Subscriptions.h"
 
 namespace GameTests {
 
@@ -12,20 +12,10 @@ namespace GameTests {
 class EventJournal {
 public:
     EventJournal() {
-#define GAME_TESTS_SUBSCRIBE(field, ...)                                        \
-    {                                                                           \
-        auto d = decltype(Tessel::Events::field)::Subscriber(                   \
-            [this](auto...) { names.push_back(#field); });                      \
-        Tessel::Events::field += d;                                             \
-        unsubscribers.push_back([d]() mutable { Tessel::Events::field -= d; }); \
-    }
+#define GAME_TESTS_SUBSCRIBE(field, ...) \
+    subscriptions.Add(Tessel::Events::field, [this](auto...) { names.push_back(#field); });
         TESSEL_EVENT_LIST(GAME_TESTS_SUBSCRIBE)
 #undef GAME_TESTS_SUBSCRIBE
-    }
-    ~EventJournal() {
-        for (auto& unsubscribe : unsubscribers) {
-            unsubscribe();
-        }
     }
     EventJournal(const EventJournal&) = delete;
     EventJournal& operator=(const EventJournal&) = delete;
@@ -53,7 +43,7 @@ public:
     std::vector<std::string> names;
 
 private:
-    std::vector<std::function<void()>> unsubscribers;
+    Tessel::Subscriptions subscriptions;
 };
 
 }  // namespace GameTests

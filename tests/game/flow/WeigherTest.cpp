@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "framework/core/Events.h"
+#include "framework/core/Subscriptions.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/LevelsManager.h"
 #include "game/rules/Weigher.h"
@@ -85,10 +86,11 @@ struct WeigherScene {
 };
 
 struct MultiplierProbe {
-    MultiplierProbe() { Events::MultiplyCoinsCountOnLevel += probe; }
-    ~MultiplierProbe() { Events::MultiplyCoinsCountOnLevel -= probe; }
+    MultiplierProbe() {
+        subscriptions.Add(Events::MultiplyCoinsCountOnLevel, [this](int m) { multiplier = m; });
+    }
     std::optional<int> multiplier;
-    Tessel::Delegate<int> probe{[this](int m) { multiplier = m; }};
+    Tessel::Subscriptions subscriptions;
 };
 
 }  // namespace

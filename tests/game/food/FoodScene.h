@@ -23,6 +23,7 @@
 #include "framework/core/Events.h"
 #include "framework/core/PoolsManager.h"
 #include "framework/core/ScriptableManager.h"
+#include "framework/core/Subscriptions.h"
 #include "framework/core/TweenManager.h"
 #include "game/character/Character.h"
 #include "game/character/PlayerManager.h"
@@ -65,21 +66,16 @@ public:
 
 protected:
     void Awake() override {
-        Events::AllFoodPassed += {this, &Recorder::OnAllFoodPassed};
-        Events::PlayerEatFood += {this, &Recorder::OnPlayerEatFood};
-        Events::FoodPushedWhileVomiting += {this, &Recorder::OnFoodPushedWhileVomiting};
-        Events::FoodPassedLastTrigger += {this, &Recorder::OnFoodPassedLastTrigger};
-        Events::PlayerEyesStartTrackFood += {this, &Recorder::OnStartTrack};
-        Events::PlayerEyesStopTrackFood += {this, &Recorder::OnStopTrack};
+        subscriptions.Add(Events::AllFoodPassed, {this, &Recorder::OnAllFoodPassed});
+        subscriptions.Add(Events::PlayerEatFood, {this, &Recorder::OnPlayerEatFood});
+        subscriptions.Add(Events::FoodPushedWhileVomiting,
+                          {this, &Recorder::OnFoodPushedWhileVomiting});
+        subscriptions.Add(Events::FoodPassedLastTrigger,
+                          {this, &Recorder::OnFoodPassedLastTrigger});
+        subscriptions.Add(Events::PlayerEyesStartTrackFood, {this, &Recorder::OnStartTrack});
+        subscriptions.Add(Events::PlayerEyesStopTrackFood, {this, &Recorder::OnStopTrack});
     }
-    void OnDestroy() override {
-        Events::AllFoodPassed -= {this, &Recorder::OnAllFoodPassed};
-        Events::PlayerEatFood -= {this, &Recorder::OnPlayerEatFood};
-        Events::FoodPushedWhileVomiting -= {this, &Recorder::OnFoodPushedWhileVomiting};
-        Events::FoodPassedLastTrigger -= {this, &Recorder::OnFoodPassedLastTrigger};
-        Events::PlayerEyesStartTrackFood -= {this, &Recorder::OnStartTrack};
-        Events::PlayerEyesStopTrackFood -= {this, &Recorder::OnStopTrack};
-    }
+    void OnDestroy() override { subscriptions.Clear(); }
 
 private:
     void Note(const char* what, Food* food) {
@@ -105,6 +101,8 @@ private:
     }
     void OnStartTrack(Food* food) { Note("start", food); }
     void OnStopTrack(Food* food) { Note("stop", food); }
+
+    Tessel::Subscriptions subscriptions;
 };
 
 // Counts the bodies that run into the character.

@@ -13,12 +13,12 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/AutoLoader.h"
-#include "framework/core/Delegate.h"
 #include "framework/core/Event.h"
 #include "framework/core/Events.h"
 #include "framework/core/InputManager.h"
 #include "framework/core/PoolsManager.h"
 #include "framework/core/ScriptableManager.h"
+#include "framework/core/Subscriptions.h"
 #include "framework/core/TweenManager.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/scene/GameScene.h"
@@ -61,16 +61,14 @@ inline void EndRun() {
 // Counts how often an event is raised while it lives.
 class Raised {
 public:
-    explicit Raised(Tessel::Event<>& event) : event_(event) { event_ += handler_; }
-    ~Raised() { event_ -= handler_; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
+    explicit Raised(Tessel::Event<>& event) {
+        subscriptions.Add(event, [this] { ++count; });
+    }
 
     int count = 0;
 
 private:
-    Tessel::Event<>& event_;
-    Tessel::Delegate<> handler_{[this] { ++count; }};
+    Tessel::Subscriptions subscriptions;
 };
 
 // The game as a host starts it, in a world of its own with a store in memory, run until the

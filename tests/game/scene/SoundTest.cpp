@@ -33,24 +33,14 @@ struct Journal {
         int frame;
     };
     Journal() {
-        Events::GameStarted += {this, &Journal::OnGameStarted};
-        Events::PusherTriggered += {this, &Journal::OnPusherTriggered};
-        Events::PlayerEatFood += {this, &Journal::OnPlayerEatFood};
-        Events::PlayerStartVomiting += {this, &Journal::OnPlayerStartVomiting};
-        Events::GameSucceed += {this, &Journal::OnGameSucceed};
-        Events::MultiplyCoinsCountOnLevel += {this, &Journal::OnMultiply};
-        Events::FinishWeight += {this, &Journal::OnFinishWeight};
-        Events::GameLosed += {this, &Journal::OnGameLosed};
-    }
-    ~Journal() {
-        Events::GameStarted -= {this, &Journal::OnGameStarted};
-        Events::PusherTriggered -= {this, &Journal::OnPusherTriggered};
-        Events::PlayerEatFood -= {this, &Journal::OnPlayerEatFood};
-        Events::PlayerStartVomiting -= {this, &Journal::OnPlayerStartVomiting};
-        Events::GameSucceed -= {this, &Journal::OnGameSucceed};
-        Events::MultiplyCoinsCountOnLevel -= {this, &Journal::OnMultiply};
-        Events::FinishWeight -= {this, &Journal::OnFinishWeight};
-        Events::GameLosed -= {this, &Journal::OnGameLosed};
+        subscriptions.Add(Events::GameStarted, {this, &Journal::OnGameStarted});
+        subscriptions.Add(Events::PusherTriggered, {this, &Journal::OnPusherTriggered});
+        subscriptions.Add(Events::PlayerEatFood, {this, &Journal::OnPlayerEatFood});
+        subscriptions.Add(Events::PlayerStartVomiting, {this, &Journal::OnPlayerStartVomiting});
+        subscriptions.Add(Events::GameSucceed, {this, &Journal::OnGameSucceed});
+        subscriptions.Add(Events::MultiplyCoinsCountOnLevel, {this, &Journal::OnMultiply});
+        subscriptions.Add(Events::FinishWeight, {this, &Journal::OnFinishWeight});
+        subscriptions.Add(Events::GameLosed, {this, &Journal::OnGameLosed});
     }
     void Add(const char* event) { entries.push_back({event, frame}); }
     void OnGameStarted() { Add("GameStarted"); }
@@ -68,6 +58,7 @@ struct Journal {
 
     std::vector<Entry> entries;
     int frame = 0;
+    Tessel::Subscriptions subscriptions;
 };
 
 struct Heard {
