@@ -64,8 +64,9 @@ public:
     // Project Settings
     int junkFoodPrefabStartIndex = 100;
     float junkFoodFinalResultImpact = 0.5f;
-    // Stakes: the junk items eaten in one level that lose it; 0 never loses a level.
-    int junkToLose = 3;
+    // Stakes: the junk items eaten in one level that lose it; 0 never loses a level, and is what
+    // settings written before the lose rule existed mean.
+    int junkToLose = 0;
     // Results: the success screen's caption by multiplier band.
     std::vector<SuccessCaption> successCaptions = DefaultSuccessCaptions();
     // Conveyor Speed: entry k - 1 for level number k
