@@ -17,7 +17,7 @@ struct EngineSettings : Engine::Asset {
         reader.Read(Schema::EngineSettings::title, title);
         reader.Read(Schema::EngineSettings::targetFrameRate, targetFrameRate);
         if (targetFrameRate == 0) {
-            reader.Fail("targetFrameRate", "-1 or a rate above 0");
+            reader.Fail(Schema::EngineSettings::targetFrameRate.name, "-1 or a rate above 0");
         }
     }
 };

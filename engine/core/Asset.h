@@ -220,10 +220,10 @@ public:
     void Read(const Field<Kind>& field, T& value) const {
         static_assert(std::is_same_v<Kind, typename detail::KindOf<T>::type>,
                       "the schema gives this field another kind of value");
-        ReadField(field.name, value, field.required, field.range);
+        const bool found = ReadField(field.name, value, field.required, field.range);
         // Choices are for single values; the schemas give none for the items of a list.
         if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::string>) {
-            if (!field.choices.empty() && Has(field.name)) {
+            if (found && !field.choices.empty()) {
                 RequireChoice(field.name, value, field.choices);
             }
         }
@@ -249,14 +249,17 @@ public:
     const std::string& file() const { return file_; }
 
 private:
-    // The messages are made only for a field that fails.
+    // Whether the field was there. The messages are made only for a field that fails.
     template <typename T, typename R>
-    void ReadField(std::string_view field, T& value, bool required, const R& range) const {
+    bool ReadField(std::string_view field, T& value, bool required, const R& range) const {
         if (const nlohmann::json* json = Find(field)) {
             Convert(*json, PathOf(field), value, range);
-        } else if (required) {
+            return true;
+        }
+        if (required) {
             Missing(field, Expected<T>(range));
         }
+        return false;
     }
 
     static std::string Expected(const Range<int>& range);

@@ -23,7 +23,7 @@ void Level::Read(Engine::AssetReader& reader) {
     Asset::Read(reader);
     reader.Read(Schema::Level::foodSpawnSettings, foodSpawnSettings);
     if (foodSpawnSettings.empty()) {
-        reader.Fail("foodSpawnSettings", "at least one food item");
+        reader.Fail(Schema::Level::foodSpawnSettings.name, "at least one food item");
     }
 }
 
@@ -32,7 +32,7 @@ void SuccessCaption::Read(Engine::AssetReader& reader) {
     reader.Read(field::fromMultiplier, fromMultiplier);
     reader.Read(field::text, text);
     if (text.empty()) {
-        reader.Fail("text", "a caption");
+        reader.Fail(field::text.name, "a caption");
     }
 }
 
@@ -76,19 +76,19 @@ void GameSettings::Read(Engine::AssetReader& reader) {
 
     // Every multiplier from 1 up finds its band.
     if (successCaptions.empty() || successCaptions.front().fromMultiplier != 1) {
-        reader.Fail("successCaptions", "a list whose first band starts at multiplier 1");
+        reader.Fail(field::successCaptions.name, "a list whose first band starts at multiplier 1");
     }
     if (std::adjacent_find(successCaptions.begin(), successCaptions.end(),
                            [](const SuccessCaption& a, const SuccessCaption& b) {
                                return a.fromMultiplier >= b.fromMultiplier;
                            }) != successCaptions.end()) {
-        reader.Fail("successCaptions", "bands in rising order of fromMultiplier");
+        reader.Fail(field::successCaptions.name, "bands in rising order of fromMultiplier");
     }
     if (foodSpeed.empty()) {
-        reader.Fail("foodSpeed", "at least one speed");
+        reader.Fail(field::foodSpeed.name, "at least one speed");
     }
     if (levels.empty()) {
-        reader.Fail("levels", "at least one level");
+        reader.Fail(field::levels.name, "at least one level");
     }
 }
 
