@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/schema/EngineSettings.schema.h"
 #include "engine/core/Asset.h"
 
 // The host's own settings asset (assets/engine.json), read before anything else starts.
@@ -12,10 +13,11 @@ struct EngineSettings : Engine::Asset {
 
     void Read(Engine::AssetReader& reader) override {
         Asset::Read(reader);
-        reader.Read("title", title);
-        reader.ReadOptional("targetFrameRate", targetFrameRate, {-1, 1000});
+        // The names and ranges are assets/schema/EngineSettings.schema.json's.
+        reader.Read(Schema::EngineSettings::title, title);
+        reader.Read(Schema::EngineSettings::targetFrameRate, targetFrameRate);
         if (targetFrameRate == 0) {
-            reader.Fail("targetFrameRate", "-1 or a rate above 0");
+            reader.Fail(Schema::EngineSettings::targetFrameRate.name, "-1 or a rate above 0");
         }
     }
 };

@@ -222,6 +222,22 @@ std::string AssetReader::Expected(const Range<float>& range) {
     return "a number from " + NumberText(range.min) + " to " + NumberText(range.max);
 }
 
+std::string AssetReader::OneOf(std::span<const int> choices) {
+    std::string list;
+    for (int choice : choices) {
+        list += (list.empty() ? "" : ", ") + std::to_string(choice);
+    }
+    return "one of " + list;
+}
+
+std::string AssetReader::OneOf(std::span<const std::string_view> choices) {
+    std::string list;
+    for (std::string_view choice : choices) {
+        list += (list.empty() ? "\"" : ", \"") + std::string(choice) + "\"";
+    }
+    return "one of " + list;
+}
+
 void AssetReader::Convert(const nlohmann::json& json, const std::string& path, int& value,
                           const Range<int>& range) const {
     // Compared as 64-bit numbers, so a value beyond int is refused rather than wrapped.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -76,7 +78,7 @@ concept AssetRecord = !std::derived_from<T, Asset> && requires(T & record, Asset
 };
 
 // The values a numeric field accepts, both ends included. Every number the game reads has one,
-// written beside the Read call, so a value that makes no sense (a belt at 1e39 units a second, a
+// written in its asset's schema, so a value that makes no sense (a belt at 1e39 units a second, a
 // delay of 1e30 seconds) stops the load instead of a level that never ends.
 template <typename T>
 struct Range {
@@ -116,20 +118,88 @@ struct RangeOf<std::vector<T>> {
 };
 
 // What a field without a range of its own still has to fit in.
-inline NoRange WidestRange(NoRange) {
+constexpr NoRange WidestRange(NoRange) {
     return {};
 }
-inline Range<int> WidestRange(Range<int>) {
+constexpr Range<int> WidestRange(Range<int>) {
     return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
 }
-inline Range<float> WidestRange(Range<float>) {
+constexpr Range<float> WidestRange(Range<float>) {
     return {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max()};
 }
+
+// The kind of value a schema says a field of type T holds: int or float for numbers, lists of
+// numbers and vectors, bool, std::string for strings and references to assets (a path), and
+// void for records and lists of them.
+template <typename T>
+struct KindOf {
+    using type = void;
+};
+template <typename T>
+struct KindOf<const T*> {
+    using type = std::string;
+};
+template <>
+struct KindOf<int> {
+    using type = int;
+};
+template <>
+struct KindOf<float> {
+    using type = float;
+};
+template <>
+struct KindOf<bool> {
+    using type = bool;
+};
+template <>
+struct KindOf<std::string> {
+    using type = std::string;
+};
+template <>
+struct KindOf<Vector2> {
+    using type = float;
+};
+template <>
+struct KindOf<Vector3> {
+    using type = float;
+};
+template <typename T>
+struct KindOf<std::vector<T>> {
+    using type = typename KindOf<T>::type;
+};
+
+// What a choice of a field of kind K is written as.
+template <typename K>
+struct ChoiceOf {
+    using type = NoRange;
+};
+template <>
+struct ChoiceOf<int> {
+    using type = int;
+};
+template <>
+struct ChoiceOf<std::string> {
+    using type = std::string_view;
+};
 
 }  // namespace detail
 
 template <typename T>
 using RangeFor = typename detail::RangeOf<T>::type;
+
+// One field of an asset as its class's schema (assets/schema/<class>.schema.json) gives it. The
+// build turns every schema into a header of these (tools/schema_fields.py), and the classes read
+// their fields through them, so the loader refuses what an editor flags and the names, ranges and
+// choices are written once, in the schema. `Kind` is the kind of value the schema says the field
+// holds (see detail::KindOf), void where it says nothing the loader checks.
+template <typename Kind>
+struct Field {
+    std::string_view name;
+    bool required = true;
+    RangeFor<Kind> range = detail::WidestRange(RangeFor<Kind>{});
+    // Empty: any value within the range.
+    std::span<const typename detail::ChoiceOf<Kind>::type> choices = {};
+};
 
 // Reads the fields of one JSON object and knows where it is (file and field path), so every
 // error names both. Supported: int, float, bool, std::string, Vector2, Vector3, Color (lists of
@@ -143,24 +213,30 @@ public:
     AssetReader(const detail::AssetLookup& lookup, const nlohmann::json& object, std::string file,
                 std::string scope);
 
-    // A required field: missing is an error.
+    // A field as its schema gives it: a required one missing is an error, an optional one
+    // missing keeps the value the constructor gave it; a number outside the range, or a value
+    // that is none of the choices, is refused.
+    template <typename Kind, typename T>
+    void Read(const Field<Kind>& field, T& value) const {
+        static_assert(std::is_same_v<Kind, typename detail::KindOf<T>::type>,
+                      "the schema gives this field another kind of value");
+        const bool found = ReadField(field.name, value, field.required, field.range);
+        // Choices are for single values; the schemas give none for the items of a list.
+        if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::string>) {
+            if (found && !field.choices.empty()) {
+                RequireChoice(field.name, value, field.choices);
+            }
+        }
+    }
+    // A required field no schema describes: missing is an error.
     template <typename T>
     void Read(std::string_view field, T& value) const {
         ReadField(field, value, true, detail::WidestRange(RangeFor<T>{}));
     }
-    // A required number (or list of numbers) within `range`.
-    template <typename T>
-    void Read(std::string_view field, T& value, RangeFor<T> range) const {
-        ReadField(field, value, true, range);
-    }
-    // An optional field: missing keeps the value the constructor gave it.
+    // An optional field no schema describes: missing keeps the value the constructor gave it.
     template <typename T>
     void ReadOptional(std::string_view field, T& value) const {
         ReadField(field, value, false, detail::WidestRange(RangeFor<T>{}));
-    }
-    template <typename T>
-    void ReadOptional(std::string_view field, T& value, RangeFor<T> range) const {
-        ReadField(field, value, false, range);
     }
 
     bool Has(std::string_view field) const;
@@ -173,18 +249,30 @@ public:
     const std::string& file() const { return file_; }
 
 private:
-    // The messages are made only for a field that fails.
+    // Whether the field was there. The messages are made only for a field that fails.
     template <typename T, typename R>
-    void ReadField(std::string_view field, T& value, bool required, const R& range) const {
+    bool ReadField(std::string_view field, T& value, bool required, const R& range) const {
         if (const nlohmann::json* json = Find(field)) {
             Convert(*json, PathOf(field), value, range);
-        } else if (required) {
+            return true;
+        }
+        if (required) {
             Missing(field, Expected<T>(range));
         }
+        return false;
     }
 
     static std::string Expected(const Range<int>& range);
     static std::string Expected(const Range<float>& range);
+    static std::string OneOf(std::span<const int> choices);
+    static std::string OneOf(std::span<const std::string_view> choices);
+
+    template <typename T, typename C>
+    void RequireChoice(std::string_view field, const T& value, std::span<const C> choices) const {
+        if (std::find(choices.begin(), choices.end(), value) == choices.end()) {
+            Fail(field, OneOf(choices));
+        }
+    }
 
     template <typename T, typename R>
     static std::string Expected(const R& range) {

@@ -8,7 +8,8 @@ class Food;
 }  // namespace Gulpo
 
 // The registry of every event of the game, in declaration order: X(field, payload...).
-// Each event is created once, named after its field.
+// Each event is created once, named after its field. TooMuchJunkEaten came with the lose rule,
+// after the others were laid down: it stays last, so that every older event keeps its place.
 #define TESSEL_EVENT_LIST(X)                  \
     X(ApplicationPaused)                      \
     X(ApplicationResumed)                     \
@@ -47,8 +48,8 @@ class Food;
     X(RequestRigidVibration)                  \
     X(RequestContiniousRigidVibration)        \
     X(RequestSuccessVibro)                    \
-    X(TooMuchJunkEaten)                       \
-    X(FinishWeight)
+    X(FinishWeight)                           \
+    X(TooMuchJunkEaten)
 
 namespace Tessel {
 

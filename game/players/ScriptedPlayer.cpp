@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "engine/core/FindObject.h"
 #include "engine/core/Time.h"
@@ -72,9 +75,13 @@ float Lerp(float atZero, float atOne, float skill) {
 // timed to a moving target spreads by some tens of milliseconds (the finger's travel onto
 // glass, the touch screen's own latency and scan). Mid skill lands near 0.3 s and +-60 ms.
 HumanSkill HumanSkill::At(float skill) {
-    const float s = std::clamp(skill, 0.0f, 1.0f);
-    return {Lerp(0.45f, 0.20f, s), Lerp(0.08f, 0.03f, s), Lerp(0.10f, 0.02f, s),
-            0.25f * (1.0f - s) * (1.0f - s)};
+    // Not held to the ends: a skill of 3 is a caller's mistake, not a very good player.
+    if (!(skill >= 0.0f && skill <= 1.0f)) {
+        throw std::invalid_argument("skill is " + std::to_string(skill) +
+                                    "; expected a number from 0 to 1");
+    }
+    return {Lerp(0.45f, 0.20f, skill), Lerp(0.08f, 0.03f, skill), Lerp(0.10f, 0.02f, skill),
+            0.25f * (1.0f - skill) * (1.0f - skill)};
 }
 
 ScriptedPlayer::ScriptedPlayer(float frameTime, PlayerPolicy policy, std::uint32_t seed,

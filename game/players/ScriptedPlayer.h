@@ -24,6 +24,7 @@ struct HumanSkill {
     float timingSpread = 0.0f;
     float mistakeChance = 0.0f;
 
+    // Throws std::invalid_argument for a skill outside 0 to 1.
     static HumanSkill At(float skill);
 };
 
@@ -66,6 +67,7 @@ public:
 
     static constexpr float kDefaultSkill = 0.5f;
 
+    // Throws std::invalid_argument for a skill outside 0 to 1, whatever the policy.
     explicit ScriptedPlayer(float frameTime, PlayerPolicy policy = PlayerPolicy::Perfect,
                             std::uint32_t seed = 1, float skill = kDefaultSkill);
     ScriptedPlayer(const ScriptedPlayer&) = delete;

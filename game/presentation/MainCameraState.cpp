@@ -3,36 +3,37 @@
 #include <optional>
 #include <string>
 
+#include "assets/schema/MainCameraSettings.schema.h"
 #include "engine/core/Asset.h"
 
 namespace Gulpo {
 
-namespace {
+namespace field = Schema::MainCameraState;
 
-// The widest field of view a pose may ask for, in degrees.
-constexpr float MaxFov = 170.0f;
+namespace {
 
 Engine::Ease ReadEase(const Engine::AssetReader& reader, Engine::Ease fallback) {
     std::string name(Engine::EaseName(fallback));
-    reader.ReadOptional("ease", name);
+    reader.Read(field::ease, name);
+    // The schema offers only eases the engine knows (CameraSettingsTest checks every one); a
+    // name added to it alone is still told as the file's fault, not a crash.
     std::optional<Engine::Ease> ease = Engine::EaseFromName(name);
     if (!ease) {
-        reader.Fail("ease", "the name of an ease (\"Linear\", \"InSine\", \"OutBack\", ...)");
+        reader.Fail(field::ease.name, "an ease the engine knows");
     }
     return *ease;
 }
 
 }  // namespace
 
-// The ranges keep a pose on the stage: the scene is a few metres across.
+// The names and ranges are assets/schema/MainCameraSettings.schema.json's.
 void MainCameraState::Read(Engine::AssetReader& reader) {
-    reader.Read("localPosition", localPosition, {-100.0f, 100.0f});
-    reader.Read("localRotation", localRotation, {-360.0f, 360.0f});
-    // 0 keeps the field of view; 180 degrees or more cannot be projected.
-    reader.ReadOptional("fov", fov, {0.0f, MaxFov});
-    reader.ReadOptional("duration", duration, {0.0f, 10.0f});
+    reader.Read(field::localPosition, localPosition);
+    reader.Read(field::localRotation, localRotation);
+    reader.Read(field::fov, fov);
+    reader.Read(field::duration, duration);
     ease = ReadEase(reader, ease);
-    reader.ReadOptional("saveState", saveState);
+    reader.Read(field::saveState, saveState);
 }
 
 }  // namespace Gulpo

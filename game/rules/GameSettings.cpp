@@ -1,53 +1,38 @@
 #include "game/rules/GameSettings.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 
+#include "assets/schema/PlayerSetting.schema.h"
 #include "engine/core/Resources.h"
 #include "game/rules/LevelsManager.h"
 
 namespace Gulpo {
 
-namespace {
-
-std::string IdList() {
-    std::string list;
-    for (int id : kFoodTypeIds) {
-        list += (list.empty() ? "" : ", ") + std::to_string(id);
-    }
-    return list;
-}
-
-}  // namespace
-
-// Every number has its range here, beside the field it reads; assets/schema/ holds the same
-// ranges for editors. Data the game divides by or loops on is refused when the assets load, so
-// that a level with a bad value never starts.
+// The names, ranges and food ids are the schemas' (assets/schema/GameSettings.schema.json,
+// Level.schema.json and PlayerSetting.schema.json); what a schema cannot say, or says only for
+// editors, is checked here. Data the game divides by or loops on is refused when the assets
+// load, so that a level with a bad value never starts.
 void Level::FoodSpawnSettings::Read(Engine::AssetReader& reader) {
-    // An hour at most: a gap past that is a level nobody waits out.
-    reader.Read("delay", delay, {0.0f, 3600.0f});
-    reader.Read("foodIndex", foodIndex);
-    if (std::find(std::begin(kFoodTypeIds), std::end(kFoodTypeIds), foodIndex) ==
-        std::end(kFoodTypeIds)) {
-        reader.Fail("foodIndex", "one of " + IdList());
-    }
+    namespace field = Schema::FoodSpawnSettings;
+    reader.Read(field::delay, delay);
+    reader.Read(field::foodIndex, foodIndex);
 }
 
 void Level::Read(Engine::AssetReader& reader) {
     Asset::Read(reader);
-    reader.Read("foodSpawnSettings", foodSpawnSettings);
+    reader.Read(Schema::Level::foodSpawnSettings, foodSpawnSettings);
     if (foodSpawnSettings.empty()) {
-        reader.Fail("foodSpawnSettings", "at least one food item");
+        reader.Fail(Schema::Level::foodSpawnSettings.name, "at least one food item");
     }
 }
 
 void SuccessCaption::Read(Engine::AssetReader& reader) {
-    // The weigher's multipliers run from 1 to 10.
-    reader.Read("fromMultiplier", fromMultiplier, {1, 10});
-    reader.Read("text", text);
+    namespace field = Schema::SuccessCaption;
+    reader.Read(field::fromMultiplier, fromMultiplier);
+    reader.Read(field::text, text);
     if (text.empty()) {
-        reader.Fail("text", "a caption");
+        reader.Fail(field::text.name, "a caption");
     }
 }
 
@@ -69,57 +54,50 @@ const std::string& GameSettings::GetSuccessCaption(int multiplier) const {
 }
 
 void GameSettings::Read(Engine::AssetReader& reader) {
+    namespace field = Schema::GameSettings;
     AutoLoadableScriptable::Read(reader);
-    reader.Read("conveyorLength", conveyorLength, {0.1f, 100.0f});
-    reader.Read("convoyorMultiplier", convoyorMultiplier, {0.0f, 10.0f});
-    // A pushed item that never reaches the stomach would never be counted.
-    reader.Read("foodMoveToStomachSpeed", foodMoveToStomachSpeed, {0.1f, 100.0f});
-    reader.Read("foodPushForce", foodPushForce, {0.0f, 1000.0f});
-    reader.Read("foodPushDelay", foodPushDelay, {0.0f, 10.0f});
-    reader.Read("foodPushWithParticle", foodPushWithParticle);
-    reader.Read("pushFoodWhileVomiting", pushFoodWhileVomiting);
-    reader.Read("pusherAnimationTime", pusherAnimationTime, {0.0f, 2.0f});
-    reader.Read("weigherAnimationDelay", weigherAnimationDelay, {0.0f, 10.0f});
-    reader.Read("weigherAnimationTime", weigherAnimationTime, {0.0f, 10.0f});
-    reader.Read("weigherAnimationDependsOnFatty", weigherAnimationDependsOnFatty);
-    // Id 0 stays healthy, so a level always has a healthy kind to count; past the last id
-    // every kind counts as healthy.
-    reader.ReadOptional("junkFoodPrefabStartIndex", junkFoodPrefabStartIndex,
-                        {1, kFoodTypeIds[std::size(kFoodTypeIds) - 1] + 1});
-    reader.ReadOptional("junkFoodFinalResultImpact", junkFoodFinalResultImpact, {0.0f, 1.0f});
-    // 0 never loses a level.
-    reader.ReadOptional("junkToLose", junkToLose, {0, 100});
-    reader.ReadOptional("successCaptions", successCaptions);
-    // Food on a belt that stands still never passes: the level could never end.
-    reader.Read("foodSpeed", foodSpeed, {0.1f, 50.0f});
-    reader.Read("levels", levels);
+    reader.Read(field::conveyorLength, conveyorLength);
+    reader.Read(field::convoyorMultiplier, convoyorMultiplier);
+    reader.Read(field::foodMoveToStomachSpeed, foodMoveToStomachSpeed);
+    reader.Read(field::foodPushForce, foodPushForce);
+    reader.Read(field::foodPushDelay, foodPushDelay);
+    reader.Read(field::foodPushWithParticle, foodPushWithParticle);
+    reader.Read(field::pushFoodWhileVomiting, pushFoodWhileVomiting);
+    reader.Read(field::pusherAnimationTime, pusherAnimationTime);
+    reader.Read(field::weigherAnimationDelay, weigherAnimationDelay);
+    reader.Read(field::weigherAnimationTime, weigherAnimationTime);
+    reader.Read(field::weigherAnimationDependsOnFatty, weigherAnimationDependsOnFatty);
+    reader.Read(field::junkFoodPrefabStartIndex, junkFoodPrefabStartIndex);
+    reader.Read(field::junkFoodFinalResultImpact, junkFoodFinalResultImpact);
+    reader.Read(field::junkToLose, junkToLose);
+    reader.Read(field::successCaptions, successCaptions);
+    reader.Read(field::foodSpeed, foodSpeed);
+    reader.Read(field::levels, levels);
 
     // Every multiplier from 1 up finds its band.
     if (successCaptions.empty() || successCaptions.front().fromMultiplier != 1) {
-        reader.Fail("successCaptions", "a list whose first band starts at multiplier 1");
+        reader.Fail(field::successCaptions.name, "a list whose first band starts at multiplier 1");
     }
     if (std::adjacent_find(successCaptions.begin(), successCaptions.end(),
                            [](const SuccessCaption& a, const SuccessCaption& b) {
                                return a.fromMultiplier >= b.fromMultiplier;
                            }) != successCaptions.end()) {
-        reader.Fail("successCaptions", "bands in rising order of fromMultiplier");
+        reader.Fail(field::successCaptions.name, "bands in rising order of fromMultiplier");
     }
     if (foodSpeed.empty()) {
-        reader.Fail("foodSpeed", "at least one speed");
+        reader.Fail(field::foodSpeed.name, "at least one speed");
     }
     if (levels.empty()) {
-        reader.Fail("levels", "at least one level");
+        reader.Fail(field::levels.name, "at least one level");
     }
 }
 
 void PlayerSetting::Read(Engine::AssetReader& reader) {
+    namespace field = Schema::PlayerSetting;
     AutoLoadableScriptable::Read(reader);
-    // The head grows from 1 to maxHeadScale; the character reads its head value back through
-    // maxHeadScale - 1, so 1 itself is out.
-    reader.Read("maxHeadScale", maxHeadScale, {1.05f, 3.0f});
-    // The fat lost while vomiting takes vomitingDelay - 0.7 seconds.
-    reader.Read("vomitingDelay", vomitingDelay, {0.7f, 10.0f});
-    reader.Read("turnDelay", turnDelay, {0.0f, 10.0f});
+    reader.Read(field::maxHeadScale, maxHeadScale);
+    reader.Read(field::vomitingDelay, vomitingDelay);
+    reader.Read(field::turnDelay, turnDelay);
 }
 
 void RegisterGameAssetClasses() {

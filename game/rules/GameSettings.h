@@ -1,8 +1,11 @@
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "assets/schema/GameSettings.schema.h"
+#include "assets/schema/Level.schema.h"
 #include "engine/core/Asset.h"
 #include "framework/core/ScriptableManager.h"
 
@@ -41,8 +44,8 @@ struct SuccessCaption {
 std::vector<SuccessCaption> DefaultSuccessCaptions();
 
 // The designers' tuning of the belt, the food, the pusher, the weigher and the level list.
-// Every number's range stands beside its Read call in GameSettings.cpp and in
-// assets/schema/GameSettings.schema.json; a field added here is added to both.
+// Every field's name and range is written in assets/schema/GameSettings.schema.json, which Read
+// takes them from; a field added here is added there.
 class GameSettings : public Tessel::Core::AutoLoadableScriptable {
 public:
     // Conveyor
@@ -64,8 +67,9 @@ public:
     // Project Settings
     int junkFoodPrefabStartIndex = 100;
     float junkFoodFinalResultImpact = 0.5f;
-    // Stakes: the junk items eaten in one level that lose it; 0 never loses a level.
-    int junkToLose = 3;
+    // Stakes: the junk items eaten in one level that lose it; 0 never loses a level, and is what
+    // settings written before the lose rule existed mean.
+    int junkToLose = 0;
     // Results: the success screen's caption by multiplier band.
     std::vector<SuccessCaption> successCaptions = DefaultSuccessCaptions();
     // Conveyor Speed: entry k - 1 for level number k
@@ -94,9 +98,14 @@ public:
     void Read(Engine::AssetReader& reader) override;
 };
 
-// The ids of the sixteen food kinds; twelve healthy below 100, four junk from 100 on.
-inline constexpr int kFoodTypeIds[16] = {0,  1,  10, 11, 12,  13,  20,  21,
-                                         22, 30, 31, 32, 100, 101, 102, 103};
+// The ids of the sixteen food kinds; twelve healthy below 100, four junk from 100 on. Written
+// once, as the choices of a level's foodIndex in assets/schema/Level.schema.json.
+inline constexpr const auto& kFoodTypeIds = Schema::FoodSpawnSettings::foodIndexChoices;
+static_assert(std::size(kFoodTypeIds) == 16, "one id for each food template, Food000 to Food103");
+// Past the last id every kind counts as healthy; the schema's range ends there.
+static_assert(Schema::GameSettings::junkFoodPrefabStartIndex.range.max ==
+                  kFoodTypeIds[std::size(kFoodTypeIds) - 1] + 1,
+              "junkFoodPrefabStartIndex ends one past the last food id");
 
 // Makes the game's asset classes known to the store, before the assets load.
 void RegisterGameAssetClasses();

@@ -1,10 +1,13 @@
 #!/usr/bin/python3
-"""Keeps assets/schema/ in step with the loader.
+"""Shows that the schemas under assets/schema/ and the loader agree.
 
-Every shipped asset names its class's schema and is valid against it (a real JSON Schema
-validator, Debian's python3-jsonschema); every bad asset of a table, and every number just
-outside the range its schema gives, is refused by both the schema and `gulpo` (exit 2, the file
-and field named); every number at the ends of its range is taken by both.
+They agree because the loader reads every field through what the build makes of the schemas
+(tools/schema_fields.py): the ranges and choices below are taken from the schemas alone, and
+`gulpo` is run on them. Every shipped asset names its class's schema and is valid against it (a
+real JSON Schema validator, Debian's python3-jsonschema); every bad asset of a table, every
+number just outside the range its schema gives and every value that is none of its choices is
+refused by both the schema and `gulpo` (exit 2, the file and field named); every number at the
+ends of its range, and the first and the last of every list of choices, is taken by both.
 
 usage: check_schemas.py GULPO ASSETS
 """
@@ -122,25 +125,37 @@ def resolve(schema, root):
     return schema
 
 
-def ranged_numbers(document, schema, root, path=()):
-    """(path, minimum, maximum, is integer) of each number with a range; lists by their last
-    entry."""
+def limited_values(document, schema, root, path=()):
+    """(path, schema) of each value whose schema gives a range or a list of choices; lists by
+    their last entry."""
     schema = resolve(schema, root)
     if isinstance(document, dict):
         for key, value in document.items():
             sub = schema.get("properties", {}).get(key)
             if sub is not None:
-                yield from ranged_numbers(value, sub, root, path + (key,))
+                yield from limited_values(value, sub, root, path + (key,))
     elif isinstance(document, list):
         items = schema.get("items")
         if isinstance(items, list):  # a first entry of its own, then additionalItems
             items = items[0] if len(document) == 1 else schema.get("additionalItems")
         if document and items is not None:
             last = len(document) - 1
-            yield from ranged_numbers(document[last], items, root, path + (last,))
-    elif isinstance(document, (int, float)) and not isinstance(document, bool):
-        if "minimum" in schema and "maximum" in schema:
-            yield path, schema["minimum"], schema["maximum"], schema.get("type") == "integer"
+            yield from limited_values(document[last], items, root, path + (last,))
+    elif "enum" in schema or ("minimum" in schema and "maximum" in schema):
+        yield path, schema
+
+
+def outside(schema):
+    """Values just outside what the schema allows, and the two it allows at its ends."""
+    if "enum" in schema:
+        choices = schema["enum"]
+        if all(isinstance(c, str) for c in choices):
+            return [choices[0] + "x", choices[-1].lower()], choices[0], choices[-1]
+        unused = next(n for n in range(min(choices), max(choices) + 2) if n not in choices)
+        return [min(choices) - 1, unused, max(choices) + 1], choices[0], choices[-1]
+    low, high = schema["minimum"], schema["maximum"]
+    step = 1 if schema.get("type") == "integer" else max(abs(low), abs(high), 1) * 0.01
+    return [low - step, high + step], low, high
 
 
 def with_value(document, path, value):
@@ -158,16 +173,17 @@ ORDERED = ("successCaptions",)
 
 
 def check_ranges(work):
-    """Each ranged number just outside its range is refused by both; all of them at their
-    lower ends, and then at their upper ends, are taken by both."""
+    """Each ranged number just outside its range, and each value that is none of its choices,
+    is refused by both; all of them at their lower ends (first choices), and then at their
+    upper ends (last choices), are taken by both."""
     at_ends = {"min": {}, "max": {}}
     for relative, document in shipped_assets():
         schema = json.loads((SCHEMAS / (document["class"] + ".schema.json")).read_text())
         for end in at_ends:
             at_ends[end][relative] = copy.deepcopy(document)
-        for path, low, high, integer in ranged_numbers(document, schema, schema):
-            step = 1 if integer else max(abs(low), abs(high), 1) * 0.01
-            for value in (low - step, high + step):
+        for path, limits in limited_values(document, schema, schema):
+            bad_values, low, high = outside(limits)
+            for value in bad_values:
                 bad = Variant(work, {relative: with_value(document, path, value)})
                 field = field_path(path)
                 if not bad.schema_refuses():
@@ -295,8 +311,8 @@ def main():
     if failures:
         print("%d failure(s)" % len(failures))
         return 1
-    print("the shipped assets, %d bad assets and every ranged number agree with the schemas"
-          % len(BAD_ASSETS))
+    print("the shipped assets, %d bad assets and every ranged number and choice agree with the "
+          "schemas" % len(BAD_ASSETS))
     return 0
 
 

@@ -182,7 +182,9 @@ TEST_F(ResourcesTest, fields_of_every_kind_are_read_and_optional_ones_keep_their
 TEST_F(ResourcesTest, a_number_at_either_end_of_its_range_as_written_is_in_and_a_hair_beyond_out) {
     struct Tuned : Asset {
         float speed = 0.0f;
-        void Read(AssetReader& reader) override { reader.Read("speed", speed, {0.1f, 2.5f}); }
+        void Read(AssetReader& reader) override {
+            reader.Read(Field<float>{.name = "speed", .range = {0.1f, 2.5f}}, speed);
+        }
     };
     Resources::RegisterClass<Tuned>("Tuned");
     const struct {

@@ -180,7 +180,9 @@ TEST_F(EventTest, every_event_is_named_after_its_field) {
     ASSERT_EQ(names.size(), 39u);
     EXPECT_EQ(names.front(), "ApplicationPaused");
     EXPECT_EQ(names[20], "AfterGenerationReset");
-    EXPECT_EQ(names.back(), "FinishWeight");
+    // The lose rule's event came last, after the 38 of the registry, which keep their places.
+    EXPECT_EQ(names[37], "FinishWeight");
+    EXPECT_EQ(names.back(), "TooMuchJunkEaten");
     // Never raised by the game, but usable.
     int calls = 0;
     Delegate<> probe([&] { ++calls; });

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
+#include "assets/schema/MainCameraSettings.schema.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Ease.h"
 #include "game/presentation/MainCameraSettings.h"
 #include "tests/engine/platform/TempDir.h"
 
@@ -83,7 +86,7 @@ TEST_F(CameraSettingsTest, a_pose_it_cannot_use_is_refused_naming_the_file_and_f
     const Case cases[] = {
         {SettingsJson(R"({"localPosition": [0, 0, 0], "localRotation": [0, 0, 0],
                           "ease": "OutBonce"})"),
-         R"(camera.json: stateGame.ease is "OutBonce"; expected the name of an ease)"},
+         R"(camera.json: stateGame.ease is "OutBonce"; expected one of "Linear", "InSine", )"},
         {SettingsJson(R"({"localRotation": [0, 0, 0]})"), "stateGame.localPosition"},
         {SettingsJson(R"({"localPosition": [0, 0, 0], "localRotation": [0, 0, 0],
                           "fov": -5})"),
@@ -146,4 +149,18 @@ TEST_F(CameraSettingsTest, the_designers_poses_keep_the_character_and_the_weighe
     EXPECT_TRUE(inView(settings.stateFinishWeight, weigher));
     EXPECT_GT(settings.stateGame.duration, 0.0f);
     EXPECT_GE(settings.cameraDelayAfterWeight, 0.0f);
+}
+
+// A pose names its ease from the schema's list: each one a curve the engine has, and every
+// curve the engine has is there to be chosen.
+TEST(CameraEaseTest, the_schema_offers_exactly_the_engines_eases) {
+    const auto& offered = Schema::MainCameraState::easeChoices;
+    for (std::string_view name : offered) {
+        EXPECT_TRUE(EaseFromName(name).has_value()) << name;
+    }
+    for (int ease = 0; ease <= static_cast<int>(Ease::InOutBounce); ++ease) {
+        const std::string_view name = EaseName(static_cast<Ease>(ease));
+        EXPECT_NE(std::find(std::begin(offered), std::end(offered), name), std::end(offered))
+            << name;
+    }
 }

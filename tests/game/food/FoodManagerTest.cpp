@@ -143,14 +143,21 @@ TEST(FoodManagerTest, a_reset_while_the_chain_waits_spawns_nothing_more_of_the_o
     EXPECT_TRUE(scene.Out<Food001>().empty());
 }
 
-TEST(FoodManagerTest, the_junk_eaten_reaches_the_limit_once_and_a_limit_of_zero_never_does) {
+// No limit in the settings is a limit of 0: settings written before the lose rule never lose.
+TEST(FoodManagerTest,
+     the_junk_eaten_reaches_the_limit_once_and_a_limit_of_zero_or_none_never_does) {
     struct Case {
+        // Absent when null.
         const char* limit;
         // The number of junk items eaten when the limit was reported; 0 for never.
         int reportedAt;
     };
-    for (Case c : {Case{"3", 3}, Case{"1", 1}, Case{"0", 0}, Case{"6", 0}}) {
-        SCOPED_TRACE(c.limit);
+    for (Case c : {Case{"3", 3}, Case{"1", 1}, Case{"0", 0}, Case{"6", 0}, Case{nullptr, 0}}) {
+        SCOPED_TRACE(c.limit ? c.limit : "no limit");
+        std::map<std::string, std::string> settings;
+        if (c.limit) {
+            settings["junkToLose"] = c.limit;
+        }
         SceneConfig config({{1.0f, 0},
                             {1.0f, 100},
                             {1.0f, 100},
@@ -158,7 +165,7 @@ TEST(FoodManagerTest, the_junk_eaten_reaches_the_limit_once_and_a_limit_of_zero_
                             {1.0f, 100},
                             {1.0f, 100},
                             {1.0f, 100}},
-                           {{"junkToLose", c.limit}});
+                           settings);
         FoodScene scene(config);
         scene.Reset();
         int reports = 0;

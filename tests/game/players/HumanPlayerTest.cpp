@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
 #include "framework/core/Events.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/rules/CoinsManager.h"
+#include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
+#include "game/rules/LevelsManager.h"
 #include "tests/game/scene/GameFixture.h"
 
 using namespace Gulpo;
@@ -18,6 +23,7 @@ namespace {
 // The common tall phone, in CSS pixels.
 constexpr int kWidth = 390;
 constexpr int kHeight = 844;
+constexpr Engine::Vector2 kMiddle{kWidth * 0.5f, kHeight * 0.5f};
 
 // The shipped game on a 390 x 844 screen, where any level can be played again from its start
 // by a human player of any skill.
@@ -28,34 +34,70 @@ struct HumanPlayerTest : SceneTests::GameTest {
     }
     ~HumanPlayerTest() override { Engine::Screen::SetResolution(1080, 1920); }
 
-    // The multiplier the player ends `level` (from 1) on; 0 for a lost level.
-    int Play(int level, float skill, std::uint32_t seed) {
-        // The reset counts a won level, so the store is set one lower after a win.
-        Engine::Prefs::SetInt("level", level - 1 - (GameManager::IsGameSucceed() ? 1 : 0));
+    // How a level went for the player.
+    struct Outcome {
+        // 0 for a lost level.
+        int multiplier = 0;
+        int healthyEaten = 0;
+        int junkEaten = 0;
+        int strokes = 0;
+    };
+
+    // Leaves the last level as the player would, which counts a won one; then sets `level`
+    // (from 1) up afresh, with nothing left to count, and starts it.
+    void StartLevel(int level) {
         Events::ResetAvailable.Call();
         Events::RequestReset.Call();
         RunWhileCovered();
+        Engine::Prefs::SetInt("level", level - 1);
+        Events::RequestForceReset.Call();
+        EXPECT_EQ(LevelsManager::GetLevel(), level);
+        Engine::Input::PointerDown(kMiddle);
+        Step();
+        Engine::Input::PointerUp(kMiddle);
+    }
+
+    Outcome Play(int level, float skill, std::uint32_t seed) {
         ScriptedPlayer player(kFrame, PlayerPolicy::Human, seed, skill);
         // A level ends on the weigher's verdict, or lost to too much junk.
         SceneTests::Raised weighed(Events::FinishWeight);
         SceneTests::Raised lost(Events::GameLosed);
-        const Engine::Vector2 centre{kWidth * 0.5f, kHeight * 0.5f};
-        Engine::Input::PointerDown(centre);
-        Step();
-        Engine::Input::PointerUp(centre);
+        StartLevel(level);
         for (int frame = 0; weighed.count + lost.count == 0 && frame < 120 * 60; ++frame) {
-            player.PlayFrame(centre);
+            player.PlayFrame(kMiddle);
             Step();
         }
-        player.EndPress(centre);
+        player.EndPress(kMiddle);
         EXPECT_EQ(weighed.count + lost.count, 1) << "level " << level << " never finished";
-        return lost.count ? 0 : CoinsManager::GetCoinsMultiplierOnLevel();
+        return {lost.count ? 0 : CoinsManager::GetCoinsMultiplierOnLevel(),
+                FoodManager::GetEatenHealhtyFoodCount(), FoodManager::GetEatenJunkFoodCount(),
+                player.strokes};
+    }
+
+    // Seconds a player of `skill` takes to press for the first item of level 1 once it is
+    // already where a press pushes it: all reaction, nothing to wait for.
+    float ReactionTime(float skill, std::uint32_t seed) {
+        StartLevel(1);
+        ScriptedPlayer aim(kFrame);
+        for (int frame = 0; !aim.WantsToTap() && frame < 30 * 60; ++frame) {
+            Step();
+        }
+        ScriptedPlayer player(kFrame, PlayerPolicy::Human, seed, skill);
+        SceneTests::Raised pressed(Events::PointerDown);
+        const float seen = Engine::Time::time();
+        for (int frame = 0; pressed.count == 0 && frame < 5 * 60; ++frame) {
+            player.PlayFrame(kMiddle);
+            Step();
+        }
+        player.EndPress(kMiddle);
+        EXPECT_EQ(pressed.count, 1) << "the player never pressed";
+        return Engine::Time::time() - seen;
     }
 
     std::vector<int> PlaySeeds(int level, float skill, int seeds) {
         std::vector<int> multipliers;
         for (int seed = 1; seed <= seeds; ++seed) {
-            multipliers.push_back(Play(level, skill, static_cast<std::uint32_t>(seed)));
+            multipliers.push_back(Play(level, skill, static_cast<std::uint32_t>(seed)).multiplier);
         }
         return multipliers;
     }
@@ -63,32 +105,25 @@ struct HumanPlayerTest : SceneTests::GameTest {
 
 }  // namespace
 
-TEST(HumanSkillTest, a_less_practised_player_is_slower_looser_and_more_often_wrong) {
-    const HumanSkill low = HumanSkill::At(0.0f);
-    const HumanSkill mid = HumanSkill::At(0.5f);
-    const HumanSkill high = HumanSkill::At(1.0f);
-    EXPECT_GT(low.reactionTime, mid.reactionTime);
-    EXPECT_GT(mid.reactionTime, high.reactionTime);
-    EXPECT_GT(low.timingSpread, mid.timingSpread);
-    EXPECT_GT(mid.timingSpread, high.timingSpread);
-    EXPECT_GT(low.mistakeChance, mid.mistakeChance);
-    EXPECT_GT(mid.mistakeChance, high.mistakeChance);
-    // A phone player of middling skill: a reaction of 250 to 350 ms, taps within 40 to 80 ms.
-    EXPECT_GE(mid.reactionTime, 0.25f);
-    EXPECT_LE(mid.reactionTime, 0.35f);
-    EXPECT_GE(mid.timingSpread, 0.04f);
-    EXPECT_LE(mid.timingSpread, 0.08f);
-    // Skill outside 0..1 is held to its ends.
-    EXPECT_EQ(HumanSkill::At(-1.0f).reactionTime, low.reactionTime);
-    EXPECT_EQ(HumanSkill::At(2.0f).timingSpread, high.timingSpread);
+// Skill is a share of practice: outside 0 to 1 it is a caller's mistake, told at once.
+TEST(HumanSkillTest, a_skill_outside_0_to_1_is_refused) {
+    for (float skill : {-0.01f, 1.01f, std::numeric_limits<float>::quiet_NaN(),
+                        std::numeric_limits<float>::infinity()}) {
+        EXPECT_THROW(ScriptedPlayer(1.0f / 60.0f, PlayerPolicy::Human, 1, skill),
+                     std::invalid_argument)
+            << skill;
+    }
+    for (float skill : {0.0f, 1.0f}) {
+        EXPECT_NO_THROW(ScriptedPlayer(1.0f / 60.0f, PlayerPolicy::Human, 1, skill)) << skill;
+    }
 }
 
 TEST_F(HumanPlayerTest, the_same_seed_plays_the_same_level_and_another_seed_may_not) {
-    const int first = Play(6, 0.3f, 11);
-    EXPECT_EQ(Play(6, 0.3f, 11), first);
+    const int first = Play(6, 0.3f, 11).multiplier;
+    EXPECT_EQ(Play(6, 0.3f, 11).multiplier, first);
     std::vector<int> others;
     for (std::uint32_t seed = 12; seed < 16; ++seed) {
-        others.push_back(Play(6, 0.3f, seed));
+        others.push_back(Play(6, 0.3f, seed).multiplier);
     }
     others.push_back(first);
     EXPECT_NE(*std::min_element(others.begin(), others.end()),
@@ -134,4 +169,50 @@ TEST_F(HumanPlayerTest, the_curve_rises_gently_and_skill_pays) {
     }
     EXPECT_LE(totals[0], totals[1]);
     EXPECT_LE(totals[1], totals[2]);
+}
+
+// What skill is for, over the same seeds on a slow, a middling and the fastest level: a more
+// practised player takes junk for healthy food less often, lands more strokes on an item (its
+// taps are timed closer to the push window) and reacts in time for more of the healthy food.
+TEST_F(HumanPlayerTest, more_skill_eats_more_healthy_food_less_junk_and_wastes_fewer_strokes) {
+    constexpr float kSkills[] = {0.0f, 0.5f, 1.0f};
+    struct Tally {
+        int healthy = 0;
+        int junk = 0;
+        // Strokes that fed the character nothing: the tap was off the push window.
+        int wasted = 0;
+    } tallies[3];
+    for (int s = 0; s < 3; ++s) {
+        for (int level : {5, 10, 20}) {
+            for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+                const Outcome outcome = Play(level, kSkills[s], seed);
+                tallies[s].healthy += outcome.healthyEaten;
+                tallies[s].junk += outcome.junkEaten;
+                tallies[s].wasted += outcome.strokes - outcome.healthyEaten - outcome.junkEaten;
+            }
+        }
+    }
+    for (int s = 1; s < 3; ++s) {
+        SCOPED_TRACE(kSkills[s]);
+        EXPECT_GT(tallies[s].healthy, tallies[s - 1].healthy);
+        EXPECT_LT(tallies[s].junk, tallies[s - 1].junk);
+        EXPECT_LE(tallies[s].wasted, tallies[s - 1].wasted);
+    }
+    EXPECT_LT(tallies[2].wasted, tallies[0].wasted);
+}
+
+// A person answers what they see after a delay, longer the less practised; even the quickest
+// needs a tenth of a second or so.
+TEST_F(HumanPlayerTest, a_less_practised_player_reacts_later) {
+    constexpr int kSeeds = 6;
+    float total[2] = {0.0f, 0.0f};
+    const float skills[2] = {0.0f, 1.0f};
+    for (int s = 0; s < 2; ++s) {
+        for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+            const float reaction = ReactionTime(skills[s], seed);
+            EXPECT_GE(reaction, 0.1f) << "skill " << skills[s] << " seed " << seed;
+            total[s] += reaction;
+        }
+    }
+    EXPECT_GT(total[0] / kSeeds, total[1] / kSeeds + 0.15f);
 }

@@ -102,7 +102,7 @@ TEST_F(LevelsTest, the_level_list_loops_and_the_speed_follows_the_level_number) 
     EXPECT_EQ(settings->levels[2]->foodSpawnSettings[0].foodIndex, 10);
     EXPECT_EQ(settings->junkFoodPrefabStartIndex, 100);
     EXPECT_FLOAT_EQ(settings->junkFoodFinalResultImpact, 0.5f);
-    EXPECT_EQ(settings->junkToLose, 3);
+    EXPECT_EQ(settings->junkToLose, 0) << "settings without the lose rule never lose";
 }
 
 TEST_F(LevelsTest, the_success_caption_follows_the_band_of_the_multiplier) {

@@ -56,6 +56,8 @@ TEST(AssetsTest, the_shipped_assets_load_with_a_gentle_first_level) {
     // The character must be able to finish vomiting and its turn before the weigher speaks.
     EXPECT_GT(player->vomitingDelay, 0.7f);
     EXPECT_GT(player->maxHeadScale, 1.0f);
+    // The shipped game has stakes, though settings without the field never lose.
+    EXPECT_EQ(settings->junkToLose, 3);
 }
 
 // Checked against the belt of the scene: each level's healthy steps add up to exactly 100, and

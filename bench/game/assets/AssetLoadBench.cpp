@@ -1,0 +1,22 @@
+// The shipped assets loaded as at start-up: every file parsed, and every field read and checked
+// against its schema's name, range and choices.
+#include <benchmark/benchmark.h>
+
+#include "app/common/EngineSettings.h"
+#include "engine/core/Resources.h"
+#include "game/scene/GameScene.h"
+
+namespace {
+
+void BM_LoadShippedAssets(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine::Resources::Reset();
+        Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
+        Gulpo::RegisterAllAssetClasses();
+        Engine::Resources::LoadFolder(GULPO_SOURCE_DIR "/assets");
+    }
+    Engine::Resources::Reset();
+}
+BENCHMARK(BM_LoadShippedAssets)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
