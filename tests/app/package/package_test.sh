@@ -36,7 +36,7 @@ if ! GULPO_PACKAGE_BUILD_DIR="$build" "$source/scripts/package" --out "$temp/out
   echo "FAILED: scripts/package" >&2
   exit 1
 fi
-deb="$temp/out/gulpo_${version}_amd64.deb"
+deb="$temp/out/gulpo_${version}_$(dpkg --print-architecture).deb"
 tarball="$(echo "$temp"/out/gulpo-"$version"-linux-*.tar.gz)"
 for package in "$deb" "$tarball"; do
   [ -f "$package" ] || { echo "FAILED: scripts/package made no $package" >&2; exit 1; }
