@@ -293,6 +293,7 @@ int RunHeadless(const Options& options) {
     std::filesystem::path store = Startup::OpenPlatform(options);
     AnalyticsFlushAtExit flush;
     Startup::AudioSession audio(false);
+    Shutdown::Running();
     Gulpo::StartGame();
     HeadlessGame game(options);
     if (levels) {

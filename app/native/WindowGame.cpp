@@ -6,6 +6,7 @@
 #include "app/native/AssetWatcher.h"
 #include "app/native/EngineSettings.h"
 #include "app/native/Measurements.h"
+#include "app/native/ShutdownSignal.h"
 #include "app/native/Startup.h"
 #include "app/native/WindowHost.h"
 #include "engine/core/Engine.h"
@@ -141,6 +142,7 @@ int RunWindowed(const Options& options) {
     AnalyticsFlushAtExit flush;
     // A scripted screenshot run stays quiet: its sounds are only recorded.
     Startup::AudioSession audio(!options.screenshot);
+    Shutdown::Running();
     Gulpo::StartGame();
     if (options.screenshot) {
         return TakeScreenshot(host, world, options);
