@@ -46,6 +46,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<std::uint8_t> bytes = Engine::BakedData::Pack(entries);
+    if (bytes.size() > Engine::BakedData::kMostFileBytes) {
+        std::fprintf(stderr,
+                     "gulpo_bake: the data is %zu bytes, more than the %zu the game reads; raise "
+                     "BakedData::kMostFileBytes\n",
+                     bytes.size(), Engine::BakedData::kMostFileBytes);
+        return 1;
+    }
     if (!Write(argv[2], bytes)) {
         std::fprintf(stderr, "gulpo_bake: cannot write %s\n", argv[2]);
         return 1;

@@ -307,6 +307,7 @@ int RunHeadless(const Options& options) {
     std::filesystem::path store = Startup::OpenPlatform(options);
     Startup::AnalyticsAtExit analytics;
     Startup::AudioSession audio(false);
+    Shutdown::Running();
     Gulpo::StartGame();
     if (levels) {
         return analytics.Finish(PlayHeadless(options));

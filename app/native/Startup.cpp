@@ -97,6 +97,8 @@ void PrintAssets(const std::filesystem::path& folder) {
                     settings->title.c_str(), settings->targetFrameRate);
         Engine::Application::SetTargetFrameRate(settings->targetFrameRate);
     }
+    // Out before the rest of start-up, which a signal ends without flushing anything.
+    std::fflush(stdout);
 }
 
 // The store and the analytics file share the data folder, which this run holds first, until

@@ -8,6 +8,7 @@
 #include "app/common/EngineSettings.h"
 #include "app/native/AssetWatcher.h"
 #include "app/native/Measurements.h"
+#include "app/native/ShutdownSignal.h"
 #include "app/native/Startup.h"
 #include "app/native/WindowHost.h"
 #include "engine/core/Engine.h"
@@ -145,6 +146,7 @@ int RunWindowed(const Options& options) {
     Startup::AnalyticsAtExit analytics;
     // A scripted screenshot run stays quiet: its sounds are only recorded.
     Startup::AudioSession audio(!options.screenshot);
+    Shutdown::Running();
     Gulpo::StartGame();
     if (options.screenshot) {
         return analytics.Finish(ReportFailedFrames(host, TakeScreenshot(host, world, options)));

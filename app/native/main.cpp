@@ -22,11 +22,11 @@ int main(int argc, char** argv) {
         return options ? Startup::kDone : Startup::kBadInput;
     }
     Engine::Log::SetEchoInfo(options->verbose);
-    Shutdown::Watch();
+    Shutdown::Watch(Startup::kDone);
     try {
         const int code = options->headless ? RunHeadless(*options) : RunWindowed(*options);
         if (const int signal = Shutdown::Requested()) {
-            std::fprintf(stderr, "gulpo: stopped by %s\n", Shutdown::Name(signal));
+            std::fputs(Shutdown::Line(signal), stderr);
         }
         return code;
     } catch (const std::exception& error) {

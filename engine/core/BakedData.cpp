@@ -161,10 +161,12 @@ std::string_view BakedData::Stamp() {
 }
 
 bool BakedData::Use(const std::filesystem::path& file) {
-    std::optional<std::vector<std::uint8_t>> bytes = ReadFileData(file.string());
+    std::string why;
+    std::optional<std::vector<std::uint8_t>> bytes =
+        ReadFileData(file.string(), kMostFileBytes, &why);
     if (!bytes) {
         UseNone();
-        Refused(file.string(), "it cannot be read");
+        Refused(file.string(), why);
         return false;
     }
     if (!UseBytes(std::move(*bytes), file.string())) {

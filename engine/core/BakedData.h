@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -108,14 +109,19 @@ private:
 //   body size                 u64, the bytes after the header
 //   body checksum             u64, FNV-1a over those bytes
 //   entries, sorted by key:   u32 key length, key, u32 data length, data
-// A file that is missing, of another format or build, cut short, longer than it says, failing
-// its checksum, or whose entries overrun it or repeat a key is not used: one line is logged
-// and every generator makes its data as if there were no bake.
+// A file that is missing, not a regular file, larger than kMostFileBytes, of another format or
+// build, cut short, longer than it says, failing its checksum, or whose entries overrun it or
+// repeat a key is not used: one line is logged and every generator makes its data as if there
+// were no bake.
 class BakedData {
 public:
     using Entries = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
 
     static constexpr std::uint32_t kFormat = 1;
+    // The most bytes a file may hold, checked before it is read. The game's bake is about 170 KB;
+    // the baker refuses to write one past this, so the build fails before a start-up would
+    // refuse its own bake.
+    static constexpr std::size_t kMostFileBytes = std::size_t{4} << 20;
 
     // What made this program: a hash of the code that makes the data and the compiler's version.
     // A file of another stamp is stale.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <system_error>
 
@@ -133,6 +134,83 @@ std::size_t TooDeep(const std::string& text, int limit) {
     return std::string::npos;
 }
 
+// The offset of the `n`th key (from 0) of a text read as JSON at least that far: the keys are
+// its strings followed by a colon.
+std::size_t KeyOffset(const std::string& text, std::size_t n) {
+    bool inString = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (!inString) {
+            if (c == '"') {
+                inString = true;
+                start = i;
+            }
+        } else if (c == '\\') {
+            ++i;
+        } else if (c == '"') {
+            inString = false;
+            std::size_t next = text.find_first_not_of(" \t\r\n", i + 1);
+            if (next != std::string::npos && text[next] == ':' && n-- == 0) {
+                return start;
+            }
+        }
+    }
+    return text.size();
+}
+
+// A key given twice in one object, by its place among the file's keys.
+struct RepeatedKey {
+    std::string key;
+    std::size_t first;
+    std::size_t again;
+};
+
+// The parser keeps the last of a key given twice, which a designer who copied a line would not
+// expect; this callback stops the parse at the second instead, with both places.
+class RepeatedKeyCheck {
+public:
+    bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            open_.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            open_.pop_back();
+        } else if (event == Json::parse_event_t::key) {
+            const auto& key = parsed.get_ref<const std::string&>();
+            auto [seen, added] = open_.back().emplace(key, keys_);
+            if (!added) {
+                throw RepeatedKey{key, seen->second, keys_};
+            }
+            ++keys_;
+        }
+        return true;
+    }
+
+private:
+    // The keys of each object still open, innermost last, with their places.
+    std::vector<std::map<std::string, std::size_t, std::less<>>> open_;
+    std::size_t keys_ = 0;
+};
+
+// Why `folder` is not a folder to load, in words that follow its name.
+std::string NotAFolder(fs::file_type type, const std::error_code& error) {
+    switch (type) {
+        case fs::file_type::not_found:
+            return "not found";
+        case fs::file_type::regular:
+            return "is a file";
+        case fs::file_type::fifo:
+            return "is a FIFO";
+        case fs::file_type::character:
+        case fs::file_type::block:
+            return "is a device";
+        case fs::file_type::socket:
+            return "is a socket";
+        default:
+            return "cannot be opened (" + error.message() + ")";
+    }
+}
+
 bool Inside(const fs::path& path, const fs::path& folder) {
     auto [end, unused] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
     return end == folder.end();
@@ -209,8 +287,10 @@ private:
 
     std::vector<std::string> JsonFiles() const {
         std::error_code error;
-        if (!fs::is_directory(folder_, error)) {
-            throw AssetError(folder_.generic_string() + ": not found; expected a folder of assets");
+        const fs::file_type type = fs::status(folder_, error).type();
+        if (type != fs::file_type::directory) {
+            throw AssetError(folder_.generic_string() + ": " + NotAFolder(type, error) +
+                             "; expected a folder of assets");
         }
         const fs::path root = fs::canonical(folder_, error);
         std::vector<std::string> paths;
@@ -337,9 +417,10 @@ private:
     }
 
     static std::string ReadText(const std::string& display) {
-        std::optional<std::string> text = ReadFileBytes(display);
+        std::string why;
+        std::optional<std::string> text = ReadFileBytes(display, Resources::kMostFileBytes, &why);
         if (!text) {
-            throw AssetError(display + ": cannot be read");
+            throw AssetError(display + ": " + why);
         }
         return std::move(*text);
     }
@@ -353,14 +434,21 @@ private:
                              std::to_string(Resources::kMaxNesting));
         }
         try {
-            return Json::parse(text);
+            return Json::parse(text, RepeatedKeyCheck());
+        } catch (const RepeatedKey& repeated) {
+            throw AssetError(
+                display + ": " + Position(text, KeyOffset(text, repeated.again)) + ": " +
+                Json(repeated.key).dump(-1, ' ', false, Json::error_handler_t::replace) +
+                " is given again (first at " + Position(text, KeyOffset(text, repeated.first)) +
+                "); expected each key once in an object");
         } catch (const Json::parse_error& error) {
             throw AssetError(SyntaxError(display, text, error));
         } catch (const Json::out_of_range&) {
             // A literal such as 1e400 is valid JSON that no double can hold; the parser names no
             // place for it and quotes the whole literal, which may be any length.
-            throw AssetError(display + ": holds a number too large to read; expected numbers "
-                                       "within the range of a double (about 1.8e308)");
+            throw AssetError(display +
+                             ": holds a number too large to read; expected numbers "
+                             "within the range of a double (about 1.8e308)");
         }
     }
 

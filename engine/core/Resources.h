@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -54,6 +55,11 @@ public:
     // before it is parsed, so nothing after it (parser, messages, destruction) meets a deeper
     // file.
     static constexpr int kMaxNesting = 64;
+
+    // The most bytes an asset file may hold. The largest today is under 6 KB (a level); this
+    // leaves room for levels a hundred times longer, while a huge file in the folder is refused
+    // before it is read, and the parsed tree of one this size stays near ten times it.
+    static constexpr std::size_t kMostFileBytes = std::size_t{1} << 20;
 
     // Loads `folder` again into the assets already loaded: an asset whose file is still there
     // with the same class keeps its address and takes the file's new values, so every pointer

@@ -98,7 +98,7 @@ Font::Font(std::string path, std::vector<unsigned char> bytes)
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Read(const std::string& path) {
-    std::optional<std::vector<std::uint8_t>> bytes = ReadFileData(path);
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileData(path, kMostFileBytes);
     if (!bytes) {
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,6 +66,11 @@ public:
                             GlyphField& field) const;
 
     ~Font();
+
+    // The most bytes a font file may hold, as it is read whole. The game's own subsets are about
+    // 20 KB and the system's DejaVu Sans under 1 MB; the largest single TrueType faces (whole CJK
+    // sets) are about 20 MB.
+    static constexpr std::size_t kMostFileBytes = std::size_t{32} << 20;
 
 private:
     struct Data;

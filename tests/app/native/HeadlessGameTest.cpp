@@ -308,6 +308,15 @@ TEST_F(HeadlessGameTest, a_bad_asset_stops_the_run_before_the_store_is_opened) {
     EXPECT_FALSE(fs::exists(data));
 }
 
+TEST_F(HeadlessGameTest, assets_given_a_file_say_it_is_a_file_and_stop_before_the_store) {
+    const std::string file = (SourceDir() / "assets" / "GameSettings.json").string();
+    Outcome run = Play("--frames 1 --assets " + Quote(file));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find(file + ": is a file; expected a folder of assets"), std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(fs::exists(data));
+}
+
 // The settings the scene is built from, each missing, doubled or all gone: a message naming the
 // class and the files, exit 2, and the data folder never made (the window host loads the same
 // way before it opens anything).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "tests/engine/platform/TempDir.h"
 
 namespace {
 
@@ -231,6 +233,46 @@ TEST_F(BakedDataTest, a_missing_file_is_one_line_and_a_file_on_disk_reads_as_pac
     EXPECT_TRUE(BakedData::Use(file));
     EXPECT_EQ(Get("made/a/1").name, "a");
     std::filesystem::remove(file);
+}
+
+// Nothing in the table may block or fill memory: start-up refuses each on sight, with one line,
+// and makes every value as without a bake; a link to a good file is followed.
+TEST_F(BakedDataTest,
+       only_a_regular_file_within_the_bound_is_read_and_nothing_else_blocks_start_up) {
+    TempDir folder;
+    const Bytes packed = BakedData::Pack(TwoEntries());
+    folder.Write("startup.bake", std::string(packed.begin(), packed.end()));
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
+    std::filesystem::create_symlink(folder / "startup.bake", folder / "link-to-bake");
+    std::filesystem::create_symlink(folder / "fifo", folder / "link-to-fifo");
+    folder.Write("huge", "");
+    std::filesystem::resize_file(folder / "huge", std::uintmax_t{20} << 30);
+    struct Case {
+        std::filesystem::path file;
+        std::string why;  // empty: used
+    };
+    const std::string most = std::to_string(BakedData::kMostFileBytes);
+    const Case cases[] = {
+        {folder / "huge", "is 21474836480 bytes; expected at most " + most},
+        {folder / "fifo", "is a FIFO; expected a regular file"},
+        {"/dev/zero", "is a character device; expected a regular file"},
+        {folder / "link-to-bake", ""},
+        {folder / "link-to-fifo", "is a FIFO; expected a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        log.entries.clear();
+        makes = 0;
+        const bool used = c.why.empty();
+        EXPECT_EQ(BakedData::Use(c.file), used);
+        EXPECT_EQ(Get("made/a/1").name, used ? "a" : "made");
+        EXPECT_EQ(makes, used ? 0 : 1);
+        ASSERT_EQ(log.entries.size(), 1u);
+        const Engine::Log::Level level =
+            used ? Engine::Log::Level::Info : Engine::Log::Level::Warning;
+        EXPECT_EQ(log.entries[0].level, level);
+        EXPECT_TRUE(log.Contains(used ? "2 entries" : c.why)) << log.entries[0].text;
+    }
 }
 
 TEST(BakeKeyTest, numbers_in_keys_read_back_exactly) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <typeindex>
 #include <utility>
@@ -7,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/engine/platform/WhereModesBind.h"
 
 using namespace Engine;
 
@@ -328,6 +331,18 @@ TEST_F(ResourcesTest, each_kind_of_bad_asset_stops_loading_with_one_message) {
              "maxHeadScale": 2})",
          "z/player.json: $schema is \"https://example.com/player.json\"; expected "
          "\"../schema/PlayerSetting.schema.json\""},
+        {"a key given twice", "levels/level01.json",
+         "{\"class\": \"Level\",\n  \"foodSpawnSettings\": [],\n  \"foodSpawnSettings\": []}",
+         "levels/level01.json: line 3, column 3: \"foodSpawnSettings\" is given again (first at "
+         "line 2, column 3); expected each key once in an object"},
+        {"a key given twice in a list entry", "levels/level01.json",
+         "{\"class\": \"Level\", \"foodSpawnSettings\": [{\"delay\": 0, \"foodIndex\": 1},\n"
+         "  {\"delay\": 0,\n   \"foodIndex\": 1, \"delay\": 2}]}",
+         "levels/level01.json: line 3, column 20: \"delay\" is given again (first at line 2, "
+         "column 4); expected each key once in an object"},
+        {"a file past the bound", "z/player.json",
+         R"({"class": "PlayerSetting", "maxHeadScale": 2})" + std::string(1 << 20, ' '),
+         "z/player.json: is 1048621 bytes; expected at most 1048576"},
         {"200,000 nested lists", "levels/level01.json", std::string(200000, '['),
          "levels/level01.json: line 1, column 65: nested deeper than 64 lists and objects; "
          "expected at most 64"},
@@ -445,10 +460,43 @@ TEST_F(ResourcesTest, links_out_of_the_folder_are_refused_and_the_schema_folder_
     }
 }
 
-TEST_F(ResourcesTest, a_missing_folder_is_an_asset_error_and_an_empty_one_loads_nothing) {
-    EXPECT_THROW(Resources::LoadFolder(dir / "nowhere"), AssetError);
+TEST_F(ResourcesTest, a_folder_that_is_not_one_says_what_it_is_and_an_empty_one_loads_nothing) {
+    dir.Write("game.json", kGame);
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+    const struct {
+        const char* folder;
+        const char* message;
+    } cases[] = {
+        {"nowhere", "nowhere: not found; expected a folder of assets"},
+        {"game.json", "game.json: is a file; expected a folder of assets"},
+        {"fifo", "fifo: is a FIFO; expected a folder of assets"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Resources::LoadFolder(dir / c.folder);
+            ADD_FAILURE() << c.folder << ": loaded";
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.what(), dir.path().generic_string() + "/" + c.message);
+        }
+    }
+    std::filesystem::remove(dir / "game.json");
     Resources::LoadFolder(dir.path());
     EXPECT_TRUE(Resources::All().empty());
+}
+
+TEST_F(ResourcesTest, an_asset_its_reader_may_not_open_says_permission_denied) {
+    WriteGoodFolder();
+    ASSERT_EQ(chmod((dir / "game.json").c_str(), 0), 0);
+    const std::string expected =
+        dir.path().generic_string() + "/game.json: cannot be read (permission denied)";
+    EXPECT_TRUE(WhereModesBind({dir.path(), dir / "levels", dir / "z"}, [&] {
+        try {
+            Resources::LoadFolder(dir.path());
+        } catch (const AssetError& e) {
+            return e.what() == expected;
+        }
+        return false;
+    }));
 }
 
 TEST_F(ResourcesTest, registration_needs_the_base_first_and_one_name_per_class) {

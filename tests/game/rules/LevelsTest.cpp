@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Prefs.h"
@@ -21,14 +23,21 @@ std::string LevelJson(const std::string& spawns) {
     return R"({"class": "Level", "foodSpawnSettings": [)" + spawns + "]}";
 }
 
+// `extra` (", \"key\": value, ...") adds fields, and replaces those it names again: a file may
+// not give a key twice.
 std::string SettingsJson(const std::string& levels, const std::string& speeds,
                          const std::string& extra = "") {
-    return R"({"class": "GameSettings", "conveyorLength": 10, "convoyorMultiplier": 1,
+    nlohmann::json settings = nlohmann::json::parse(
+        R"({"class": "GameSettings", "conveyorLength": 10, "convoyorMultiplier": 1,
         "foodMoveToStomachSpeed": 8, "foodPushForce": 5, "foodPushDelay": 0.5,
         "foodPushWithParticle": true, "pushFoodWhileVomiting": true, "pusherAnimationTime": 0.15,
         "weigherAnimationDelay": 0.5, "weigherAnimationTime": 2,
         "weigherAnimationDependsOnFatty": true, "foodSpeed": [)" +
-           speeds + R"(], "levels": [)" + levels + "]" + extra + "}";
+        speeds + R"(], "levels": [)" + levels + "]}");
+    if (!extra.empty()) {
+        settings.update(nlohmann::json::parse("{" + extra.substr(1) + "}"));
+    }
+    return settings.dump();
 }
 
 const char* kPlayer =
