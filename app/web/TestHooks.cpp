@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -123,6 +124,10 @@ public:
     }
 
     void Step(Engine::World& world, float deltaTime) override {
+        if (throwingFrames_ > 0) {
+            --throwingFrames_;
+            throw std::runtime_error("a test frame that throws");
+        }
         for (int step = 0; step < std::max(1, fixedSteps_); ++step) {
             if (player_) {
                 player_->PlayFrame(ScreenCentre());
@@ -132,6 +137,8 @@ public:
     }
 
     void SetFixedSteps(int steps) { fixedSteps_ = steps; }
+    // The next `frames` frames throw before they step the game, as a fault in the game would.
+    void ThrowInFrames(int frames) { throwingFrames_ = frames; }
     void SetMeasuredMilliseconds(double milliseconds) { measuredMilliseconds_ = milliseconds; }
 
     // None: nobody plays; a press the player holds is let go.
@@ -148,6 +155,7 @@ public:
 
 private:
     int fixedSteps_ = 0;
+    int throwingFrames_ = 0;
     double measuredMilliseconds_ = 0.0;
     std::unique_ptr<Gulpo::ScriptedPlayer> player_;
 };
@@ -167,6 +175,7 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
     WebHost& host = *WebHost::Current();
     nlohmann::json state = {
         {"frames", host.framesDrawn()},
+        {"frameFailures", WebHost::frameGuard().failures()},
         {"gameFrames", Engine::Time::frameCount()},
         {"gameTime", Engine::Time::time()},
         {"paused", host.pageHidden()},
@@ -238,6 +247,10 @@ EMSCRIPTEN_KEEPALIVE void gulpo_set_test_mode(int fixedSteps, int autoplay) {
     frames.SetPlayer(autoplay == 0   ? std::nullopt
                      : autoplay == 2 ? std::optional(Gulpo::PlayerPolicy::JunkOnly)
                                      : std::optional(Gulpo::PlayerPolicy::Perfect));
+}
+
+EMSCRIPTEN_KEEPALIVE void gulpo_throw_in_frames(int frames) {
+    Frames().ThrowInFrames(frames);
 }
 
 EMSCRIPTEN_KEEPALIVE void gulpo_set_measured_frame_time(double milliseconds) {

@@ -217,6 +217,10 @@ WebHost* WebHost::Current() {
     return g_host;
 }
 
+const Gulpo::Host::FrameGuard& WebHost::frameGuard() {
+    return g_frames;
+}
+
 bool WebHost::Start(std::string* error) {
     g_host = this;
     setenv("GULPO_FONT_DIR", kFonts, 1);

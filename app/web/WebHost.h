@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/common/FrameGuard.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/gl/GameRenderer.h"
@@ -69,6 +70,8 @@ public:
     const StartupTimes& startupTimes() const { return startup_; }
 
     int framesDrawn() const { return framesDrawn_; }
+    // What the page's frames have thrown: they are caught, and the page goes on.
+    static const Gulpo::Host::FrameGuard& frameGuard();
     bool pageHidden() const { return hidden_; }
     // CPU time spent in the game's frames and in handing them to WebGL, summed over all frames.
     double stepMilliseconds() const { return stepMilliseconds_; }

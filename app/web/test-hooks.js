@@ -35,6 +35,10 @@
     setMeasuredFrameTime: function (milliseconds) {
       _gulpo_set_measured_frame_time(milliseconds);
     },
+    // The next `frames` frames throw before they step the game (state().frameFailures).
+    throwInFrames: function (frames) {
+      _gulpo_throw_in_frames(frames);
+    },
   };
 
   // Every baked entry the page takes is also made and the two compared (state().bake): switched

@@ -120,7 +120,7 @@ function hookNames() {
   const exports = [...fs.readFileSync(path.join(root, 'app/web/TestHooks.cpp'), 'utf8')
     .matchAll(/EMSCRIPTEN_KEEPALIVE [^(]*?\b(gulpo_\w+)\(/g)].map((found) => found[1]);
   assert.ok(exports.length >= 4, `the exports of TestHooks.cpp: ${exports}`);
-  return [...exports, 'setTestMode', 'setMeasuredFrameTime', 'check-bake', 'differs from what start-up makes'];
+  return [...exports, 'setTestMode', 'setMeasuredFrameTime', 'throwInFrames', 'check-bake', 'differs from what start-up makes'];
 }
 
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
