@@ -6,7 +6,6 @@
 #include "engine/platform/Prefs.h"
 #include "framework/core/Events.h"
 #include "game/rules/CoinsManager.h"
-#include "game/rules/GameManager.h"
 #include "game/scene/ScriptedPlayer.h"
 #include "tests/game/scene/GameFixture.h"
 
@@ -30,8 +29,8 @@ struct HumanPlayerTest : SceneTests::GameTest {
 
     // The multiplier the player ends `level` (from 1) on; 0 for a lost level.
     int Play(int level, float skill, std::uint32_t seed) {
-        // The reset counts a won level, so the store is set one lower after a win.
-        Engine::Prefs::SetInt("level", level - 1 - (GameManager::IsGameSucceed() ? 1 : 0));
+        // A won level is in the store from its win on: the reset after it adds nothing.
+        Engine::Prefs::SetInt("level", level - 1);
         Events::ResetAvailable.Call();
         Events::RequestReset.Call();
         RunWhileCovered();
