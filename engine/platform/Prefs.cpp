@@ -238,6 +238,10 @@ bool Prefs::Retry() {
     if (store.failing && store.backend->WriteProblem()) {
         return false;
     }
+    if (store.openTransactions > 0) {
+        // What waits goes with the transaction's own commit.
+        return !store.failing;
+    }
     if (!store.unsaved.empty()) {
         return WriteUnsaved(store);
     }
