@@ -93,8 +93,8 @@ struct StoreKillTest : SceneTests::GameTest {
         }
     }
 
-    // Level 2 set up on `backend` and watched from its start screen on, played cleanly to its win, NEXT pressed, on to the start
-    // screen of level 3.
+    // Level 2 set up on `backend` and watched from its start screen on, played cleanly to its
+    // win, NEXT pressed, on to the start screen of level 3.
     void PlayLevelTwo(std::unique_ptr<Engine::PrefsBackend> backend) {
         Engine::Prefs::UseBackend(std::make_unique<CommitWatch>(
             std::move(backend), [this](std::span<const Engine::PrefsChange> changes) {
