@@ -107,8 +107,16 @@ std::filesystem::path OpenPlatform(const Options& options) {
     std::filesystem::path dataDir =
         options.dataDir ? *options.dataDir : Engine::DefaultDataDirectory();
     static std::unique_ptr<Engine::DataFolderLock> held;
-    held = Engine::DataFolderLock::Take(dataDir);
-    auto& prefs = Engine::Prefs::UseBackend(Engine::SqlitePrefs::Open(dataDir));
+    std::unique_ptr<Engine::SqlitePrefs> store;
+    try {
+        held = Engine::DataFolderLock::Take(dataDir);
+        store = Engine::SqlitePrefs::Open(dataDir);
+    } catch (const Engine::DataFolderReadOnly& unlocked) {
+        // Without the lock another copy may be playing on the folder: this one only reads, so
+        // neither can spoil what the other saves.
+        store = Engine::SqlitePrefs::OpenReadOnly(dataDir, unlocked.what());
+    }
+    auto& prefs = Engine::Prefs::UseBackend(std::move(store));
     Engine::Analytics::UseBackend(
         std::make_unique<Engine::FileAnalytics>(dataDir / Engine::FileAnalytics::kFileName));
     Engine::Haptics::UseBackend(std::make_unique<Engine::NativeHaptics>());

@@ -30,7 +30,9 @@ void PrintAssets(const std::filesystem::path& folder);
 
 // Takes the data folder (created when missing) for this run, then opens the store, the
 // analytics file and haptics in it and stores the progress of `--level`. Returns the store's
-// path. Throws Engine::DataFolderInUse when another copy of the game holds the folder.
+// path. Throws Engine::DataFolderInUse when another copy of the game holds the folder. A store
+// that cannot be written, or a folder whose lock cannot be made, is read as it stands and the
+// game plays on without saving.
 std::filesystem::path OpenPlatform(const Options& options);
 
 // The sounds' way out for the run: the default audio device (without one, one line

@@ -32,6 +32,16 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path
     }
     const std::filesystem::path file = folder / kFileName;
     int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == ENOSPC)) {
+        const int reason = errno;
+        // flock needs no write access: a lock file left by an earlier run still locks.
+        descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            throw DataFolderReadOnly("the data folder " + folder.string() +
+                                     " takes no new file, so its lock " + file.string() +
+                                     " cannot be made (" + std::strerror(reason) + ")");
+        }
+    }
     if (descriptor < 0) {
         throw std::runtime_error("cannot open " + file.string() + " (" + std::strerror(errno) +
                                  ")");

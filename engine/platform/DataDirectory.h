@@ -17,6 +17,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The data folder takes no new file (a read-only or full volume, a folder the player may only
+// read), so its lock cannot be made: the store there may only be read.
+class DataFolderReadOnly : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // One game per data folder: two copies would each write what they cached over the other's
 // saves. Held as an exclusive lock (flock) on kFileName in the folder, which the system lets go
 // when the process ends, however it ends, so a crash never leaves the folder locked.
@@ -24,9 +31,10 @@ class DataFolderLock {
 public:
     static constexpr const char* kFileName = "gulpo.lock";
 
-    // Creates the folder when missing and takes its lock without waiting. Throws
-    // DataFolderInUse when another process holds it, std::runtime_error when the lock file
-    // cannot be made.
+    // Creates the folder when missing and takes its lock without waiting; a lock file that is
+    // there but may not be written locks all the same. Throws DataFolderInUse when another
+    // process holds it, DataFolderReadOnly when the lock file is missing and cannot be made,
+    // std::runtime_error when the folder cannot be made or locked.
     static std::unique_ptr<DataFolderLock> Take(const std::filesystem::path& folder);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;

@@ -1,6 +1,8 @@
 #include "engine/platform/Prefs.h"
 
 #include <exception>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -23,6 +25,9 @@ struct Store {
     std::map<std::string, std::optional<int>, std::less<>> known;
     std::map<std::string, std::optional<int>, std::less<>> unsaved;
     std::map<std::string, Guess, std::less<>> unread;
+    // What one commit hands the backend; kept so that a write reuses its room.
+    std::vector<PrefsChange> batch;
+    int openTransactions = 0;
     bool failing = false;
     bool readFailureSaid = false;
 };
@@ -89,34 +94,34 @@ Basis CheckBasis(Store& store, std::string_view key) {
     return Basis::Wrong;
 }
 
-// Writes the waiting values in turn; stops at the first the backend refuses. A value whose key
-// still can't be read waits; one worked out from a wrong default is dropped.
+// Writes the waiting values in one commit, all or none: a value whose key still can't be read
+// keeps them all waiting, one worked out from a wrong default is dropped.
 bool WriteUnsaved(Store& store) {
-    bool all = true;
     for (auto it = store.unsaved.begin(); it != store.unsaved.end();) {
         const Basis basis = CheckBasis(store, it->first);
         if (basis == Basis::Unknown) {
-            all = false;
-            ++it;
-            continue;
-        }
-        if (basis == Basis::Wrong) {
-            it = store.unsaved.erase(it);
-            continue;
-        }
-        try {
-            Write(*store.backend, it->first, it->second);
-        } catch (const std::exception& e) {
-            StopSaving(store, e.what());
             return false;
         }
-        store.known.insert_or_assign(it->first, it->second);
-        it = store.unsaved.erase(it);
+        it = basis == Basis::Wrong ? store.unsaved.erase(it) : std::next(it);
     }
-    if (all) {
-        SavingAgain(store);
+    store.batch.clear();
+    for (const auto& [key, value] : store.unsaved) {
+        store.batch.push_back({key, value});
     }
-    return all;
+    try {
+        if (!store.batch.empty()) {
+            store.backend->Commit(store.batch);
+        }
+    } catch (const std::exception& e) {
+        StopSaving(store, e.what());
+        return false;
+    }
+    for (auto& [key, value] : store.unsaved) {
+        store.known.insert_or_assign(key, value);
+    }
+    store.unsaved.clear();
+    SavingAgain(store);
+    return true;
 }
 
 void Change(std::string_view key, std::optional<int> value) {
@@ -125,18 +130,9 @@ void Change(std::string_view key, std::optional<int> value) {
         // A deletion is the same whatever was stored.
         store.unread.erase(guess);
     }
-    if (!store.unsaved.empty() || store.unread.contains(key)) {
-        store.unsaved.insert_or_assign(std::string(key), value);
+    store.unsaved.insert_or_assign(std::string(key), value);
+    if (store.openTransactions == 0) {
         WriteUnsaved(store);
-        return;
-    }
-    try {
-        Write(*store.backend, key, value);
-        store.known.insert_or_assign(std::string(key), value);
-        SavingAgain(store);
-    } catch (const std::exception& e) {
-        store.unsaved.insert_or_assign(std::string(key), value);
-        StopSaving(store, e.what());
     }
 }
 
@@ -205,6 +201,12 @@ void MemoryPrefs::Set(std::string_view key, int value) {
     }
 }
 
+void PrefsBackend::Commit(std::span<const PrefsChange> changes) {
+    for (const PrefsChange& change : changes) {
+        Write(*this, change.key, change.value);
+    }
+}
+
 void MemoryPrefs::Delete(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) {
@@ -228,16 +230,34 @@ void Prefs::DeleteKey(std::string_view key) {
     Change(key, std::nullopt);
 }
 
+// A backend that stopped saving is asked first whether it can write again (a store opened
+// read-only tries the file again here, not at every write).
 bool Prefs::Retry() {
     Store& store = TheStore();
     ReadAgain(store);
+    if (store.failing && store.backend->WriteProblem()) {
+        return false;
+    }
+    if (store.openTransactions > 0) {
+        // What waits goes with the transaction's own commit.
+        return !store.failing;
+    }
     if (!store.unsaved.empty()) {
         return WriteUnsaved(store);
     }
-    if (store.failing && !store.backend->WriteProblem()) {
-        SavingAgain(store);
+    SavingAgain(store);
+    return true;
+}
+
+Prefs::Transaction::Transaction() {
+    ++TheStore().openTransactions;
+}
+
+Prefs::Transaction::~Transaction() {
+    Store& store = TheStore();
+    if (--store.openTransactions == 0 && !store.unsaved.empty()) {
+        WriteUnsaved(store);
     }
-    return !store.failing;
 }
 
 bool Prefs::CanSave() {

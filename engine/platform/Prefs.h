@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// One key's new state: a value, or nothing for a deletion.
+struct PrefsChange {
+    std::string key;
+    std::optional<int> value;
+};
+
 // Where persisted integers live. Set returns only once the value is durable and throws
 // PrefsError when it is not. Each call asks the store itself: Prefs keeps what it read.
 class PrefsBackend {
@@ -25,6 +32,10 @@ public:
     virtual std::optional<int> Get(std::string_view key) = 0;
     virtual void Set(std::string_view key, int value) = 0;
     virtual void Delete(std::string_view key) = 0;
+    // All of `changes` or none of them, durable when it returns; throws PrefsError, having
+    // stored none, when it cannot. The default makes them one by one, which is all or none
+    // only for a store that a crash empties anyway (memory).
+    virtual void Commit(std::span<const PrefsChange> changes);
     // Why a write would fail now (a read-only file, a lock another program holds), found
     // without changing anything; nothing when a write can be tried.
     virtual std::optional<std::string> WriteProblem() { return std::nullopt; }
@@ -54,8 +65,23 @@ private:
 // again only at a write of it or at Retry, not at every read; a value then written to it
 // is held back the same way until a read shows the store held that default: a value worked out
 // from a guess never overwrites the player's real one (it is dropped with a logged line).
+//
+// Values waiting for the backend, and the changes made under a Transaction, reach it in one
+// Commit: all of them or none, so a run ended at any moment never leaves half of them stored.
 class Prefs {
 public:
+    // While one lives, changes are read back at once and reach the backend together when the
+    // outermost one ends. For values that must never be stored apart: a bite's coin and the
+    // level it wins. Nothing is written in between, so a scope spans one call chain, never
+    // frames.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
+
     static int GetInt(std::string_view key, int defaultValue = 0);
     // Durable when it returns and CanSave() is true: a crash right after it keeps the value.
     // Never throws.

@@ -1,5 +1,7 @@
 #include "engine/platform/SqlitePrefs.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -105,9 +107,29 @@ void CheckIsOurs(const Connection& c, const fs::path& path) {
     }
 }
 
-void OpenConnection(Connection& c, const fs::path& path) {
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+fs::path Suffixed(const fs::path& path, const std::string& suffix) {
+    fs::path result = path;
+    result += suffix;
+    return result;
+}
+
+void PrepareStatements(Connection& c, const fs::path& path) {
+    c.get = c.Prepare("SELECT value FROM prefs WHERE key = ?1", path);
+    c.set = c.Prepare(
+        "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+        "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+        path);
+    c.remove = c.Prepare("DELETE FROM prefs WHERE key = ?1", path);
+}
+
+void OpenConnection(Connection& c, const fs::path& path, const char* vfs) {
     int code =
-        sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     c.Check(code, path, "open");
     sqlite3_extended_result_codes(c.db, 1);
     // No busy handler: a lock another program holds fails a write at once instead of stalling
@@ -118,16 +140,59 @@ void OpenConnection(Connection& c, const fs::path& path) {
     // process loses nothing; only a power cut can lose the last commits, never corrupt the
     // file. FULL would add an fsync to every SetInt, which stalls the frame that saves coins.
     c.Exec("PRAGMA synchronous=NORMAL", path);
+    // Each coin is a commit of a page or two: the log is copied back and restarted well before
+    // it could fill a volume with little room.
+    c.Exec(("PRAGMA wal_autocheckpoint=" + std::to_string(SqlitePrefs::kLogPages)).c_str(), path);
+    c.Exec(("PRAGMA journal_size_limit=" + std::to_string(SqlitePrefs::kLogBytes)).c_str(), path);
     c.Exec(
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
         "value INTEGER NOT NULL) WITHOUT ROWID",
         path);
-    c.get = c.Prepare("SELECT value FROM prefs WHERE key = ?1", path);
-    c.set = c.Prepare(
-        "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-        "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-        path);
-    c.remove = c.Prepare("DELETE FROM prefs WHERE key = ?1", path);
+    PrepareStatements(c, path);
+}
+
+std::string FileUri(const fs::path& path, const char* query) {
+    std::string uri = "file:";
+    for (char ch : path.string()) {
+        // These would be read as the URI's own syntax.
+        if (ch == '%' || ch == '?' || ch == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02x", static_cast<unsigned char>(ch));
+            uri += escaped;
+        } else {
+            uri += ch;
+        }
+    }
+    return uri + query;
+}
+
+bool LogHoldsCommits(const fs::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(Suffixed(path, "-wal"), error);
+    return !error && size > 0;
+}
+
+// Reads the store as it stands and writes nothing, not even its log's index: with a log, the
+// commits in it are read through the index (-shm) the run that wrote them left beside it; without
+// one, the file alone is the whole store and is read as a file nothing changes.
+void OpenReadOnlyConnection(Connection& c, const fs::path& path, const char* vfs) {
+    const char* query = LogHoldsCommits(path) ? "?mode=ro" : "?immutable=1";
+    int code = sqlite3_open_v2(FileUri(path, query).c_str(), &c.db,
+                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
+    c.Check(code, path, "open read-only");
+    sqlite3_extended_result_codes(c.db, 1);
+    sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    try {
+        CheckIsOurs(c, path);
+        PrepareStatements(c, path);
+    } catch (const Damaged& damaged) {
+        throw PrefsError("prefs: " + path.string() + " cannot be read (" + damaged.reason + ")");
+    }
+}
+
+std::string ReadOnlyReason(const fs::path& path, const std::string& why) {
+    return path.string() + " is open read-only (" + why +
+           "): nothing is written to it, so no other copy of the game can be harmed";
 }
 
 std::string UtcStamp(std::chrono::system_clock::time_point when) {
@@ -137,17 +202,6 @@ std::string UtcStamp(std::chrono::system_clock::time_point when) {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
     return text;
-}
-
-bool Exists(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
-}
-
-fs::path Suffixed(const fs::path& path, const std::string& suffix) {
-    fs::path result = path;
-    result += suffix;
-    return result;
 }
 
 // Moves the file and its WAL companions to a name no file has yet; the log goes with the
@@ -182,9 +236,45 @@ struct StatementReset {
     }
 };
 
+// Hands the connection's database and statements to the store's members, and the store's old
+// ones to the connection, which closes them.
+void Exchange(Connection& c, sqlite3*& db, sqlite3_stmt*& get, sqlite3_stmt*& set,
+              sqlite3_stmt*& remove) {
+    std::swap(db, c.db);
+    std::swap(get, c.get);
+    std::swap(set, c.set);
+    std::swap(remove, c.remove);
+}
+
+// Opens the store for writing; a damaged file is moved aside first and a fresh store started.
+void OpenWritable(Connection& c, const fs::path& path, const SqlitePrefs::Clock& clock,
+                  const char* vfs) {
+    try {
+        OpenConnection(c, path, vfs);
+    } catch (const Damaged& damaged) {
+        // Closing the last connection would checkpoint the log into the damaged file and
+        // delete it, commits and all: the files move first, and the connection closes on them
+        // without touching either.
+        sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        auto when = clock ? clock() : std::chrono::system_clock::now();
+        fs::path aside = MoveAside(path, when);
+        Connection closing;
+        Exchange(closing, c.db, c.get, c.set, c.remove);
+        Log::Error("prefs: " + path.string() + " is not a readable store (" + damaged.reason +
+                   "); moved it to " + aside.string() + " and started a fresh store");
+        try {
+            OpenConnection(c, path, vfs);
+        } catch (const Damaged& again) {
+            throw PrefsError("prefs: a fresh store at " + path.string() +
+                             " is not readable either (" + again.reason + ")");
+        }
+    }
+}
+
 }  // namespace
 
-SqlitePrefs::SqlitePrefs(fs::path path) : path_(std::move(path)) {}
+SqlitePrefs::SqlitePrefs(fs::path path, const char* vfs)
+    : path_(std::move(path)), vfs_(vfs ? vfs : "") {}
 
 SqlitePrefs::~SqlitePrefs() {
     sqlite3_finalize(get_);
@@ -193,42 +283,52 @@ SqlitePrefs::~SqlitePrefs() {
     sqlite3_close(db_);
 }
 
-std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& folder, Clock clock) {
+std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& folder, Clock clock,
+                                               const char* vfs) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
         throw PrefsError("prefs: cannot create " + folder.string() + " (" + error.message() + ")");
     }
-    std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(folder / kFileName));
-    auto connection = std::make_unique<Connection>();
+    std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(folder / kFileName, vfs));
+    Connection connection;
     try {
-        OpenConnection(*connection, prefs->path_);
-    } catch (const Damaged& damaged) {
-        // Closing the last connection would checkpoint the log into the damaged file and
-        // delete it, commits and all: the files move first, and the connection closes on them
-        // without touching either.
-        sqlite3_db_config(connection->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        auto when = clock ? clock() : std::chrono::system_clock::now();
-        fs::path aside = MoveAside(prefs->path_, when);
-        connection = std::make_unique<Connection>();
-        Log::Error("prefs: " + prefs->path_.string() + " is not a readable store (" +
-                   damaged.reason + "); moved it to " + aside.string() +
-                   " and started a fresh store");
-        try {
-            OpenConnection(*connection, prefs->path_);
-        } catch (const Damaged& again) {
-            throw PrefsError("prefs: a fresh store at " + prefs->path_.string() +
-                             " is not readable either (" + again.reason + ")");
+        OpenWritable(connection, prefs->path_, clock, vfs);
+    } catch (const PrefsError& refused) {
+        if (!Exists(prefs->path_)) {
+            throw;
         }
+        // Whatever the failed open made stays as it is: no checkpoint into a file it could not
+        // write.
+        sqlite3_db_config(connection.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Connection closing;
+        Exchange(closing, connection.db, connection.get, connection.set, connection.remove);
+        OpenReadOnlyConnection(connection, prefs->path_, vfs);
+        prefs->readOnlyReason_ = ReadOnlyReason(prefs->path_, refused.what());
     }
-    std::swap(prefs->db_, connection->db);
-    std::swap(prefs->get_, connection->get);
-    std::swap(prefs->set_, connection->set);
-    std::swap(prefs->delete_, connection->remove);
+    Exchange(connection, prefs->db_, prefs->get_, prefs->set_, prefs->delete_);
+    return prefs;
+}
+
+std::unique_ptr<SqlitePrefs> SqlitePrefs::OpenReadOnly(const fs::path& folder,
+                                                       const std::string& why, const char* vfs) {
+    std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(folder / kFileName, vfs));
+    if (!Exists(prefs->path_)) {
+        throw PrefsError("prefs: there is no store at " + prefs->path_.string() + " to read");
+    }
+    Connection connection;
+    OpenReadOnlyConnection(connection, prefs->path_, vfs);
+    Exchange(connection, prefs->db_, prefs->get_, prefs->set_, prefs->delete_);
+    prefs->readOnlyReason_ = ReadOnlyReason(prefs->path_, why);
+    prefs->forcedReadOnly_ = true;
     return prefs;
 }
 
 int SqlitePrefs::Run(sqlite3_stmt* statement, std::string_view key, const char* what) {
+    if (!db_) {
+        throw PrefsError("prefs: " + std::string(what) + " \"" + std::string(key) +
+                         "\": " + path_.string() + " is not open");
+    }
     int code =
         sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (code == SQLITE_OK) {
@@ -266,36 +366,44 @@ std::optional<int> SqlitePrefs::StoredInt(std::string_view key) {
 }
 
 // A file opened read-only stays so for its connection, and for every connection of this process
-// while one has it open (they share its -shm): once its mode lets writes in again, the old
-// connection closes and a fresh one takes over.
+// while one has it open (they share its -shm): once its mode may let writes in again, the old
+// connection closes and a fresh one takes over, or, when writes are still refused, the store is
+// read as it stands again. Never for a store opened read-only on purpose.
 void SqlitePrefs::ReopenIfReadOnly() {
-    if ((db_ && sqlite3_db_readonly(db_, "main") != 1) || access(path_.c_str(), W_OK) != 0) {
+    if (forcedReadOnly_ || (db_ && sqlite3_db_readonly(db_, "main") != 1) ||
+        access(path_.c_str(), W_OK) != 0) {
         return;
     }
-    for (sqlite3_stmt** statement : {&get_, &set_, &delete_}) {
-        sqlite3_finalize(*statement);
-        *statement = nullptr;
+    const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
+    {
+        Connection closing;
+        Exchange(closing, db_, get_, set_, delete_);
     }
-    sqlite3_close(db_);
-    db_ = nullptr;
     Connection fresh;
     try {
-        OpenConnection(fresh, path_);
-    } catch (const Damaged&) {
-        return;
-    } catch (const PrefsError&) {
-        return;
+        OpenConnection(fresh, path_, vfs);
+        readOnlyReason_.reset();
+    } catch (const std::exception& refused) {
+        sqlite3_db_config(fresh.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Connection failed;
+        Exchange(failed, fresh.db, fresh.get, fresh.set, fresh.remove);
+        try {
+            OpenReadOnlyConnection(fresh, path_, vfs);
+            readOnlyReason_ = ReadOnlyReason(path_, refused.what());
+        } catch (const PrefsError&) {
+            return;
+        }
     }
-    std::swap(db_, fresh.db);
-    std::swap(get_, fresh.get);
-    std::swap(set_, fresh.set);
-    std::swap(delete_, fresh.remove);
+    Exchange(fresh, db_, get_, set_, delete_);
 }
 
 std::optional<std::string> SqlitePrefs::WriteProblem() {
     ReopenIfReadOnly();
     if (!db_) {
         return path_.string() + " cannot be opened again";
+    }
+    if (readOnlyReason_) {
+        return readOnlyReason_;
     }
     if (sqlite3_db_readonly(db_, "main") == 1) {
         return path_.string() + " is read-only";
@@ -308,7 +416,6 @@ std::optional<std::string> SqlitePrefs::WriteProblem() {
 }
 
 void SqlitePrefs::Set(std::string_view key, int value) {
-    ReopenIfReadOnly();
     StatementReset reset{set_};
     if (sqlite3_bind_int(set_, 2, value) != SQLITE_OK) {
         throw PrefsError("prefs: cannot bind " + std::to_string(value));
@@ -319,9 +426,31 @@ void SqlitePrefs::Set(std::string_view key, int value) {
 }
 
 void SqlitePrefs::Delete(std::string_view key) {
-    ReopenIfReadOnly();
     StatementReset reset{delete_};
     Run(delete_, key, "deleting");
+}
+
+void SqlitePrefs::Exec(const char* sql, const char* what) {
+    if (!db_ || sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw PrefsError("prefs: " + std::string(what) + " in " + path_.string() +
+                         " failed: " + (db_ ? sqlite3_errmsg(db_) : "it is not open"));
+    }
+}
+
+void SqlitePrefs::Commit(std::span<const PrefsChange> changes) {
+    if (changes.size() == 1) {
+        PrefsBackend::Commit(changes);
+        return;
+    }
+    Exec("BEGIN IMMEDIATE", "starting a write");
+    try {
+        PrefsBackend::Commit(changes);
+        Exec("COMMIT", "committing a write");
+    } catch (const PrefsError&) {
+        // A failed COMMIT may have rolled back already; a second ROLLBACK only says so.
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 }  // namespace Engine

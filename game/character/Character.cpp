@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "framework/core/Events.h"
@@ -124,7 +125,10 @@ void Character::OnStandOnWeight() {
     stateMachine.ChangeState(stateWeight);
 }
 
+// What one bite decides, its coin and, for the level's last item, the win, reaches the store in
+// one write: a run ended between the two would play the level, and pay its coins, again.
 void Character::OnEatFood(Food* food) {
+    Engine::Prefs::Transaction bite;
     if (CharacterState* state = stateMachine.Current()) {
         state->OnEatFood(food);
     }

@@ -14,6 +14,9 @@ namespace Gulpo {
 using Tessel::Events;
 
 int LevelsManager::GetLevelsWon() {
+    if (levelsWonBeforeTheWin) {
+        return *levelsWonBeforeTheWin;
+    }
     const int stored = Engine::Prefs::GetInt(LevelKey, 0);
     const int won = std::clamp(stored, 0, MaxLevelsWon);
     if (won != stored && stored != reportedStoredLevel) {
@@ -34,11 +37,13 @@ int LevelsManager::GetLevelIndex() {
 }
 
 void LevelsManager::SetLevel(int level) {
+    levelsWonBeforeTheWin.reset();
     Engine::Prefs::SetInt(LevelKey, std::clamp(level - 1, 0, MaxLevelsWon));
 }
 
 void LevelsManager::Awake() {
     settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
+    levelsWonBeforeTheWin.reset();
     subscriptions.Add(Events::RequestLevelIncrease, {this, &LevelsManager::OnRequestLevelIncrease});
     subscriptions.Add(Events::GameSucceed, {this, &LevelsManager::OnGameSucceed});
 }
@@ -47,14 +52,25 @@ void LevelsManager::OnDestroy() {
     subscriptions.Clear();
 }
 
+// The level won was stored at the win; a request without a win before it stores one more.
 void LevelsManager::OnRequestLevelIncrease() {
+    if (levelsWonBeforeTheWin) {
+        levelsWonBeforeTheWin.reset();
+        return;
+    }
     Engine::Prefs::SetInt(LevelKey, std::min(GetLevelsWon() + 1, MaxLevelsWon));
 }
 
-// A store that refused a write gets another chance at each level end, even when the level
-// changes nothing.
+// A store that refused a write gets another chance at each level end, before the win is
+// written. The win joins the write of the bite that ended the level, when one did (the
+// character eats under a store transaction).
 void LevelsManager::OnGameSucceed() {
     Engine::Prefs::Retry();
+    const int won = GetLevelsWon();
+    if (won < MaxLevelsWon) {
+        levelsWonBeforeTheWin = won;
+        Engine::Prefs::SetInt(LevelKey, won + 1);
+    }
 }
 
 }  // namespace Gulpo

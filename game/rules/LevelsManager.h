@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Behaviour.h"
 #include "framework/core/Subscriptions.h"
 
@@ -10,6 +12,11 @@ class GameSettings;
 // The player's progress through the levels: one persisted count of levels won, read as a count
 // from 0 to MaxLevelsWon whatever the store holds (a stored -5 plays as 0, a stored 2^31 - 1 as
 // MaxLevelsWon; the change is logged once).
+//
+// A won level is stored at the win, in the same write as the bite that won it, so that a run
+// ended anywhere after it (a killed app on the success screen) starts past it and never pays its
+// coins again. The game counts it only at RequestLevelIncrease after NEXT: until then GetLevel
+// still gives the level just won, as the success screen and the progress bar show it.
 class LevelsManager : public Engine::Behaviour {
 public:
     // Far beyond anything played, and small enough that the level number and every count made
@@ -37,6 +44,9 @@ private:
 
     static inline const GameSettings* settings = nullptr;
     static constexpr const char* LevelKey = "level";
+    // Levels won as the game counts them while the store already holds the level just won;
+    // nothing outside the stretch from the win to its count.
+    static inline std::optional<int> levelsWonBeforeTheWin;
     // The last out-of-range count logged, so that a value read every frame is said once.
     static inline int reportedStoredLevel = 0;
 };

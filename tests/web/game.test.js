@@ -362,6 +362,39 @@ test('a page closed on the success screen counts the won level once', async () =
   await context.close();
 });
 
+// A crash runs no page-hide handler: what the page stored by then is all the next one finds.
+test('a tab that crashes at the win or on the success screen starts past the won level with its coins once', async () => {
+  for (const moment of ['the win', 'the success screen']) {
+    const { context, page, seen } = await openPhone();
+    await load(page);
+    await waitForStartScreen(page, 1);
+    await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+    await waitFor(page, (now) => now.started, 'the first tap starts the level');
+    await page.evaluate(() => window.gulpo.setTestMode(8, true));
+    const won = await waitFor(page, (now) => now.succeeded, 'the scripted player wins level 1', 240000);
+    let shown = won.coins;
+    if (moment === 'the success screen') {
+      await page.evaluate(() => window.gulpo.setTestMode(0, false));
+      shown = (await waitFor(page, shows('NEXT'), 'the success screen shows its next button')).coins;
+    }
+    const cdp = await context.newCDPSession(page);
+    const crashed = page.waitForEvent('crash', { timeout: 10000 });
+    cdp.send('Page.crash').catch(() => {});
+    await crashed;
+    const next = await context.newPage();
+    await load(next);
+    const start = await waitForStartScreen(next, 2);
+    assert.equal(start.level, 2, `${moment}: past the won level`);
+    if (moment === 'the win') {
+      assert.ok(start.coins >= shown, `${moment}: the level's coins kept (${start.coins} >= ${shown})`);
+    } else {
+      assert.equal(start.coins, shown, `${moment}: the coins shown, once`);
+    }
+    assert.deepEqual(seen.errors.filter((e) => !/crash/i.test(e)), []);
+    await context.close();
+  }
+});
+
 test('a second tab says the game is open in another tab, takes nothing over, and starts once the first closes', async () => {
   const { context, page: first } = await openPhone();
   await load(first);

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/web/StoredInt.h"
@@ -52,6 +53,17 @@ EM_JS(int, gulpo_storage_remove, (const char* key, int keyLength), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(int, gulpo_storage_set_text, (const char* key, int keyLength, const char* text), {
+    try {
+        window.localStorage.setItem("gulpo." + UTF8ToString(key, keyLength), UTF8ToString(text));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
 // Whether localStorage takes a write at all: a throwaway key, set and removed.
 // clang-format off
 EM_JS(int, gulpo_storage_writable, (), {
@@ -76,7 +88,60 @@ int Length(std::string_view key) {
     return static_cast<int>(key.size());
 }
 
+// The text stored under `key`, whatever its length; nothing when absent.
+std::optional<std::string> StoredText(std::string_view key) {
+    std::string text(kTextCapacity, '\0');
+    int length = gulpo_storage_get(key.data(), Length(key), text.data(), kTextCapacity);
+    if (length >= kTextCapacity) {
+        text.assign(static_cast<std::size_t>(length) + 1, '\0');
+        length = gulpo_storage_get(key.data(), Length(key), text.data(), length + 1);
+    }
+    if (length < 0) {
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
 }  // namespace
+
+// A commit the last page left part way is finished first, so the values read are all of it.
+WebPrefs::WebPrefs() {
+    std::string_view key = kCommitKey;
+    std::optional<std::string> record = StoredText(key);
+    if (!record) {
+        return;
+    }
+    std::optional<std::vector<PrefsChange>> changes = Web::ParseCommit(*record);
+    try {
+        if (changes) {
+            PrefsBackend::Commit(*changes);
+        } else {
+            Log::Error("prefs: localStorage " + std::string(kPrefix) + kCommitKey + " holds \"" +
+                       *record + "\", not a commit; dropped");
+        }
+        Delete(key);
+    } catch (const PrefsError& e) {
+        Log::Error(std::string("prefs: a commit the last page left part way cannot be finished (") +
+                   e.what() + ")");
+    }
+}
+
+void WebPrefs::Commit(std::span<const PrefsChange> changes) {
+    if (changes.size() == 1) {
+        PrefsBackend::Commit(changes);
+        return;
+    }
+    const std::string record = Web::EncodeCommit(changes);
+    std::string_view key = kCommitKey;
+    if (!gulpo_storage_set_text(key.data(), Length(key), record.c_str())) {
+        throw PrefsError("the browser refused to store " + std::string(kPrefix) + kCommitKey +
+                         " in localStorage");
+    }
+    // A refused item leaves the record, which the next page finishes.
+    PrefsBackend::Commit(changes);
+    Delete(key);
+}
 
 std::optional<int> WebPrefs::Get(std::string_view key) {
     char text[kTextCapacity];

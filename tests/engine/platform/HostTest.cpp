@@ -169,3 +169,96 @@ TEST(Host, sigterm_or_sigint_on_the_success_screen_ends_the_run_and_the_won_leve
         EXPECT_NE(next.out.find("; level 2, "), std::string::npos) << next.out;
     }
 }
+
+namespace {
+
+const uid_t kNobody = 65534;
+
+// `gulpo` with `args` as the user "nobody" when run as root, for whom file modes hold.
+Outcome RunAsNobody(const TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), GULPO_EXECUTABLE);
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(126);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, AppTests::ReadFile(out),
+            AppTests::ReadFile(err)};
+}
+
+}  // namespace
+
+// A data folder the player may only read, its lock file gone: the lock cannot be made, so the
+// store is only read. The level stored is played with the coins stored, nothing there changes,
+// and the notice says why no other copy can be harmed.
+TEST(Host, a_read_only_data_folder_plays_the_stored_progress_and_changes_nothing) {
+    TempDir dir;
+    const std::filesystem::path data = dir / "data";
+    std::vector<std::string> args{"--headless", "--assets",    (SourceDir() / "assets").string(),
+                                  "--data-dir", data.string(), "--levels",
+                                  "1",          "--policy",    "perfect"};
+    ASSERT_EQ(RunHost(dir, args).exitCode, 0);
+    std::filesystem::remove(data / "gulpo.lock");
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        ASSERT_EQ(chmod(entry.path().c_str(), 0444), 0);
+    }
+    ASSERT_EQ(chmod(data.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
+    }
+    const std::string before = dir.Read("data/prefs.db");
+
+    Outcome run = RunAsNobody(dir, args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("level 2: ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find(" balance 150 "), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("progress can't be saved right now"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no other copy of the game can be harmed"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(dir.Read("data/prefs.db"), before);
+    EXPECT_FALSE(std::filesystem::exists(data / "prefs.db-wal"));
+    chmod(data.c_str(), 0755);
+}
+
+// A volume of its own made full, in a user and mount namespace (skipped where the system
+// allows none): the store there is read, the stored level played with its coins, and once
+// there is room the next run saves again.
+TEST(Host, a_store_on_a_full_volume_plays_the_stored_progress) {
+    TempDir dir;
+    const std::string volume = (dir / "volume").string();
+    std::filesystem::create_directories(volume);
+    const std::string gulpo = std::string(GULPO_EXECUTABLE) + " --headless --assets '" +
+                              (SourceDir() / "assets").string() + "' --data-dir '" + volume +
+                              "/data' --levels 1 --policy perfect";
+    const std::string script = "mount -t tmpfs -o size=512k tmpfs '" + volume + "' || exit 77; " +
+                               gulpo + " >/dev/null 2>&1 || exit 1; dd if=/dev/zero of='" + volume +
+                               "/fill' bs=4k 2>/dev/null; " + gulpo + " >'" +
+                               (dir / "full.out").string() + "' 2>'" + (dir / "full.err").string() +
+                               "'; echo $? >'" + (dir / "full.code").string() + "'; rm '" + volume +
+                               "/fill'; " + gulpo + " >'" + (dir / "room.out").string() + "' 2>&1";
+    const int status = std::system(("unshare -rm sh -c \"" + script + "\" 2>/dev/null").c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 77 ||
+        !std::filesystem::exists(dir / "full.code")) {
+        GTEST_SKIP() << "no mount namespace to make a volume in";
+    }
+    EXPECT_EQ(dir.Read("full.code"), "0\n") << dir.Read("full.err");
+    EXPECT_EQ(dir.Read("full.out").rfind("level 2: ", 0), 0u) << dir.Read("full.out");
+    EXPECT_NE(dir.Read("full.out").find(" balance 150 "), std::string::npos);
+    EXPECT_NE(dir.Read("full.err").find("is open read-only"), std::string::npos)
+        << dir.Read("full.err");
+    EXPECT_EQ(dir.Read("room.out").rfind("level 2: ", 0), 0u) << dir.Read("room.out");
+}

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "tests/engine/platform/RefusingPrefs.h"
+#include "tests/engine/platform/SmallVolume.h"
 #include "tests/engine/platform/TempDir.h"
 
 using namespace Engine;
@@ -612,4 +613,147 @@ TEST(DataFolderLock, a_second_holder_is_refused_until_the_first_process_dies) {
     for (int fd : {taken[0], taken[1], hold[0], hold[1]}) {
         close(fd);
     }
+}
+
+// The writes the game makes in a level, one commit for each coin shown and one for the bite that
+// wins, then the multiplier's, for 1500 levels on a volume of 3 MB: the log is copied back and
+// cut short long before it could fill the volume.
+TEST_F(PrefsTest, the_writes_of_1500_levels_fit_a_3_mb_volume_and_every_one_is_stored) {
+    constexpr int kLevels = 1500, kCoinsPerLevel = 26;
+    SmallVolume volume(dir.path(), 3 * 1024 * 1024);
+    Prefs::UseBackend(SqlitePrefs::Open(dir.path(), {}, SmallVolume::kName));
+    std::uintmax_t mostUsed = 0;
+    for (int level = 1; level <= kLevels; ++level) {
+        for (int coin = 1; coin < kCoinsPerLevel; ++coin) {
+            Prefs::SetInt("coins", Prefs::GetInt("coins") + 1);
+        }
+        {
+            Prefs::Transaction bite;
+            Prefs::SetInt("coins", Prefs::GetInt("coins") + 1);
+            Prefs::SetInt("level", level);
+        }
+        Prefs::SetInt("coins", Prefs::GetInt("coins") + kCoinsPerLevel);
+        ASSERT_TRUE(Prefs::Retry()) << "level " << level;
+        mostUsed = std::max(mostUsed, volume.Used());
+    }
+    Prefs::UseBackend(std::make_unique<MemoryPrefs>());
+    auto store = SqlitePrefs::Open(dir.path(), {}, SmallVolume::kName);
+    EXPECT_EQ(store->Get("level"), kLevels);
+    EXPECT_EQ(store->Get("coins"), kLevels * kCoinsPerLevel * 2);
+    EXPECT_LT(mostUsed, 600u * 1024) << "the store and a short log";
+}
+
+// A volume with no room left: a store closed cleanly (nothing in its log) cannot even make its
+// log's index, one killed mid-run (its log and index left) cannot grow its log. Either way its
+// values are read, the game's writes wait in memory under the notice, and they land once there
+// is room.
+TEST_F(PrefsTest, a_store_on_a_full_volume_is_read_as_it_stands_and_saved_once_there_is_room) {
+    struct Case {
+        const char* what;
+        bool killed;
+        int coins, level;
+    };
+    for (const Case& c : {Case{"closed cleanly", false, 40, 3}, Case{"killed", true, 1234, 5}}) {
+        SCOPED_TRACE(c.what);
+        TempDir data;
+        if (c.killed) {
+            ASSERT_TRUE(WriteAndGetKilled(data.path()));
+        } else {
+            auto store = SqlitePrefs::Open(data.path());
+            store->Set("coins", 40);
+            store->Set("level", 3);
+        }
+        SmallVolume volume(data.path(), 0);
+        volume.capacity = volume.Used();
+        const std::string before = data.Read("prefs.db");
+        Log::Sink sink;
+        Prefs::UseBackend(SqlitePrefs::Open(data.path(), {}, SmallVolume::kName));
+        EXPECT_EQ(Prefs::GetInt("coins"), c.coins);
+        EXPECT_EQ(Prefs::GetInt("level"), c.level);
+        Prefs::SetInt("coins", c.coins + 1);
+        EXPECT_EQ(Prefs::GetInt("coins"), c.coins + 1) << "read back as written";
+        EXPECT_FALSE(Prefs::CanSave());
+        EXPECT_FALSE(Prefs::Retry());
+        EXPECT_EQ(sink.Count(Log::Level::Error), 1) << "one notice";
+        EXPECT_EQ(data.Read("prefs.db"), before);
+        if (!c.killed) {
+            EXPECT_TRUE(sink.Contains("is open read-only")) << "it cannot open for writing";
+            EXPECT_TRUE(sink.Contains("no other copy of the game can be harmed"));
+        }
+
+        volume.capacity += 1024 * 1024;
+        EXPECT_TRUE(Prefs::Retry()) << "room again: the level end saves what waited";
+        Prefs::UseBackend(std::make_unique<MemoryPrefs>());
+        auto store = SqlitePrefs::Open(data.path());
+        EXPECT_EQ(store->Get("coins"), c.coins + 1);
+        EXPECT_EQ(store->Get("level"), c.level);
+    }
+}
+
+// A copy of the game that could not make the folder's lock reads the store and never writes
+// it, even once the file could take writes: another copy may hold it.
+TEST_F(PrefsTest, a_store_opened_read_only_keeps_the_players_values_and_never_writes) {
+    SqlitePrefs::Open(dir.path())->Set("coins", 7);
+    EXPECT_THROW(SqlitePrefs::OpenReadOnly(dir / "elsewhere", "no lock"), PrefsError)
+        << "no store to read";
+    const std::string before = dir.Read("prefs.db");
+    Log::Sink sink;
+    Prefs::UseBackend(SqlitePrefs::OpenReadOnly(dir.path(), "its lock cannot be made"));
+    EXPECT_EQ(Prefs::GetInt("coins"), 7);
+    EXPECT_FALSE(Prefs::CanSave());
+    EXPECT_TRUE(sink.Contains("its lock cannot be made")) << "the notice says why";
+    Prefs::SetInt("coins", 8);
+    EXPECT_EQ(Prefs::GetInt("coins"), 8);
+    EXPECT_FALSE(Prefs::Retry());
+    EXPECT_EQ(dir.Read("prefs.db"), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db-wal"));
+}
+
+// A data folder the player may only read, with no lock file in it: the lock cannot be made, and
+// one that is there locks all the same. As root the check runs as the user "nobody".
+TEST(DataFolderLock,
+     a_folder_that_takes_no_new_file_is_said_and_an_existing_lock_file_still_locks) {
+    TempDir dir;
+    const uid_t nobody = 65534;
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_directories(dir / "locked");
+    { DataFolderLock::Take(dir / "locked"); }
+    for (const char* folder : {"", "data", "locked", "locked/gulpo.lock"}) {
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown((dir / folder).c_str(), nobody, nobody), 0);
+        }
+    }
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod((dir / "data").c_str(), 0555), 0);
+    ASSERT_EQ(chmod((dir / "locked").c_str(), 0555), 0);
+    ASSERT_EQ(chmod((dir / "locked/gulpo.lock").c_str(), 0444), 0);
+    int result = InChild([&dir, nobody] {
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
+            return Expect(false, "to become nobody");
+        }
+        bool refused = false;
+        try {
+            DataFolderLock::Take(dir / "data");
+        } catch (const DataFolderReadOnly& e) {
+            refused = std::string(e.what()).find("takes no new file") != std::string::npos;
+        }
+        auto lock = DataFolderLock::Take(dir / "locked");
+        bool second = false;
+        if (fork() == 0) {
+            try {
+                DataFolderLock::Take(dir / "locked");
+            } catch (const DataFolderInUse&) {
+                _exit(0);
+            }
+            _exit(1);
+        }
+        int status = 0;
+        wait(&status);
+        second = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return Expect(refused, "the lock to be refused as not makeable") &&
+               Expect(second, "a read-only lock file to keep a second copy out");
+    });
+    EXPECT_EQ(result, 0);
+    chmod((dir / "data").c_str(), 0755);
+    chmod((dir / "locked").c_str(), 0755);
 }
