@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "game/rules/LevelsManager.h"
+
 namespace {
 
 using namespace OptionValue;
@@ -33,10 +35,11 @@ constexpr OptionRow kOptions[] = {
      "where the player's store and analytics.ndjson live (default: $XDG_DATA_HOME/gulpo, else "
      "~/.local/share/gulpo)"},
     {"--level", "", "N", kBoth,
-     Whole{"a level number", 1, Whole::kNoMost,
+     Whole{"a level number", 1, Gulpo::LevelsManager::MaxLevelsWon + 1,
            [](Options& o, std::int64_t n) { o.level = static_cast<int>(n); }},
      "the level to start at, {} (stored as the player's progress)"},
-    {"--size", "", "WxH", kBoth, Size{[](Options& o, Options::Size size) { o.size = size; }},
+    {"--size", "", "WxH", kBoth,
+     Size{Options::Size::kMostPixels, [](Options& o, Options::Size size) { o.size = size; }},
      "the screen's size, {} (default: a portrait phone)"},
     {"--seed", "", "S", kBoth,
      Whole{"a whole number", 0, 4294967295,
@@ -129,14 +132,14 @@ std::optional<std::vector<int>> ParseFrameList(std::string_view text) {
     return frames;
 }
 
-std::optional<Options::Size> ParseSize(std::string_view text) {
+std::optional<Options::Size> ParseSize(std::string_view text, int most) {
     std::size_t x = text.find('x');
     if (x == std::string_view::npos) {
         return std::nullopt;
     }
     std::optional<int> width = ParseAtLeast(text.substr(0, x), 1);
     std::optional<int> height = ParseAtLeast(text.substr(x + 1), 1);
-    if (!width || !height) {
+    if (!width || !height || *width > most || *height > most) {
         return std::nullopt;
     }
     return Options::Size{*width, *height};
@@ -185,7 +188,7 @@ struct Applier {
         return true;
     }
     bool operator()(const Size& kind) const {
-        std::optional<Options::Size> size = ParseSize(text);
+        std::optional<Options::Size> size = ParseSize(text, kind.most);
         if (!size) {
             return false;
         }
@@ -235,7 +238,10 @@ struct Describer {
         }
         return names;
     }
-    std::string operator()(const Size&) const { return "WIDTHxHEIGHT in pixels, e.g. 540x960"; }
+    std::string operator()(const Size& kind) const {
+        return "WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kind.most) +
+               ", e.g. 540x960";
+    }
     std::string operator()(const FrameList&) const {
         return "frame numbers >= 0 separated by commas";
     }

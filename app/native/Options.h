@@ -41,6 +41,11 @@ struct Options {
     // The screen, headless or the window's: the human player sees what a screen of this size
     // shows.
     struct Size {
+        // The longest side taken: the largest framebuffer every GL driver we run on can draw
+        // into (Mesa's llvmpipe and desktop GPUs alike), and well inside X11's 32767, which a
+        // larger window breaks with a protocol error.
+        static constexpr int kMostPixels = 16384;
+
         int width = 0;
         int height = 0;
     };
@@ -103,8 +108,9 @@ struct Choice {
     std::span<const std::string_view> names;
     void (*apply)(Options&, std::size_t);
 };
-// WIDTHxHEIGHT, both at least 1.
+// WIDTHxHEIGHT, both from 1 to `most`.
 struct Size {
+    int most;
     void (*apply)(Options&, Options::Size);
 };
 // Frame numbers from 0, separated by commas.

@@ -135,6 +135,9 @@ int RunWindowed(const Options& options) {
                          "gulpo: %s; play without one with --headless, or run under xvfb-run -a\n",
                          error.c_str());
             return Startup::kBadInput;
+        case WindowHost::OpenStatus::TooLarge:
+            std::fprintf(stderr, "gulpo: %s; give a smaller --size\n", error.c_str());
+            return Startup::kBadInput;
         case WindowHost::OpenStatus::Failed:
             std::fprintf(stderr, "gulpo: %s\n", error.c_str());
             return Startup::kFailed;

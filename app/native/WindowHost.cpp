@@ -97,6 +97,18 @@ struct ScriptedSamples {
     std::vector<double> logic, render, drawCalls, triangles;
 };
 
+// The longest side the GL draws the game into: its viewport, the scene's texture and its depth
+// buffer all have to reach it.
+int GlMostPixels() {
+    GLint viewport[2] = {0, 0};
+    GLint texture = 0;
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    return std::min({viewport[0], viewport[1], texture, renderbuffer});
+}
+
 // Mesa does a draw call's vertex work on the calling thread unless its own GL thread is on;
 // with it, submitting the frame leaves the game's thread free. Other drivers ignore the
 // variable, and a value already set in the environment wins.
@@ -136,6 +148,17 @@ WindowHost::OpenStatus WindowHost::Open(const WindowSettings& settings, std::str
     glfwMakeContextCurrent(window_);
     if (!Engine::Gl::LoadFunctions(error)) {
         return OpenStatus::Failed;
+    }
+    // A display that scales the window up can ask for more pixels than the GL draws; say so
+    // before the renderer makes its targets at that size.
+    ReadSizes();
+    if (const int most = GlMostPixels(); framebufferWidth_ > most || framebufferHeight_ > most) {
+        *error = "a " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+                 " window is " + std::to_string(framebufferWidth_) + "x" +
+                 std::to_string(framebufferHeight_) +
+                 " pixels on this display; its OpenGL draws at most " + std::to_string(most) +
+                 " a side";
+        return OpenStatus::TooLarge;
     }
     renderer_ = std::make_unique<Engine::Gl::GameRenderer>();
     if (!renderer_->Init(error)) {

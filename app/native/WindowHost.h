@@ -75,7 +75,7 @@ struct ScriptedResult {
 // counted (frameGuard).
 class WindowHost {
 public:
-    enum class OpenStatus { Opened, NoDisplay, Failed };
+    enum class OpenStatus { Opened, NoDisplay, TooLarge, Failed };
 
     WindowHost();
     ~WindowHost();
@@ -84,6 +84,7 @@ public:
 
     // Opens the window, loads OpenGL and readies the renderer; says why in `error` otherwise.
     // NoDisplay when there is no display to open a window on at all.
+    // TooLarge when the window's pixels are more than the GL draws.
     OpenStatus Open(const WindowSettings& settings, std::string* error);
 
     // The player's loop, on the real clock, paced at Application::targetFrameRate with vsync,

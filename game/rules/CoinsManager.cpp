@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "framework/core/Events.h"
 #include "game/rules/Food.h"
@@ -21,8 +23,19 @@ int Saturated(long long coins) {
 
 }  // namespace
 
+// No play leaves the player owing coins: a balance below zero was edited by hand or left by a
+// fault, and plays as 0 until the next change writes a balance counted from 0.
 int CoinsManager::GetCoinsCount() {
-    return Engine::Prefs::GetInt(CoinsKey, 0);
+    const int stored = Engine::Prefs::GetInt(CoinsKey, 0);
+    if (stored >= 0) {
+        return stored;
+    }
+    if (stored != reportedStoredBalance) {
+        reportedStoredBalance = stored;
+        Engine::Log::Warning("coins: the stored balance is " + std::to_string(stored) +
+                             "; played as 0");
+    }
+    return 0;
 }
 
 bool CoinsManager::IsCoinsEnough(int count) {

@@ -13,7 +13,7 @@ class Food;
 // than wrap round.
 class CoinsManager : public Engine::Behaviour {
 public:
-    // The persisted balance.
+    // The persisted balance; a stored negative reads as 0 (logged once).
     static int GetCoinsCount();
     static bool IsCoinsEnough(int count);
     // The level's coins, already multiplied once the weigher has spoken.
@@ -41,6 +41,8 @@ private:
     static inline int coinsCountOnLevel = 0;
     static inline int coinsMultiplierOnLevel = 1;
     static constexpr const char* CoinsKey = "coins";
+    // The last negative balance logged, so that a value read every frame is said once.
+    static inline int reportedStoredBalance = 0;
 };
 
 }  // namespace Gulpo

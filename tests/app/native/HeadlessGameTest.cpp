@@ -283,6 +283,8 @@ TEST_F(HeadlessGameTest, a_bad_command_line_prints_the_usage_and_touches_nothing
         "--dt nan",
         "--policy lazy",
         "--seed -3",
+        "--level 2147483647",
+        "--size 99999x99999",
         "--frames -1",
         "--frames 5 --levels 2",
         "--bogus",

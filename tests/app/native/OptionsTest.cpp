@@ -130,6 +130,16 @@ TEST(OptionsTest, the_window_takes_a_screenshot_file_tap_frames_and_a_size) {
     EXPECT_EQ(options->size->height, 960);
 }
 
+// The largest values taken are the limits the refusals name.
+TEST(OptionsTest, the_largest_level_and_size_are_taken) {
+    std::optional<Options> options = Parse("--level 1000001 --size 16384x16384");
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->level, 1000001);
+    ASSERT_TRUE(options->size);
+    EXPECT_EQ(options->size->width, 16384);
+    EXPECT_EQ(options->size->height, 16384);
+}
+
 TEST(OptionsTest, the_render_scale_is_automatic_unless_a_fraction_is_given) {
     EXPECT_FALSE(Parse("")->renderScale);
     EXPECT_FALSE(Parse("--render-scale auto")->renderScale);
@@ -160,6 +170,9 @@ TEST(OptionsTest, values_out_of_range_or_malformed_are_refused) {
         "--size 0x960",
         "--size 540x960x",
         "--size x",
+        "--size 16385x960",
+        "--size 99999x99999",
+        "--level 1000002",
         "--dt 0.0009",
         "--dt 0.34",
         "--dt inf",
@@ -230,7 +243,7 @@ TEST(OptionsTest, every_option_takes_a_value_it_accepts) {
 // What the error says is what the option accepts: its range, its choices or its form.
 TEST(OptionsTest, a_refused_value_is_answered_with_the_values_the_option_accepts) {
     const std::pair<const char*, const char*> cases[] = {
-        {"--level 0", "expected a level number >= 1"},
+        {"--level 0", "expected a level number from 1 to 1000001"},
         {"--seed 4294967296", "expected a whole number from 0 to 4294967295"},
         {"--frames -1", "expected a whole number >= 0"},
         {"--headless --levels 0", "expected a whole number >= 1"},
@@ -238,7 +251,12 @@ TEST(OptionsTest, a_refused_value_is_answered_with_the_values_the_option_accepts
         {"--headless --dt 0.34", "expected seconds from 0.001 to 0.333"},
         {"--render-scale 0.2", "expected auto or a fraction from 0.25 to 1"},
         {"--headless --policy lazy", "expected none, perfect, greedy, random, human or junk"},
-        {"--size 0x960", "expected WIDTHxHEIGHT in pixels, e.g. 540x960"},
+        {"--size 0x960", "expected WIDTHxHEIGHT in pixels, each from 1 to 16384, e.g. 540x960"},
+        // Beyond what a window can have: X11 ends the run with a protocol error.
+        {"--size 99999x99999", "expected WIDTHxHEIGHT in pixels, each from 1 to 16384"},
+        {"--headless --size 540x16385", "expected WIDTHxHEIGHT in pixels, each from 1 to 16384"},
+        // Beyond the stored progress's maximum: it would play as another level.
+        {"--level 2147483647", "expected a level number from 1 to 1000001"},
         {"--taps 1,-2", "expected frame numbers >= 0 separated by commas"},
     };
     for (const auto& [line, expected] : cases) {

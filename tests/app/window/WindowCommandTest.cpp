@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/app/native/RunGulpo.h"
+#include "tests/app/window/ScaledDisplay.h"
 #include "tests/engine/platform/TempDir.h"
 
 namespace {
@@ -71,6 +72,25 @@ TEST(WindowCommandTest, runs_it_cannot_make_say_why_and_exit_2_leaving_no_data) 
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_FALSE(std::filesystem::exists(folder / "data"));
     }
+}
+
+// The largest --size taken, on a display that doubles it, is more than the GL draws: refused
+// before the renderer makes targets that size.
+TEST(WindowCommandTest, a_window_scaled_past_what_the_gl_draws_is_refused_with_exit_2) {
+    const TempDir folder;
+    const ScaledDisplay display(2);
+    if (!display.Opened()) {
+        GTEST_SKIP() << "no display";
+    }
+    Outcome run = RunGulpo(folder.path(), {"--size", "16384x960", "--frames", "1"});
+
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("gulpo: a 16384x960 window is 32768x1920 pixels on this display; its "
+                           "OpenGL draws at most "),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("give a smaller --size"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "data"));
 }
 
 // A machine without a sound card (OpenAL left no driver to try): one line says so and the game

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "framework/core/Events.h"
 #include "framework/core/PoolsManager.h"
@@ -209,7 +211,33 @@ TEST_F(CoinsTest, a_balance_near_the_int_limit_stops_there_instead_of_wrapping) 
     Events::MultiplyCoinsCountOnLevel.Call(10);
     EXPECT_EQ(CoinsManager::GetCoinsCountOnLevel(), kMax);
     EXPECT_EQ(CoinsManager::GetCoinsCount(), kMax);
-    Engine::Prefs::SetInt("coins", std::numeric_limits<int>::min() + 1);
-    CoinsManager::DecreaseCoins(5);
-    EXPECT_EQ(CoinsManager::GetCoinsCount(), std::numeric_limits<int>::min());
+}
+
+// Zero and above read as stored; below zero reads as 0, said once however often it is read, and
+// the next coin counts from 0.
+TEST_F(CoinsTest, a_stored_negative_balance_reads_as_zero_and_is_said_once) {
+    struct Case {
+        int stored;
+        int read;
+        int warnings;
+    };
+    for (Case c : {Case{0, 0, 0}, Case{7, 7, 0},
+                   Case{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 0},
+                   Case{-50, 0, 1}, Case{std::numeric_limits<int>::min(), 0, 1}}) {
+        Engine::Prefs::SetInt("coins", c.stored);
+        Engine::Log::Sink sink;
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(CoinsManager::GetCoinsCount(), c.read) << c.stored;
+        }
+        EXPECT_EQ(CoinsManager::IsCoinsEnough(1), c.read >= 1) << c.stored;
+        EXPECT_EQ(sink.Count(Engine::Log::Level::Warning), c.warnings) << c.stored;
+        EXPECT_EQ(sink.entries.size(), static_cast<std::size_t>(c.warnings)) << c.stored;
+        if (c.warnings == 1) {
+            EXPECT_TRUE(sink.Contains("stored balance is " + std::to_string(c.stored)))
+                << sink.entries.front().text;
+        }
+    }
+    Engine::Prefs::SetInt("coins", -50);
+    Eat("h");
+    EXPECT_EQ(Engine::Prefs::GetInt("coins"), 1);
 }
