@@ -11,6 +11,10 @@ list, a definition it refers to) becomes a namespace Schema::<title> holding one
 Engine::Field<Kind> per property. A nested record needs a "title", the name of the C++ record
 that reads it; records of the same title must describe the same fields.
 
+A list of choices may name each one for editors ("enumDescriptions", in the order of "enum");
+the loader does not read the names, but a list of them that does not match the choices one for
+one is refused, since an editor would show a name beside the wrong choice.
+
 usage: schema_fields.py OUTPUT_FOLDER SCHEMA...
 writes OUTPUT_FOLDER/<name>.schema.h for each SCHEMA named <name>.schema.json
 """
@@ -80,6 +84,7 @@ class Field:
         values = numbers_of(schema, root)
         if "enum" in values:
             self.choose(values["enum"], values is not resolve(schema, root))
+            self.check_names(values)
         elif values.get("type") in ("number", "integer"):
             self.limit(values)
         elif values.get("type") == "string":
@@ -99,6 +104,17 @@ class Field:
             self.choices = [string_literal(c) for c in choices]
         else:
             raise SchemaError(self.where + ": choices are either all integers or all strings")
+
+    def check_names(self, values):
+        """An editor shows enumDescriptions[i] beside enum[i]: one name per choice, or a name
+        would sit beside the wrong choice."""
+        if "enumDescriptions" not in values:
+            return
+        names = values["enumDescriptions"]
+        if not isinstance(names, list) or len(names) != len(values["enum"]):
+            raise SchemaError(self.where + ": enumDescriptions needs one entry per choice")
+        if not all(isinstance(name, str) and name.strip() for name in names):
+            raise SchemaError(self.where + ": each of enumDescriptions is a name, not empty")
 
     def limit(self, values):
         if "minimum" not in values or "maximum" not in values:

@@ -1,4 +1,5 @@
-"""scripts/balance on three levels, two seeds: the CSV's rows, the flags and the charts.
+"""scripts/balance on three levels, two seeds: the CSV's rows, the flags and the charts, and
+the same folder compared with a copy of itself and with a copy that differs in one level.
 
 Level 2 is broken on purpose: junk only (the perfect player eats nothing and ends on x1) and
 spread out to well over twice the time of the levels around it.
@@ -6,8 +7,11 @@ Usage: balance_test.py SOURCE_DIR GULPO
 """
 
 import csv
+import importlib.machinery
+import importlib.util
 import json
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -23,38 +27,50 @@ BROKEN = {"class": "Level",
                                 for i in range(8)]}
 
 
+
+
+def small_folder(root):
+    """The shipped assets cut to levels 1 and 3 with the broken level between them."""
+    assets = root / "assets"
+    shutil.copytree(SOURCE / "assets", assets)
+    settings_path = assets / "GameSettings.json"
+    settings = json.loads(settings_path.read_text())
+    settings["levels"] = ["levels/level01.json", "levels/broken.json", "levels/level03.json"]
+    settings_path.write_text(json.dumps(settings))
+    (assets / "levels" / "broken.json").write_text(json.dumps(BROKEN))
+    return assets, settings["levels"]
+
+
+def balance(assets, out, *more):
+    return subprocess.run(
+        [SOURCE / "scripts" / "balance", "--gulpo", GULPO, "--assets", assets, "--out", out,
+         "--seeds", str(SEEDS), "--jobs", "6", *more],
+        capture_output=True, text=True)
+
+
+def read(folder, name):
+    path = folder / name
+    if not path.exists():
+        return []
+    with path.open() as table:
+        return list(csv.DictReader(table))
+
+
 class BalanceReport(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.temp = tempfile.TemporaryDirectory()
         root = Path(cls.temp.name)
-        assets = root / "assets"
-        shutil.copytree(SOURCE / "assets", assets)
-        settings_path = assets / "GameSettings.json"
-        settings = json.loads(settings_path.read_text())
-        settings["levels"] = ["levels/level01.json", "levels/broken.json", "levels/level03.json"]
-        settings_path.write_text(json.dumps(settings))
-        (assets / "levels" / "broken.json").write_text(json.dumps(BROKEN))
-        cls.levels = [json.loads((assets / path).read_text()) for path in settings["levels"]]
+        assets, paths = small_folder(root)
+        cls.levels = [json.loads((assets / path).read_text()) for path in paths]
         cls.out = root / "report"
-        cls.report = subprocess.run(
-            [SOURCE / "scripts" / "balance", "--gulpo", GULPO, "--assets", assets, "--out",
-             cls.out, "--seeds", str(SEEDS), "--jobs", "4"],
-            capture_output=True, text=True)
-        cls.rows = cls.read("balance.csv")
-        cls.flags = cls.read("flags.csv")
+        cls.report = balance(assets, cls.out)
+        cls.rows = read(cls.out, "balance.csv")
+        cls.flags = read(cls.out, "flags.csv")
 
     @classmethod
     def tearDownClass(cls):
         cls.temp.cleanup()
-
-    @classmethod
-    def read(cls, name):
-        path = cls.out / name
-        if not path.exists():
-            return []
-        with path.open() as table:
-            return list(csv.DictReader(table))
 
     def test_the_report_runs_and_names_what_it_wrote(self):
         self.assertEqual(self.report.returncode, 0, self.report.stderr)
@@ -91,10 +107,143 @@ class BalanceReport(unittest.TestCase):
         self.assertIn(("2", "longer than its neighbours"), found)
         self.assertEqual({level for level, _ in found}, {"2"}, self.flags)
 
-    def test_the_charts_are_pictures(self):
-        for name in ("multiplier.png", "junk.png", "time.png"):
+    def test_the_win_rate_table_counts_the_runs_won(self):
+        table = read(self.out, "winrate.csv")
+        self.assertEqual([r["level"] for r in table], ["1", "2", "3"])
+        for r in table:
+            for player in PLAYERS:
+                with self.subTest(level=r["level"], player=player):
+                    runs = [x for x in self.rows
+                            if x["level"] == r["level"] and x["player"] == player]
+                    won = sum(x["result"] == "won" for x in runs)
+                    self.assertEqual(float(r[player]), 100 * won / len(runs))
+
+    def test_the_charts_are_pictures_on_one_page_without_the_flat_players(self):
+        for name in ("multiplier.png", "winrate.png", "junk.png", "time.png"):
             with self.subTest(chart=name):
                 self.assertEqual((self.out / name).read_bytes()[:8], b"\x89PNG\r\n\x1a\n")
+        page = (self.out / "report.html").read_text()
+        self.assertEqual(page.count("<img src=\"data:image/png;base64,"), 4)
+        self.assertIn("perfect below x10", page)
+        self.assertIn("<h2>Win rate per level (%)</h2>", page)
+        self.assertIn("Players: perfect, human 0.3, human 0.6, human 0.9 (greedy, random: "
+                      "--all-players)", page)
+
+
+def junk_added(level, count):
+    """`level` with `count` junk items put after every third item, the rest at its end."""
+    spawns, added = [], 0
+    for index, spawn in enumerate(level["foodSpawnSettings"]):
+        spawns.append(spawn)
+        if index % 3 == 2 and added < count:
+            spawns.append({"delay": 1.0, "foodIndex": 100 + added % 4})
+            added += 1
+    spawns += [{"delay": 1.0, "foodIndex": 100 + i % 4} for i in range(added, count)]
+    return {**level, "foodSpawnSettings": spawns}
+
+
+class Comparison(unittest.TestCase):
+    """The small folder with twelve junk items added to level 3, against the folder itself; and
+    the folder against an unchanged copy."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.temp = tempfile.TemporaryDirectory()
+        root = Path(cls.temp.name)
+        cls.baseline, paths = small_folder(root)
+        copy = root / "copy"
+        shutil.copytree(cls.baseline, copy)
+        changed = root / "changed"
+        shutil.copytree(cls.baseline, changed)
+        level = changed / paths[2]
+        level.write_text(json.dumps(junk_added(json.loads(level.read_text()), 12)))
+        cls.out, cls.same = root / "compared", root / "unchanged"
+        cls.report = balance(changed, cls.out, "--baseline", cls.baseline)
+        cls.unchanged = balance(copy, cls.same, "--baseline", cls.baseline, "--all-players")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.temp.cleanup()
+
+    def test_only_the_changed_level_is_flagged(self):
+        self.assertEqual(self.report.returncode, 0, self.report.stderr)
+        self.assertIn("72 runs of 3 levels", self.report.stdout)
+        flags = read(self.out, "flags.csv")
+        self.assertTrue(flags, self.report.stdout)
+        self.assertEqual({f["level"] for f in flags}, {"3"}, flags)
+        for f in flags:
+            self.assertIn(f["rule"], ("median moved", "win rate moved"))
+            self.assertRegex(f["detail"], r"^human 0\.[36]: ")
+
+    def test_an_unchanged_folder_flags_nothing(self):
+        self.assertEqual(self.unchanged.returncode, 0, self.unchanged.stderr)
+        self.assertEqual(read(self.same, "flags.csv"), [])
+        self.assertIn("no level moved against the baseline", self.unchanged.stdout)
+        self.assertIn("level 2: perfect below x10", self.unchanged.stdout,
+                      "the design checks are still told")
+        for row in read(self.same, "compare.csv"):
+            self.assertEqual((row["median_change"], row["win_rate_change"]), ("0", "0"), row)
+
+    def test_the_changes_are_those_of_the_two_runs(self):
+        now, before = read(self.out, "balance.csv"), read(self.out, "baseline.csv")
+        table = read(self.out, "compare.csv")
+        self.assertEqual({(r["level"], r["player"]) for r in table},
+                         {(str(level), p) for level in (1, 2, 3) for p in PLAYERS})
+        for r in table:
+            with self.subTest(level=r["level"], player=r["player"]):
+                def runs(rows):
+                    return [x for x in rows
+                            if x["level"] == r["level"] and x["player"] == r["player"]]
+                for rows, prefix in ((now, ""), (before, "baseline_")):
+                    multipliers = [float(x["multiplier"]) for x in runs(rows)]
+                    won = [100 * (x["result"] == "won") for x in runs(rows)]
+                    self.assertEqual(float(r[prefix + "median"]), statistics.median(multipliers))
+                    self.assertEqual(float(r[prefix + "win_rate"]), statistics.mean(won))
+                self.assertEqual(float(r["median_change"]),
+                                 float(r["median"]) - float(r["baseline_median"]))
+                self.assertEqual(float(r["win_rate_change"]),
+                                 float(r["win_rate"]) - float(r["baseline_win_rate"]))
+                if r["level"] != "3":
+                    self.assertEqual((r["median_change"], r["win_rate_change"]), ("0", "0"))
+
+    def test_the_page_shows_the_findings_and_every_chart(self):
+        page = (self.out / "report.html").read_text()
+        self.assertEqual(page.count("<img src=\"data:image/png;base64,"), 5)
+        self.assertIn("<td class=flag>", page)
+        for f in read(self.out, "flags.csv"):
+            self.assertIn(f["detail"], page.replace("&gt;", ">"))
+        everyone = (self.same / "report.html").read_text()
+        self.assertIn("Players: perfect, greedy, random, human 0.3, human 0.6, human 0.9.",
+                      everyone)
+
+
+def load_script():
+    loader = importlib.machinery.SourceFileLoader("balance", str(SOURCE / "scripts" / "balance"))
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("balance", loader))
+    loader.exec_module(module)
+    return module
+
+
+class Thresholds(unittest.TestCase):
+    def test_a_move_is_flagged_from_its_threshold_on_for_the_weak_and_middle_player(self):
+        script = load_script()
+        cases = [  # player, median change, win rate change, rules flagged
+            ("human 0.3", -2, 0, ["median moved"]),
+            ("human 0.6", 2, -20, ["median moved", "win rate moved"]),
+            ("human 0.3", 1.5, 19.5, []),
+            ("human 0.6", 0, 20, ["win rate moved"]),
+            ("human 0.9", -10, -100, []),
+            ("greedy", 10, 100, []),
+            ("human 0.3", None, None, []),
+        ]
+        for player, median_change, win_change, rules in cases:
+            with self.subTest(player=player, median=median_change, win_rate=win_change):
+                row = {"level": 4, "player": player, "baseline_median": 8, "median": 8,
+                       "median_change": median_change, "baseline_win_rate": 60,
+                       "win_rate": 60, "win_rate_change": win_change}
+                flags = script.compare_flags([row], 2, 20)
+                self.assertEqual([rule for _, rule, _ in flags], rules)
+                self.assertTrue(all(level == 4 for level, _, _ in flags))
 
 
 if __name__ == "__main__":
