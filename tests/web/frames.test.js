@@ -27,7 +27,7 @@ after(async () => {
 });
 
 test('frames that throw are logged once, counted, and the level plays on to its end', async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   const page = await context.newPage();
   const console = [];
   const errors = [];
@@ -35,6 +35,11 @@ test('frames that throw are logged once, counted, and the level plays on to its 
   page.on('pageerror', (error) => errors.push(error.message));
   try {
     await gamePage.firstFrame(page, site.origin + '/');
+    // A tap on the start screen once the splash cover, which catches taps, is gone.
+    await gamePage.waitFor(page, (now) => now.texts.includes('TAP TO FEED'), 'the start screen');
+    await page.waitForFunction(() => !window.gulpo.element('Splash'), null, { timeout: 30000 });
+    await page.touchscreen.tap(195, 422);
+    await gamePage.waitFor(page, (now) => now.started, 'the tap starts the level');
     await page.evaluate(() => {
       window.gulpo.throwInFrames(5);
       window.gulpo.setTestMode(8, true);
