@@ -21,12 +21,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/players/ScriptedPlayer.h"
 #include "game/presentation/SoundManager.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
-#include "game/players/ScriptedPlayer.h"
 
 // The page's audio context: 0 none yet, 1 suspended, 2 running, 3 closed.
 // clang-format off
