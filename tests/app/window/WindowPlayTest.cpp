@@ -20,6 +20,7 @@
 #include <GLFW/glfw3.h>
 
 #include "app/native/AssetWatcher.h"
+#include "app/native/LevelRestart.h"
 #include "app/native/NextButton.h"
 #include "app/native/Screenshot.h"
 #include "app/native/WindowHost.h"
@@ -534,5 +535,62 @@ TEST_F(WatchTest, an_edit_plays_next_and_a_broken_one_shows_under_the_hud_until_
     EXPECT_EQ(watcher->message(), "");
     EXPECT_TRUE(Gulpo::GameManager::IsGameSucceed()) << "the third level played to its end";
     EXPECT_EQ(run.firstError, 0u) << "GL error first seen on frame " << run.errorFrame;
+    EXPECT_EQ(log.Count(Engine::Log::Level::Exception), 0);
+}
+
+struct ResetCounter {
+    ResetCounter() {
+        subscriptions.Add(Tessel::Events::AfterGenerationReset, {this, &ResetCounter::OnReset});
+    }
+    void OnReset() { ++resets; }
+    int resets = 0;
+    Tessel::Subscriptions subscriptions;
+};
+
+// R, won or in play: the same level again from its start screen, as the files now say, behind
+// the splash; a second R while the splash shows adds nothing.
+TEST_F(WatchTest, r_plays_the_level_again_as_its_file_now_says_and_counts_no_win) {
+    Open();
+    auto* restart = watcher->gameObject()->AddComponent<Gulpo::Host::LevelRestart>();
+    const ResetCounter counter;
+    Playthrough playthrough(world, 1);
+    host.RunScripted(world, {.frames = Frames(120.0f), .taps = {}, .beforeStep = [&](int frame) {
+                                 return playthrough.BeforeStep(frame);
+                             }});
+    ASSERT_EQ(playthrough.stuck, "");
+    ASSERT_TRUE(Gulpo::GameManager::IsGameSucceed());
+    // A run may start past the first level.
+    const int level = Gulpo::LevelsManager::GetLevel();
+
+    // Presses R on `pressFrames` and runs until the start screen is back after the first.
+    bool startedAtPress = false;
+    auto restartOn = [&](std::vector<int> pressFrames, std::vector<int> taps) {
+        auto beforeStep = [&](int frame) {
+            if (frame == pressFrames.front()) {
+                startedAtPress = Gulpo::GameManager::IsGameStarted();
+            }
+            if (std::ranges::find(pressFrames, frame) != pressFrames.end()) {
+                restart->Request();
+            }
+            return frame <= pressFrames.front() + 1 || !Shown<Gulpo::UI::Start>(world) ||
+                   Shown<Gulpo::UI::Splash>(world);
+        };
+        host.RunScripted(world, {.frames = Frames(10.0f), .taps = taps, .beforeStep = beforeStep});
+    };
+
+    WriteLevel(Gulpo::LevelsManager::GetLevelIndex() + 1, 3);
+    restartOn({0, 10}, {});
+    EXPECT_EQ(counter.resets, 1);
+    EXPECT_EQ(Gulpo::LevelsManager::GetLevel(), level) << "the won level was counted";
+    EXPECT_EQ(Gulpo::FoodManager::GetHealthFoodCountOnLevel(), 3);
+    EXPECT_TRUE(Active(watcher->toastText()));
+    EXPECT_FALSE(Gulpo::GameManager::IsGameSucceed());
+
+    restartOn({Frames(1.0f)}, {2});
+    EXPECT_TRUE(startedAtPress) << "the tap did not start the level";
+    EXPECT_EQ(counter.resets, 2);
+    EXPECT_EQ(Gulpo::LevelsManager::GetLevel(), level);
+    EXPECT_FALSE(Gulpo::GameManager::IsGameStarted()) << "the level in play went on";
+    EXPECT_TRUE(Shown<Gulpo::UI::Start>(world));
     EXPECT_EQ(log.Count(Engine::Log::Level::Exception), 0);
 }
