@@ -24,7 +24,11 @@ using Engine::Vector2;
 // The top row of the HUD ends 370 canvas units below the top edge, at the foot of the coin
 // balance as it stands in play; both hang from that edge a little lower.
 constexpr float kBelowTheHud = -400.0f;
-constexpr Vector2 kProblemSize{-60.0f, 260.0f};
+// The banner is as wide as the canvas but for its margins, and as tall as its text, up to a
+// quarter of the portrait canvas.
+constexpr float kProblemWidth = -60.0f;
+constexpr float kProblemMostHeight = 480.0f;
+constexpr float kProblemMargin = 20.0f;
 constexpr Vector2 kToastSize{420.0f, 110.0f};
 constexpr float kCornerRadius = 30.0f;
 constexpr int kProblemFontSize = 36;
@@ -92,14 +96,18 @@ Engine::Text* Label(GameObject* plate, int fontSize, float margin) {
 
 void WatchOverlay::ShowProblem(const std::string& message) {
     if (!problem_) {
-        problem_ = Plate("AssetWatcherProblem", kProblemSize, kProblemColor);
+        problem_ = Plate("AssetWatcherProblem", {kProblemWidth, 0.0f}, kProblemColor);
         if (!problem_) {
             return;
         }
-        problemText_ = Label(problem_, kProblemFontSize, 20.0f);
+        problemText_ = Label(problem_, kProblemFontSize, kProblemMargin);
         problemText_->SetAlignment(Engine::TextAnchor::MiddleLeft);
     }
     problemText_->SetText(message);
+    // The lines wrap to the banner's width alone, whatever its height.
+    const float lines = problemText_->GetLayout().height;
+    RectOf(problem_)->SetSizeDelta(
+        {kProblemWidth, std::min(lines + 2.0f * kProblemMargin, kProblemMostHeight)});
     problem_->SetActive(true);
     // The news that the folder loads again is stale now.
     toastLeft_ = 0.0f;
