@@ -1,20 +1,9 @@
 #include "app/native/AssetWatcher.h"
 
-#include <sys/inotify.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <system_error>
 
 #include "engine/core/Engine.h"
-#include "engine/core/FindObject.h"
 #include "engine/core/Resources.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "framework/core/Events.h"
 
 namespace Gulpo::Host {
@@ -23,15 +12,9 @@ namespace {
 
 using Tessel::Events;
 
-// What an editor's save looks like: written in place, or written beside and moved over.
-constexpr std::uint32_t kChanges =
-    IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE;
-
-// The banner hangs from the top edge of the portrait canvas, over everything.
-constexpr Engine::Vector2 kBannerSize{-60.0f, 420.0f};
-constexpr Engine::Vector2 kBannerPosition{0.0f, -30.0f};
-constexpr int kBannerFontSize = 34;
-const Engine::Color kBannerColor{0.55f, 0.05f, 0.05f, 0.9f};
+double Now() {
+    return Engine::Time::unscaledTime();
+}
 
 }  // namespace
 
@@ -42,121 +25,99 @@ void AssetWatcher::Awake() {
 
 void AssetWatcher::OnDestroy() {
     subscriptions.Clear();
-    if (inotify_ >= 0) {
-        close(inotify_);
-    }
 }
 
 bool AssetWatcher::Watch(const std::filesystem::path& folder) {
-    folder_ = folder;
-    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotify_ < 0) {
-        std::fprintf(stderr, "gulpo: --watch: %s\n", std::strerror(errno));
-        return false;
-    }
-    std::error_code error;
-    bool watched = inotify_add_watch(inotify_, folder.c_str(), kChanges) >= 0;
-    for (std::filesystem::recursive_directory_iterator it(folder, error), end;
-         watched && !error && it != end; it.increment(error)) {
-        if (it->is_directory(error)) {
-            watched = inotify_add_watch(inotify_, it->path().c_str(), kChanges) >= 0;
-        }
-    }
-    if (!watched || error) {
-        std::fprintf(stderr, "gulpo: --watch: cannot watch %s: %s\n", folder.c_str(),
-                     error ? error.message().c_str() : std::strerror(errno));
+    std::string error;
+    if (!watch_.Start(folder, &error)) {
+        std::fprintf(stderr, "gulpo: --watch: %s\n", error.c_str());
         return false;
     }
     return true;
 }
 
 void AssetWatcher::Update() {
-    DrainEvents();
+    Look();
+    if (unchecked_ && !watch_.lost() && Now() - lastChange_ >= kSettleSeconds) {
+        Check();
+    }
+    overlay_.Advance(Engine::Time::unscaledDeltaTime());
 }
 
-// Only whether something changed matters; the events themselves are dropped.
-void AssetWatcher::DrainEvents() {
-    if (inotify_ < 0) {
-        return;
+void AssetWatcher::Look() {
+    const double now = Now();
+    const FolderNews news = watch_.Look(now);
+    const char* folder = watch_.folder().c_str();
+    if (news.lost) {
+        std::printf("gulpo: lost the watched folder %s; waiting for it to come back\n", folder);
     }
-    alignas(inotify_event) char buffer[4096];
-    while (read(inotify_, buffer, sizeof buffer) > 0) {
-        changed_ = true;
+    if (news.returned) {
+        std::printf("gulpo: the watched folder %s is back; watching it again\n", folder);
+    }
+    if (news.changed) {
+        changed_ = unchecked_ = true;
+        lastChange_ = now;
     }
 }
 
 // The first step of a level reset, before any component sets the level up (they do on the
-// steps after it), so the reset sets the next level up from the new assets.
+// steps after it), so the reset sets the next level up from the new assets. A lost folder
+// keeps the assets as they are until it is back.
 void AssetWatcher::OnBeforeGenerationReset() {
-    DrainEvents();
-    if (changed_) {
-        changed_ = false;
+    Look();
+    if (changed_ && !watch_.lost()) {
         Reload();
     }
 }
 
-void AssetWatcher::Reload() {
+// Only whether the folder loads now: its values wait for the next level.
+void AssetWatcher::Check() {
+    unchecked_ = false;
     try {
-        Engine::Resources::ReloadFolder(folder_);
+        Engine::Resources::CheckFolder(watch_.folder());
     } catch (const Engine::AssetError& error) {
-        const std::string message = std::string("gulpo: ") + error.what();
-        std::fprintf(stderr, "%s\n", message.c_str());
-        Show(message);
+        Report(error.what());
         return;
     }
-    std::printf("gulpo: reloaded %s\n", folder_.c_str());
-    Show({});
+    if (!message_.empty()) {
+        std::printf("gulpo: %s loads again; the next level plays it\n", watch_.folder().c_str());
+    }
+    Report(nullptr);
 }
 
-void AssetWatcher::Show(const std::string& message) {
-    message_ = message;
-    if (message.empty()) {
-        if (banner_) {
-            banner_->SetActive(false);
-        }
+void AssetWatcher::Reload() {
+    changed_ = unchecked_ = false;
+    try {
+        Engine::Resources::ReloadFolder(watch_.folder());
+    } catch (const Engine::AssetError& error) {
+        Report(error.what());
         return;
     }
-    if (Engine::Text* text = Banner()) {
-        text->SetText(message);
-        banner_->SetActive(true);
-    }
+    std::printf("gulpo: reloaded %s\n", watch_.folder().c_str());
+    Report(nullptr);
+    overlay_.ShowToast();
 }
 
-// Made the first time a message is shown: a plate with the text on the world's root canvas.
-Engine::Text* AssetWatcher::Banner() {
-    if (text_) {
-        return text_;
+// Standard error gets each new message once, as the loader words it; the screen has room for
+// the path inside the folder only.
+void AssetWatcher::Report(const char* error) {
+    if (!error) {
+        message_.clear();
+        overlay_.HideProblem();
+        return;
     }
-    auto* canvas = Engine::FindObjectOfType<Engine::Canvas>(Engine::World::Current());
-    if (!canvas) {
-        return nullptr;
+    std::string shown = OnScreen(error);
+    if (shown == message_) {
+        return;
     }
-    banner_ = Engine::GameObject::CreateWith<Engine::RectTransform>("AssetWatcherBanner");
-    banner_->SetLayer(canvas->gameObject()->layer());
-    auto* rect = static_cast<Engine::RectTransform*>(banner_->transform());
-    rect->SetParent(canvas->transform(), false);
-    rect->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    rect->SetPivot({0.5f, 1.0f});
-    rect->SetSizeDelta(kBannerSize);
-    rect->SetAnchoredPosition(kBannerPosition);
-    auto* plate = banner_->AddComponent<Engine::Image>();
-    plate->SetColor(kBannerColor);
-    plate->SetRaycastTarget(false);
+    std::fprintf(stderr, "gulpo: %s\n", error);
+    message_ = std::move(shown);
+    overlay_.ShowProblem(message_);
+}
 
-    Engine::GameObject* label = Engine::GameObject::CreateWith<Engine::RectTransform>("Message");
-    label->SetLayer(banner_->layer());
-    auto* labelRect = static_cast<Engine::RectTransform*>(label->transform());
-    labelRect->SetParent(rect, false);
-    labelRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    labelRect->SetSizeDelta({-40.0f, -40.0f});
-    text_ = label->AddComponent<Engine::Text>();
-    text_->SetFontSize(kBannerFontSize);
-    text_->SetAlignment(Engine::TextAnchor::MiddleLeft);
-    text_->SetHorizontalOverflow(Engine::HorizontalWrapMode::Wrap);
-    text_->SetSupportRichText(false);
-    text_->SetColor(Engine::Color::white());
-    text_->SetRaycastTarget(false);
-    return text_;
+std::string AssetWatcher::OnScreen(const std::string& message) const {
+    const std::string inside = (watch_.folder() / "").generic_string();
+    return message.starts_with(inside) ? message.substr(inside.size()) : message;
 }
 
 }  // namespace Gulpo::Host

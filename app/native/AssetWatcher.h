@@ -3,35 +3,42 @@
 #include <filesystem>
 #include <string>
 
+#include "app/native/FolderWatch.h"
+#include "app/native/WatchOverlay.h"
 #include "engine/core/Behaviour.h"
 #include "framework/core/Subscriptions.h"
 
 namespace Engine {
-class GameObject;
 class Text;
-}  // namespace Engine
+}
 
 namespace Gulpo::Host {
 
 // `gulpo --watch`: notices a changed file in the asset folder and loads the folder again at the
 // next level reset, just before the game sets the level up, so the next level plays the new
-// values. A folder the loader refuses changes nothing: the game goes on with the last good
-// assets and the loader's message stays on screen (and on standard error) until a later change
-// loads.
+// values; a "Reloaded" toast says so on screen. A folder the loader refuses changes nothing:
+// the game goes on with the last good assets, and the loader's message (its path relative to
+// the folder) shows on a banner under the HUD and goes to standard error.
 //
-// Changes come from inotify on a non-blocking descriptor: a frame costs one read() that
-// returns at once; the files are read only at a reset after a change.
+// The folder is checked, not applied, soon after each change has settled: the banner comes as
+// soon as a save breaks the folder and goes as soon as a save fixes it, while the new values
+// still wait for the next level. A folder that goes away is said so, once, on standard output;
+// when it is back it is watched again and reloaded like any change.
 class AssetWatcher : public Engine::Behaviour {
 public:
-    // Watches `folder` and its subfolders (those there now) and shows its messages on the
-    // first root canvas of the world. False, after saying why on standard error, when the
-    // folder cannot be watched.
+    // A change is checked once no other came for this long, so that an editor's burst of
+    // writes, or a folder being copied in, is read once it is whole.
+    static constexpr double kSettleSeconds = 0.2;
+
+    // Watches `folder` and its subfolders and shows its messages on the first root canvas of
+    // the world. False, after saying why on standard error, when the folder cannot be watched.
     bool Watch(const std::filesystem::path& folder);
 
-    // The message on screen, empty when the last load was good.
+    // The message on the banner, empty when the folder loads.
     const std::string& message() const { return message_; }
-    // The text that shows it, none until a message was first shown.
-    const Engine::Text* shownText() const { return text_; }
+    // The banner's text and the toast's, none until each was first shown.
+    const Engine::Text* shownText() const { return overlay_.problemText(); }
+    const Engine::Text* toastText() const { return overlay_.toastText(); }
 
 protected:
     void Awake() override;
@@ -40,19 +47,22 @@ protected:
 
 private:
     void OnBeforeGenerationReset();
-    void DrainEvents();
+    void Look();
+    void Check();
     void Reload();
-    void Show(const std::string& message);
-    Engine::Text* Banner();
+    // Shows and prints `error`'s message, or takes the banner away for none.
+    void Report(const char* error);
+    std::string OnScreen(const std::string& message) const;
 
     Tessel::Subscriptions subscriptions;
 
-    std::filesystem::path folder_;
-    int inotify_ = -1;
+    FolderWatch watch_;
+    WatchOverlay overlay_;
+    // A change not yet reloaded, and one not yet checked; the second waits to settle.
     bool changed_ = false;
+    bool unchecked_ = false;
+    double lastChange_ = 0.0;
     std::string message_;
-    Engine::GameObject* banner_ = nullptr;
-    Engine::Text* text_ = nullptr;
 };
 
 }  // namespace Gulpo::Host

@@ -81,7 +81,7 @@ constexpr OptionRow kOptions[] = {
      "tap the middle of the screen on these frames: {} (needs --screenshot)"},
     {"--watch", "", "", kWindowOnly, Switch{[](Options& o) { o.watch = true; }},
      "reload the assets at the next level after a file changed; a bad file is shown on screen "
-     "and the last good assets play on"},
+     "until it is fixed and the last good assets play on; R restarts the level"},
     {"--render-scale", "", "S", kWindowOnly,
      Real{"a fraction", 0.25f, 1.0f, "auto",
           [](Options& o, std::optional<float> s) { o.renderScale = s; }},

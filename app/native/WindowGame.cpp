@@ -7,6 +7,7 @@
 
 #include "app/common/EngineSettings.h"
 #include "app/native/AssetWatcher.h"
+#include "app/native/LevelRestart.h"
 #include "app/native/Measurements.h"
 #include "app/native/ShutdownSignal.h"
 #include "app/native/Startup.h"
@@ -97,21 +98,26 @@ int ReportFailedFrames(const WindowHost& host, int code) {
     return Startup::kFailed;
 }
 
-// The watch lives in the scene beside the game, subscribed after it.
-bool Watch(const std::filesystem::path& folder) {
-    auto* watcher =
-        Engine::GameObject::Create("AssetWatcher")->AddComponent<Gulpo::Host::AssetWatcher>();
-    if (!watcher->Watch(folder)) {
+// The watch and the R key live in the scene beside the game, subscribed after it.
+bool Watch(WindowHost& host, const std::filesystem::path& folder) {
+    Engine::GameObject* object = Engine::GameObject::Create("AssetWatcher");
+    if (!object->AddComponent<Gulpo::Host::AssetWatcher>()->Watch(folder)) {
         return false;
     }
-    std::printf("gulpo: watching %s; a changed asset applies at the next level\n",
-                folder.string().c_str());
+    auto* restart = object->AddComponent<Gulpo::Host::LevelRestart>();
+    host.OnRestartKey([restart] { restart->Request(); });
+    std::printf(
+        "gulpo: watching %s; a changed asset applies at the next level, R restarts this one\n",
+        folder.string().c_str());
     return true;
 }
 
 }  // namespace
 
 int RunWindowed(const Options& options) {
+    // Whoever reads the window's lines (a terminal, an editor's task, a script) reads each one
+    // as it is said, not when the window closes.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     if (std::optional<std::string_view> option = FirstOptionNotFor(Host::Window, options)) {
         std::fprintf(stderr, "gulpo: %.*s is for the headless run; add --headless\n",
                      static_cast<int>(option->size()), option->data());
@@ -154,7 +160,7 @@ int RunWindowed(const Options& options) {
     if (options.screenshot) {
         return analytics.Finish(ReportFailedFrames(host, TakeScreenshot(host, world, options)));
     }
-    if (options.watch && !Watch(Startup::AssetFolder(options))) {
+    if (options.watch && !Watch(host, Startup::AssetFolder(options))) {
         return Startup::kFailed;
     }
     host.RunInteractive(world, options.frames);

@@ -208,6 +208,9 @@ void WindowHost::InstallCallbacks() {
         if (host && key == GLFW_KEY_SPACE && action != GLFW_REPEAT) {
             host->pointer_.Space(action == GLFW_PRESS);
         }
+        if (host && key == GLFW_KEY_R && action == GLFW_PRESS && host->restartKey_) {
+            host->restartKey_();
+        }
     });
     glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
         if (WindowHost* host = Playing(w)) {

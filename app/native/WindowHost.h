@@ -67,7 +67,8 @@ struct ScriptedResult {
 };
 
 // The game in a GLFW window with an OpenGL 3.3 core context. The host keeps Engine::Screen at
-// the framebuffer's size, relays the mouse and the space bar as the engine's pointer, and sends
+// the framebuffer's size, relays the mouse and the space bar as the engine's pointer, hands the R
+// key to whoever asked for it (OnRestartKey), and sends
 // focus and minimise to the world as the application's focus and pause, so the game's tweens
 // stop while nobody watches. What analytics took during a frame reaches its backend after it.
 // A frame or a flush that throws does not end the run: a person at the window plays on with the
@@ -94,6 +95,9 @@ public:
     // before it is shown.
     ScriptedResult RunScripted(Engine::World& world, const ScriptedRun& run);
 
+    // What the R key does in the player's loop; nothing when none is given.
+    void OnRestartKey(std::function<void()> pressed) { restartKey_ = std::move(pressed); }
+
     // The 3D scene's resolution as a fraction of the window's; none (the default): chosen from
     // the frame times in the player's loop, the full resolution in a scripted run.
     void UseRenderScale(std::optional<float> scale);
@@ -119,6 +123,7 @@ private:
     std::unique_ptr<Engine::Gl::GameRenderer> renderer_;
     Engine::Gl::RenderScale renderScale_;
     PointerRelay pointer_;
+    std::function<void()> restartKey_;
     // The world of the interactive run in progress; window events reach only it.
     Engine::World* playing_ = nullptr;
     int windowWidth_ = 0;

@@ -499,6 +499,10 @@ void Resources::ReloadFolder(const std::filesystem::path& folder) {
     Store() = std::move(store);
 }
 
+void Resources::CheckFolder(const std::filesystem::path& folder) {
+    detail::AssetLoader(folder).Load();
+}
+
 bool Resources::IsA(const Asset& asset, std::type_index type) {
     if (type == typeid(Asset)) {
         return true;

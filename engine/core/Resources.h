@@ -68,6 +68,11 @@ public:
     // stays alive for whoever still holds it.
     static void ReloadFolder(const std::filesystem::path& folder);
 
+    // Reads `folder` and checks it as LoadFolder would, throwing the same AssetError, but
+    // keeps nothing: the store stays as it is. A watcher asks whether an edit loads before it
+    // is time to apply it.
+    static void CheckFolder(const std::filesystem::path& folder);
+
     // Every loaded asset whose class is T or derives from it, sorted by path. A non-empty
     // `folder` ("levels") keeps only the assets under it.
     template <std::derived_from<Asset> T>

@@ -1,10 +1,15 @@
 // The window host as a person or a script starts it: the real gulpo executable.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,68 @@ Outcome RunGulpo(const std::filesystem::path& folder, std::vector<std::string> a
                                (folder / "data").string()});
     return AppTests::RunGulpo(folder, std::move(args), withDisplay);
 }
+
+// gulpo left running, its standard output read line by line through a pipe as it comes.
+class RunningGulpo {
+public:
+    explicit RunningGulpo(std::vector<std::string> args) {
+        args.insert(args.begin(), GULPO_EXECUTABLE);
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        int ends[2];
+        if (pipe(ends) != 0) {
+            throw std::runtime_error("no pipe");
+        }
+        child_ = fork();
+        if (child_ == 0) {
+            dup2(ends[1], 1);
+            close(ends[0]);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(ends[1]);
+        out_ = ends[0];
+    }
+    ~RunningGulpo() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        close(out_);
+    }
+
+    // The output up to the first line holding `words`, all of it if it never comes. The wait
+    // has a limit only so that a run that never says it fails instead of hanging.
+    std::string ReadUntil(const std::string& words) {
+        std::string read;
+        pollfd ready{out_, POLLIN, 0};
+        char buffer[512];
+        while (read.find(words) == std::string::npos && poll(&ready, 1, 30000) > 0) {
+            const ssize_t size = ::read(out_, buffer, sizeof buffer);
+            if (size <= 0) {
+                break;
+            }
+            read.append(buffer, static_cast<std::size_t>(size));
+        }
+        return read;
+    }
+
+    // SIGTERM, as a desktop's logout sends it; the exit code.
+    int Stop() {
+        kill(child_, SIGTERM);
+        int status = 0;
+        waitpid(child_, &status, 0);
+        child_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t child_ = -1;
+    int out_ = -1;
+};
 
 }  // namespace
 
@@ -107,4 +174,25 @@ TEST(WindowCommandTest, a_window_without_an_audio_device_says_so_once_and_plays_
     ASSERT_NE(said, std::string::npos) << run.err;
     EXPECT_EQ(run.err.find(line, said + 1), std::string::npos) << "said twice:\n" << run.err;
     EXPECT_NE(run.out.find("played 30 frames"), std::string::npos) << run.out;
+}
+
+// Each line reaches a pipe when it is said, not when the window closes: an editor's task that
+// reads gulpo's output sees the watch start, the folder go and the folder come back.
+TEST(WindowCommandTest, a_watch_says_each_line_as_it_happens_and_when_its_folder_goes_and_returns) {
+    const TempDir folder;
+    const std::filesystem::path assets = folder / "assets";
+    std::filesystem::copy(SourceDir() / "assets", assets, std::filesystem::copy_options::recursive);
+    RunningGulpo gulpo(
+        {"--assets", assets.string(), "--data-dir", (folder / "data").string(), "--watch"});
+
+    const std::string watching = "gulpo: watching " + assets.string();
+    ASSERT_NE(gulpo.ReadUntil(watching).find(watching), std::string::npos) << "held back";
+    std::filesystem::remove_all(assets);
+    const std::string lost =
+        "gulpo: lost the watched folder " + assets.string() + "; waiting for it to come back\n";
+    EXPECT_NE(gulpo.ReadUntil(lost).find(lost), std::string::npos);
+    std::filesystem::copy(SourceDir() / "assets", assets, std::filesystem::copy_options::recursive);
+    const std::string back = "gulpo: the watched folder " + assets.string() + " is back";
+    EXPECT_NE(gulpo.ReadUntil(back).find(back), std::string::npos);
+    EXPECT_EQ(gulpo.Stop(), 0);
 }

@@ -1,14 +1,17 @@
 // The game in a real window on a virtual display: ctest runs this under xvfb-run with Mesa.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <stb/stb_image.h>
@@ -17,12 +20,14 @@
 #include <GLFW/glfw3.h>
 
 #include "app/native/AssetWatcher.h"
+#include "app/native/LevelRestart.h"
 #include "app/native/NextButton.h"
 #include "app/native/Screenshot.h"
 #include "app/native/WindowHost.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Analytics.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
 #include "game/players/ScriptedPlayer.h"
@@ -31,6 +36,9 @@
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/Coins.h"
+#include "game/ui/ProgressBar.h"
+#include "game/ui/Settings.h"
 #include "game/ui/Splash.h"
 #include "game/ui/Start.h"
 #include "game/ui/Success.h"
@@ -389,8 +397,10 @@ TEST_F(WindowTest, frames_that_throw_are_logged_once_counted_and_played_past) {
 }
 
 // gulpo --watch in the window: a level file edited while the game runs is played at the next
-// level; a broken edit puts the loader's message on screen and the game goes on with the last
-// good levels. Three short levels of the test's own, two healthy items each.
+// level, and a toast says it was reloaded; a broken edit puts the loader's message on a banner
+// under the HUD as soon as it is saved, the game going on with the last good levels, and the
+// banner goes as soon as a save fixes it. Three short levels of the test's own, two healthy
+// items each.
 struct WatchTest : testing::Test {
     WatchTest() {
         std::filesystem::copy(SceneTests::SourceDir() / "assets", assets,
@@ -409,8 +419,22 @@ struct WatchTest : testing::Test {
         for (int i = 0; i < items; ++i) {
             spawns += std::string(i ? ", " : "") + R"({"delay": 0.8, "foodIndex": 0})";
         }
-        std::ofstream(assets / "levels" / ("level0" + std::to_string(number) + ".json"))
+        std::ofstream(LevelFile(number))
             << R"({"class": "Level", "foodSpawnSettings": [)" << spawns << "]}";
+    }
+    std::filesystem::path LevelFile(int number) const {
+        return assets / "levels" / ("level0" + std::to_string(number) + ".json");
+    }
+
+    void Open() {
+        std::string error;
+        ASSERT_EQ(
+            host.Open({.width = 180, .height = 320, .title = "Gulpo", .exactPixels = true}, &error),
+            WindowHost::OpenStatus::Opened)
+            << error;
+        watcher =
+            Engine::GameObject::Create("AssetWatcher")->AddComponent<Gulpo::Host::AssetWatcher>();
+        ASSERT_TRUE(watcher->Watch(assets));
     }
 
     const TempDir folder;
@@ -418,34 +442,76 @@ struct WatchTest : testing::Test {
     Engine::World world;
     WindowHost host;
     Engine::Log::Sink log;
+    Gulpo::Host::AssetWatcher* watcher = nullptr;
 };
 
-TEST_F(WatchTest, a_level_edited_in_play_is_played_next_and_a_broken_edit_is_shown) {
-    std::string error;
-    ASSERT_EQ(
-        host.Open({.width = 180, .height = 320, .title = "Gulpo", .exactPixels = true}, &error),
-        WindowHost::OpenStatus::Opened)
-        << error;
-    auto* watcher =
-        Engine::GameObject::Create("AssetWatcher")->AddComponent<Gulpo::Host::AssetWatcher>();
-    ASSERT_TRUE(watcher->Watch(assets));
+bool Active(const Engine::Text* text) {
+    return text && text->gameObject()->activeInHierarchy();
+}
 
+// The lowest and the highest edge of `transform`'s rectangle on the screen.
+std::pair<float, float> Extent(const Engine::Transform* transform) {
+    Engine::Vector3 corners[4];
+    static_cast<const Engine::RectTransform*>(transform)->GetWorldCorners(corners);
+    auto [low, high] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    return {low, high};
+}
+
+// The bottom of the top row of the HUD as it stands in play: the progress bar, the coin
+// balance and the settings gear.
+float HudBottom(const Engine::World& world) {
+    const Engine::Transform* row[] = {
+        Engine::FindObjectOfType<Gulpo::UI::ProgressBar>(world, true)->transform(),
+        Engine::FindObjectOfType<Gulpo::UI::Coins>(world, true)->holder->transform(),
+        Engine::FindObjectOfType<Gulpo::UI::Settings>(world, true)->visualHolder->transform(),
+    };
+    float bottom = std::numeric_limits<float>::infinity();
+    for (const Engine::Transform* transform : row) {
+        bottom = std::min(bottom, Extent(transform).first);
+    }
+    return bottom;
+}
+
+TEST_F(WatchTest, an_edit_plays_next_and_a_broken_one_shows_under_the_hud_until_it_is_fixed) {
+    Open();
     Playthrough playthrough(world, 3);
     std::vector<int> healthyOnLevel;
     std::vector<std::string> messageAtStart;
+    std::vector<bool> toastAtStart;
     std::filesystem::path broken;
+    int levelStartFrame = 0;
+    std::string messageInLevel2, messageAfterFix;
+    bool toastGoneInLevel2 = false;
+    float bannerTop = 0.0f, hudBottom = 0.0f;
     auto beforeStep = [&](int frame) {
         const bool going = playthrough.BeforeStep(frame);
-        if (playthrough.levels.size() > healthyOnLevel.size()) {
+        const std::size_t level = playthrough.levels.size();
+        // The file of the level after this one: a run may start past the first.
+        const int next = (Gulpo::LevelsManager::GetLevelIndex() + 1) % 3 + 1;
+        if (level > healthyOnLevel.size()) {
             healthyOnLevel.push_back(Gulpo::FoodManager::GetHealthFoodCountOnLevel());
             messageAtStart.push_back(watcher->message());
-            // The file of the level after this one: a run may start past the first.
-            const int next = (Gulpo::LevelsManager::GetLevelIndex() + 1) % 3 + 1;
-            if (healthyOnLevel.size() == 1) {
+            toastAtStart.push_back(Active(watcher->toastText()));
+            levelStartFrame = frame;
+            if (level == 1) {
                 WriteLevel(next, 3);
-            } else if (healthyOnLevel.size() == 2) {
-                broken = assets / "levels" / ("level0" + std::to_string(next) + ".json");
+            } else if (level == 2) {
+                broken = LevelFile(next);
                 std::ofstream(broken) << R"({"class": "Level",)";
+            } else {
+                std::ofstream(broken)
+                    << R"({"class": "Level", "foodSpawnSettings": [{"delay": 1, "foodIndex": 0}]})";
+            }
+        }
+        // Long enough after the save for the check to have settled, long before the level ends.
+        if (frame == levelStartFrame + Frames(1.0f)) {
+            if (level == 2) {
+                messageInLevel2 = watcher->message();
+                toastGoneInLevel2 = !Active(watcher->toastText());
+                bannerTop = Extent(watcher->shownText()->transform()->parent()).second;
+                hudBottom = HudBottom(world);
+            } else if (level == 3) {
+                messageAfterFix = Active(watcher->shownText()) ? watcher->message() : "";
             }
         }
         return going;
@@ -455,14 +521,76 @@ TEST_F(WatchTest, a_level_edited_in_play_is_played_next_and_a_broken_edit_is_sho
 
     ASSERT_EQ(playthrough.stuck, "");
     ASSERT_EQ(healthyOnLevel, (std::vector<int>{2, 3, 2}));
-    EXPECT_EQ(messageAtStart[1], "");
-    const std::string expected = "gulpo: " + broken.generic_string() + ": line 1, column";
-    EXPECT_EQ(messageAtStart[2].rfind(expected, 0), 0u) << messageAtStart[2];
-    const Engine::Text* shown = watcher->shownText();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(shown->gameObject()->activeInHierarchy()) << "the message is on screen";
-    EXPECT_EQ(shown->text(), messageAtStart[2]);
+    EXPECT_EQ(toastAtStart, (std::vector<bool>{false, true, false}));
+    ASSERT_NE(watcher->toastText(), nullptr);
+    EXPECT_EQ(watcher->toastText()->text(), "Reloaded");
+    EXPECT_TRUE(toastGoneInLevel2) << "the toast stays a moment only";
+
+    // Shown at once, before the level it breaks; the path is the one inside the folder.
+    const std::string inside = broken.lexically_relative(assets).generic_string();
+    EXPECT_EQ(messageInLevel2.rfind(inside + ": line 1, column", 0), 0u) << messageInLevel2;
+    EXPECT_EQ(messageAtStart[2], messageInLevel2) << "the last good levels play on";
+    EXPECT_LT(bannerTop, hudBottom) << "the banner covers the top row of the HUD";
+    EXPECT_EQ(messageAfterFix, "") << "the fixed file still shows as broken";
+    EXPECT_EQ(watcher->message(), "");
     EXPECT_TRUE(Gulpo::GameManager::IsGameSucceed()) << "the third level played to its end";
     EXPECT_EQ(run.firstError, 0u) << "GL error first seen on frame " << run.errorFrame;
+    EXPECT_EQ(log.Count(Engine::Log::Level::Exception), 0);
+}
+
+struct ResetCounter {
+    ResetCounter() {
+        subscriptions.Add(Tessel::Events::AfterGenerationReset, {this, &ResetCounter::OnReset});
+    }
+    void OnReset() { ++resets; }
+    int resets = 0;
+    Tessel::Subscriptions subscriptions;
+};
+
+// R, won or in play: the same level again from its start screen, as the files now say, behind
+// the splash; a second R while the splash shows adds nothing.
+TEST_F(WatchTest, r_plays_the_level_again_as_its_file_now_says_and_counts_no_win) {
+    Open();
+    auto* restart = watcher->gameObject()->AddComponent<Gulpo::Host::LevelRestart>();
+    const ResetCounter counter;
+    Playthrough playthrough(world, 1);
+    host.RunScripted(world, {.frames = Frames(120.0f), .taps = {}, .beforeStep = [&](int frame) {
+                                 return playthrough.BeforeStep(frame);
+                             }});
+    ASSERT_EQ(playthrough.stuck, "");
+    ASSERT_TRUE(Gulpo::GameManager::IsGameSucceed());
+    // A run may start past the first level.
+    const int level = Gulpo::LevelsManager::GetLevel();
+
+    // Presses R on `pressFrames` and runs until the start screen is back after the first.
+    bool startedAtPress = false;
+    auto restartOn = [&](std::vector<int> pressFrames, std::vector<int> taps) {
+        auto beforeStep = [&](int frame) {
+            if (frame == pressFrames.front()) {
+                startedAtPress = Gulpo::GameManager::IsGameStarted();
+            }
+            if (std::ranges::find(pressFrames, frame) != pressFrames.end()) {
+                restart->Request();
+            }
+            return frame <= pressFrames.front() + 1 || !Shown<Gulpo::UI::Start>(world) ||
+                   Shown<Gulpo::UI::Splash>(world);
+        };
+        host.RunScripted(world, {.frames = Frames(10.0f), .taps = taps, .beforeStep = beforeStep});
+    };
+
+    WriteLevel(Gulpo::LevelsManager::GetLevelIndex() + 1, 3);
+    restartOn({0, 10}, {});
+    EXPECT_EQ(counter.resets, 1);
+    EXPECT_EQ(Gulpo::LevelsManager::GetLevel(), level) << "the won level was counted";
+    EXPECT_EQ(Gulpo::FoodManager::GetHealthFoodCountOnLevel(), 3);
+    EXPECT_TRUE(Active(watcher->toastText()));
+    EXPECT_FALSE(Gulpo::GameManager::IsGameSucceed());
+
+    restartOn({Frames(1.0f)}, {2});
+    EXPECT_TRUE(startedAtPress) << "the tap did not start the level";
+    EXPECT_EQ(counter.resets, 2);
+    EXPECT_EQ(Gulpo::LevelsManager::GetLevel(), level);
+    EXPECT_FALSE(Gulpo::GameManager::IsGameStarted()) << "the level in play went on";
+    EXPECT_TRUE(Shown<Gulpo::UI::Start>(world));
     EXPECT_EQ(log.Count(Engine::Log::Level::Exception), 0);
 }

@@ -557,3 +557,21 @@ TEST_F(ResourcesTest, a_reload_keeps_each_surviving_asset_at_its_address_with_th
     EXPECT_FLOAT_EQ(player->maxHeadScale, 1.5f);
     EXPECT_EQ(Resources::Load<PlayerSetting>("z/player.json"), player);
 }
+
+// A watching host asks whether an edit loads long before it applies it.
+TEST_F(ResourcesTest, a_check_throws_what_a_load_would_and_leaves_the_store_as_it_was) {
+    WriteGoodFolder();
+    Resources::LoadFolder(dir.path());
+    const GameSettings* game = Resources::Load<GameSettings>("game.json");
+    ASSERT_NE(game, nullptr);
+
+    dir.Write("game.json", R"({"class": "GameSettings", "conveyorLength": 9,
+        "pushFoodWhileVomiting": false, "foodSpeed": [2], "levels": ["levels/level01.json"]})");
+    EXPECT_NO_THROW(Resources::CheckFolder(dir.path()));
+    dir.Write("levels/level04.json", R"({"class": "Level",)");
+    EXPECT_THROW(Resources::CheckFolder(dir.path()), AssetError);
+
+    EXPECT_EQ(Resources::Load<GameSettings>("game.json"), game);
+    EXPECT_NE(game->conveyorLength, 9.0f) << "a check applies nothing";
+    EXPECT_EQ(Resources::Load<Level>("levels/level04.json"), nullptr);
+}
