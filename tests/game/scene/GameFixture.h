@@ -16,10 +16,10 @@
 #include "framework/core/Event.h"
 #include "framework/core/Events.h"
 #include "framework/core/InputManager.h"
+#include "framework/core/PauseState.h"
 #include "framework/core/PoolsManager.h"
 #include "framework/core/ScriptableManager.h"
 #include "framework/core/Subscriptions.h"
-#include "framework/core/TweenManager.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/Splash.h"
@@ -52,10 +52,9 @@ inline void BootFreshRun(const std::filesystem::path& assets = SourceDir() / "as
     Gulpo::BootGame(assets);
 }
 
-// What a run leaves behind in the framework's class-wide events.
+// A run that ended paused leaves the sound silenced for whatever comes next in the process.
 inline void EndRun() {
-    Tessel::Events::ApplicationResumed -= &Tessel::Core::TweenManager::OnApplicationResumed;
-    Tessel::Events::ApplicationPaused -= &Tessel::Core::TweenManager::OnApplicationPaused;
+    Tessel::Core::PauseState::Reset();
 }
 
 // Counts how often an event is raised while it lives.
