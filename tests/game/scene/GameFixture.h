@@ -72,14 +72,17 @@ private:
 
 // The game as a host starts it, in a world of its own with a store in memory, run until the
 // splash that covered the first level's set-up has cleared, so that taps reach the play area.
-struct GameTest : testing::Test {
-    GameTest() {
+// One run at a time: a test that compares two runs makes the second after the first is gone.
+struct GameRun {
+    GameRun() {
         Engine::Screen::SetResolution(1080, 1920);
         BootFreshRun();
         coveredOnLoad = Covered();
         RunWhileCovered();
     }
-    ~GameTest() override { EndRun(); }
+    virtual ~GameRun() { EndRun(); }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
 
     // One frame; a suite that watches every frame steps through its own.
     virtual void Step() { world.Step(kFrame); }
@@ -142,6 +145,11 @@ struct GameTest : testing::Test {
     bool coveredOnLoad = false;
     // Anything the game logs as an error during a test is a fault of the scene or its wiring.
     Engine::Log::Sink log;
+};
+
+struct GameTest : testing::Test, GameRun {
+    // Not the test framework's own Run.
+    using GameRun::Run;
 };
 
 }  // namespace SceneTests
