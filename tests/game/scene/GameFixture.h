@@ -80,7 +80,12 @@ struct GameRun {
         coveredOnLoad = Covered();
         RunWhileCovered();
     }
-    virtual ~GameRun() { EndRun(); }
+    // The level flags are class-wide: a level left won would count itself into the next run's
+    // first level when that run's scene resets, so a run ends on a clean reset.
+    virtual ~GameRun() {
+        Tessel::Events::RequestForceReset.Call();
+        EndRun();
+    }
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 

@@ -139,12 +139,7 @@ public:
     explicit Road(const PauseCase* pause = nullptr) : pause(pause), player(kFrame) {
         analytics = &Engine::Analytics::UseBackend(std::make_unique<Engine::AnalyticsRecorder>());
     }
-    // The level flags are class-wide: a level left won would count itself into the next run's
-    // first level when its scene resets, so the road ends on a clean reset.
-    ~Road() override {
-        Events::RequestForceReset.Call();
-        Engine::Analytics::UseNoBackend();
-    }
+    ~Road() override { Engine::Analytics::UseNoBackend(); }
 
     // False with `stuck` saying where when the road did not reach the second level's end.
     bool Travel() {
