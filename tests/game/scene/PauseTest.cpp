@@ -167,6 +167,9 @@ public:
         return times;
     }
 
+    // Frames the game was played in, that is not paused.
+    int playedFrames() const { return frames - pausedFrames; }
+
     // Frames the pause screen showed, and whether game time moved in any of them.
     int pausedFrames = 0;
     bool timeMovedWhilePaused = false;
@@ -329,12 +332,17 @@ private:
     std::optional<Engine::Vector2> held;
 };
 
-// The two levels' times as a player who is never interrupted finishes them.
-FinishTimes Unpaused() {
+struct Journey {
+    FinishTimes times;
+    int frames = 0;
+};
+
+// The road as a player who is never interrupted goes it.
+Journey Unpaused() {
     Road road;
     EXPECT_TRUE(road.Travel()) << road.stuck;
     EXPECT_EQ(road.pausedFrames, 0);
-    return road.Finishes();
+    return {road.Finishes(), road.playedFrames()};
 }
 
 struct PauseTableTest : testing::TestWithParam<PauseCase> {};
@@ -344,8 +352,8 @@ struct PauseTableTest : testing::TestWithParam<PauseCase> {};
 // However a pause comes and goes, and wherever on the road, the level plays on to its end at the
 // pace it has without one: the time it reports is the time it takes unpaused.
 TEST_P(PauseTableTest, each_pause_ends_whole_and_the_level_plays_to_its_end_at_the_normal_pace) {
-    const FinishTimes unpaused = Unpaused();
-    ASSERT_EQ(unpaused.size(), 2u);
+    const Journey unpaused = Unpaused();
+    ASSERT_EQ(unpaused.times.size(), 2u);
 
     const PauseCase& c = GetParam();
     Road road(&c);
@@ -355,8 +363,11 @@ TEST_P(PauseTableTest, each_pause_ends_whole_and_the_level_plays_to_its_end_at_t
         << "the pause did not end with the tap that should end it";
     EXPECT_FALSE(road.timeMovedWhilePaused) << "game time ran under the pause screen";
     for (std::size_t level = 0; level < 2; ++level) {
-        EXPECT_NEAR(times[level], unpaused[level], 1) << "level " << level + 1;
+        EXPECT_NEAR(times[level], unpaused.times[level], 1) << "level " << level + 1;
     }
+    // Also where the level's clock has stopped: the weigher, the screens and the cover. The
+    // tap's own frame is the one the screens' real-time tweens may gain.
+    EXPECT_NEAR(road.playedFrames(), unpaused.frames, 1) << "the road went slower or faster";
     EXPECT_FALSE(PauseState::IsPaused());
     EXPECT_FALSE(Engine::Tweens::held());
     EXPECT_FALSE(Engine::Audio::paused());
