@@ -68,9 +68,9 @@ struct ScriptedResult {
 
 // The game in a GLFW window with an OpenGL 3.3 core context. The host keeps Engine::Screen at
 // the framebuffer's size, relays the mouse and the space bar as the engine's pointer, hands the R
-// key to whoever asked for it (OnRestartKey), and sends
-// focus and minimise to the world as the application's focus and pause, so the game's tweens
-// stop while nobody watches. What analytics took during a frame reaches its backend after it.
+// key to whoever asked for it (OnRestartKey), and sends focus and minimise to the world as the
+// application's focus and pause, so the game pauses while nobody watches. What analytics took
+// during a frame reaches its backend after it.
 // A frame or a flush that throws does not end the run: a person at the window plays on with the
 // next frame, and a scripted run draws all its frames; the first failure is logged, the rest
 // counted (frameGuard).

@@ -24,6 +24,7 @@
 #include "engine/platform/web/WebPrefs.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/ui/Input.h"
+#include "framework/core/PauseState.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/scene/GameScene.h"
 
@@ -32,6 +33,18 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void gulpo_page_hidden(int hidden) {
     if (WebHost* host = WebHost::Current()) {
         host->SetPageHidden(hidden != 0);
+    }
+}
+// A portal's pause (an advert, its own menu) and its resume, for the page's portal script: the
+// game then waits for the player's tap on "Tap to continue".
+EMSCRIPTEN_KEEPALIVE void gulpo_portal_pause() {
+    if (WebHost* host = WebHost::Current()) {
+        host->SetPortalPaused(true);
+    }
+}
+EMSCRIPTEN_KEEPALIVE void gulpo_portal_resume() {
+    if (WebHost* host = WebHost::Current()) {
+        host->SetPortalPaused(false);
     }
 }
 EMSCRIPTEN_KEEPALIVE void gulpo_page_closed() {
@@ -389,6 +402,17 @@ void WebHost::SetPageHidden(bool hidden) {
         // A beacon still leaves while the page goes away.
         Engine::Analytics::SendBufferedEvents();
         Engine::Analytics::Flush();
+    }
+}
+
+void WebHost::SetPortalPaused(bool paused) {
+    if (!world_) {
+        return;
+    }
+    if (paused) {
+        Tessel::Core::PauseState::PortalPause();
+    } else {
+        Tessel::Core::PauseState::PortalResume();
     }
 }
 

@@ -34,6 +34,10 @@ public:
     // Hidden tab, page frozen or left: the application is paused and loses focus; the reverse
     // on return. Repeats of the same state are ignored.
     void SetPageHidden(bool hidden);
+    // A portal pauses the game and keeps it paused until it resumes it; the player's tap then
+    // ends the pause (PauseState). The page reaches it as _gulpo_portal_pause and
+    // _gulpo_portal_resume.
+    void SetPortalPaused(bool paused);
     // The page goes away: the game ends as closing the window ends it. Nothing runs after.
     void Close();
 

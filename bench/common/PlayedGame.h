@@ -15,7 +15,6 @@
 #include "framework/core/PoolsManager.h"
 #include "framework/core/ScriptableManager.h"
 #include "framework/core/Subscriptions.h"
-#include "framework/core/TweenManager.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/rules/GameSettings.h"
 #include "game/scene/GameScene.h"
@@ -43,10 +42,6 @@ public:
         subscriptions.Add(Tessel::Events::FinishWeight, {this, &PlayedGame::OnFinishWeight});
         splash_ = Engine::FindObjectOfType<Gulpo::UI::Splash>(world, true);
         StartLevel();
-    }
-    ~PlayedGame() {
-        Tessel::Events::ApplicationResumed -= &Tessel::Core::TweenManager::OnApplicationResumed;
-        Tessel::Events::ApplicationPaused -= &Tessel::Core::TweenManager::OnApplicationPaused;
     }
     PlayedGame(const PlayedGame&) = delete;
     PlayedGame& operator=(const PlayedGame&) = delete;

@@ -30,6 +30,7 @@ struct State {
     std::uint64_t plays = 0;
     int playsStarted = 0;
     bool muted = false;
+    bool paused = false;
     bool makeLater = false;
     // Sounds before this one are all made.
     std::size_t firstWaiting = 0;
@@ -74,6 +75,17 @@ bool NeedsSamples(const State& state) {
 void MakeWhatTheBackendNeeds(State& state) {
     if (!state.makeLater && NeedsSamples(state)) {
         Audio::MakeWaitingSounds(static_cast<int>(state.sounds.size() - state.firstWaiting));
+    }
+}
+
+bool Silent(const State& state) {
+    return state.muted || state.paused;
+}
+
+// The backend hears of the silence as one mute.
+void TellBackendIfChanged(State& state, bool wasSilent) {
+    if (state.backend && Silent(state) != wasSilent) {
+        state.backend->SetMuted(Silent(state));
     }
 }
 
@@ -167,7 +179,7 @@ bool Audio::MakeWaitingSounds(int count) {
 
 void Audio::Play(SoundHandle sound, float volume, float pitch) {
     State& state = Current();
-    if (state.muted || !sound.valid() || !Playable(state, sound.index) || pitch <= 0.0f) {
+    if (Silent(state) || !sound.valid() || !Playable(state, sound.index) || pitch <= 0.0f) {
         return;
     }
     Sound& played = state.sounds[sound.index];
@@ -182,17 +194,24 @@ void Audio::Play(SoundHandle sound, float volume, float pitch) {
 
 void Audio::SetMuted(bool muted) {
     State& state = Current();
-    if (state.muted == muted) {
-        return;
-    }
+    const bool wasSilent = Silent(state);
     state.muted = muted;
-    if (state.backend) {
-        state.backend->SetMuted(muted);
-    }
+    TellBackendIfChanged(state, wasSilent);
 }
 
 bool Audio::muted() {
     return Current().muted;
+}
+
+void Audio::SetPaused(bool paused) {
+    State& state = Current();
+    const bool wasSilent = Silent(state);
+    state.paused = paused;
+    TellBackendIfChanged(state, wasSilent);
+}
+
+bool Audio::paused() {
+    return Current().paused;
 }
 
 int Audio::playsStarted() {
@@ -222,7 +241,7 @@ void Audio::Install(std::unique_ptr<AudioBackend> backend) {
     for (int i = 0; i < static_cast<int>(loaded); ++i) {
         LoadInto(*state.backend, i, state.sounds[i]);
     }
-    state.backend->SetMuted(state.muted);
+    state.backend->SetMuted(Silent(state));
     MakeWhatTheBackendNeeds(state);
 }
 

@@ -114,8 +114,13 @@ public:
     static bool MakeWaitingSounds(int count);
     // `pitch` 1 plays the sound as made, 2 an octave up and twice as short.
     static void Play(SoundHandle sound, float volume = 1.0f, float pitch = 1.0f);
+    // The player's mute.
     static void SetMuted(bool muted);
     static bool muted();
+    // The application's pause silences the sound apart from the player's mute, so that the end
+    // of a pause never unmutes a player who had muted: a sound is heard only while neither holds.
+    static void SetPaused(bool paused);
+    static bool paused();
     // Every play since the run began that reached a backend.
     static int playsStarted();
     static float Duration(SoundHandle sound);

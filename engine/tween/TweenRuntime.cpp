@@ -284,6 +284,7 @@ void Runtime::DropAll() {
     }
     activeCount_ = 0;
     rootsDirty_ = false;
+    held_ = false;
 }
 
 // --- passes --------------------------------------------------------------------------------
@@ -306,7 +307,7 @@ void Runtime::ManualUpdate(float deltaTime, float unscaledDeltaTime) {
 // made during `frame` wait too. Kills during the walk only turn entries stale (the ticket no
 // longer matches); Flush drops them.
 void Runtime::RunPass(UpdateType type, float deltaTime, float unscaledDeltaTime, int frame) {
-    if (activeCount_ == 0) {
+    if (activeCount_ == 0 || held_) {
         return;
     }
     BusyScope busy(*this);
@@ -607,6 +608,11 @@ void Runtime::PauseAll(bool pause) {
             }
         }
     }
+}
+
+void Runtime::SetHeld(bool held) {
+    Attach();
+    held_ = held;
 }
 
 void Runtime::KillAll(bool complete) {

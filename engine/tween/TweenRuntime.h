@@ -207,6 +207,8 @@ struct Runtime {
     void Kill(std::uint32_t index, bool complete);
     void Complete(std::uint32_t index);
     void PauseAll(bool pause);
+    void SetHeld(bool held);
+    bool held() const { return held_; }
     void KillAll(bool complete);
     void ManualUpdate(float deltaTime, float unscaledDeltaTime);
     int activeCount() const { return activeCount_; }
@@ -267,6 +269,7 @@ private:
     int busy_ = 0;
     int activeCount_ = 0;
     bool rootsDirty_ = false;
+    bool held_ = false;
 };
 
 }  // namespace Engine::detail

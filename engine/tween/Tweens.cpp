@@ -146,6 +146,12 @@ void Tweens::PauseAll() {
 void Tweens::PlayAll() {
     Runtime::Get().PauseAll(false);
 }
+void Tweens::SetHeld(bool held) {
+    Runtime::Get().SetHeld(held);
+}
+bool Tweens::held() {
+    return Runtime::Get().held();
+}
 void Tweens::KillAll(bool complete) {
     Runtime::Get().KillAll(complete);
 }

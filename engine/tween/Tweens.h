@@ -74,6 +74,12 @@ struct Tweens {
     // Every tween not inside a sequence; PlayAll also plays tweens that were paused one by one.
     static void PauseAll();
     static void PlayAll();
+    // Holds the whole library still, as while the application is paused: no tween advances, in
+    // a frame pass or a manual update, until the hold is let go. Each tween's own pause is left
+    // alone, so letting go runs exactly what was running; a tween made meanwhile waits too. A
+    // world that becomes current starts without a hold.
+    static void SetHeld(bool held);
+    static bool held();
     static void KillAll(bool complete = false);
 
     // Advances the tweens of UpdateType::Manual; time-scale independent ones take

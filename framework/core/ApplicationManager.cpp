@@ -2,12 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "framework/core/Events.h"
+#include "framework/core/PauseState.h"
 
 namespace Tessel::Core {
 
+// One application object per run: the run starts unpaused.
 void ApplicationManager::Awake() {
+    PauseState::Reset();
     Engine::GameObject::DontDestroyOnLoad(gameObject());
     sceneLoadedListener_ = Engine::SceneManager::AddSceneLoadedListener(
         [this](const Engine::Scene&) { OnSceneLoaded(); });
@@ -24,26 +26,14 @@ void ApplicationManager::OnSceneLoaded() {
 }
 
 void ApplicationManager::OnApplicationFocus(bool hasFocus) {
-    SetTimeScale(hasFocus ? 1.0f : 0.0f);
-    if (hasFocus) {
-        Events::ApplicationResumed.Call();
-    } else {
-        Events::ApplicationPaused.Call();
+    if (!hasFocus) {
+        PauseState::Away();
     }
 }
 
 void ApplicationManager::OnApplicationPause(bool paused) {
-    SetTimeScale(paused ? 0.0f : 1.0f);
     if (paused) {
-        Events::ApplicationPaused.Call();
-    } else {
-        Events::ApplicationResumed.Call();
-    }
-}
-
-void ApplicationManager::SetTimeScale(float scale) {
-    if (isNeedToChangeTimeScale) {
-        Engine::Time::SetTimeScale(scale);
+        PauseState::Away();
     }
 }
 

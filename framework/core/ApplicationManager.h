@@ -5,8 +5,10 @@
 
 namespace Tessel::Core {
 
-// The persistent application object: turns the engine's scene-loaded, focus and pause
-// notifications into bus events.
+// The persistent application object: turns the engine's scene-loaded notification into a bus
+// event, and hands focus lost and pause to the pause state, which raises ApplicationPaused and,
+// once the player taps, ApplicationResumed. Coming back (focus gained, pause ended) ends nothing
+// by itself.
 class ApplicationManager final : public Engine::Behaviour {
 protected:
     void Awake() override;
@@ -16,9 +18,7 @@ protected:
 
 private:
     void OnSceneLoaded();
-    void SetTimeScale(float scale);
 
-    bool isNeedToChangeTimeScale = false;
     int sceneLoadedListener_ = 0;
 };
 

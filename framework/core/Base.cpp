@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/CustomFadeAll.h"
 #include "framework/core/Extensions.h"
+#include "framework/core/PauseState.h"
 
 namespace Tessel::Core {
 
@@ -658,13 +659,18 @@ void Base::Deactivate() {
     gameObject()->SetActive(false);
 }
 
+// Real time that passes while the game is paused is not counted either: a screen's show or hide
+// waits under "Tap to continue" as its tweens do.
 Engine::RoutineHandle Base::DelayAction(float delay, Engine::Function<void()> action,
                                         bool timeIndependent) {
     float remaining = delay;
     return StartRoutine([remaining, timeIndependent, action = std::move(action)]() mutable {
         if (remaining >= 0.0f) {
-            remaining -=
-                timeIndependent ? Engine::Time::unscaledDeltaTime() : Engine::Time::deltaTime();
+            if (!timeIndependent) {
+                remaining -= Engine::Time::deltaTime();
+            } else if (!PauseState::IsPaused()) {
+                remaining -= Engine::Time::unscaledDeltaTime();
+            }
             return true;
         }
         action();

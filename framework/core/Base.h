@@ -195,6 +195,7 @@ public:
     void Deactivate();
     // Runs `action` once, in the first frame at least `delay` seconds later (never in the frame
     // of the call, also for 0); not a registered sequence, so KillSequences leaves it alone.
+    // On real time (`timeIndependent`) it counts none of the time the game spends paused.
     Engine::RoutineHandle DelayAction(float delay, Engine::Function<void()> action,
                                       bool timeIndependent = true);
 

@@ -1,21 +1,12 @@
 #include "framework/core/TweenManager.h"
 
 #include "engine/tween/Tweens.h"
-#include "framework/core/Events.h"
 
 namespace Tessel::Core {
 
 ClassInitializer& TweenManager::initializer() {
-    static ClassInitializer init([] {
-        Subscribe();
-        InitializeTweenLibrary();
-    });
+    static ClassInitializer init([] { InitializeTweenLibrary(); });
     return init;
-}
-
-void TweenManager::Subscribe() {
-    Events::ApplicationResumed += &TweenManager::OnApplicationResumed;
-    Events::ApplicationPaused += &TweenManager::OnApplicationPaused;
 }
 
 void TweenManager::InitializeTweenLibrary() {
@@ -26,14 +17,6 @@ void TweenManager::InitializeTweenLibrary() {
     settings.defaultUpdateType = Engine::UpdateType::Normal;
     settings.defaultTimeScaleIndependent = false;
     Engine::Tweens::Init(settings);
-}
-
-void TweenManager::OnApplicationPaused() {
-    Engine::Tweens::PauseAll();
-}
-
-void TweenManager::OnApplicationResumed() {
-    Engine::Tweens::PlayAll();
 }
 
 }  // namespace Tessel::Core

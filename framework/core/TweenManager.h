@@ -4,16 +4,13 @@
 
 namespace Tessel::Core {
 
-// Configures the tweening library at start-up and pauses it while the application is away.
+// Configures the tweening library at start-up. Its hold while the game is paused is the pause
+// state's (PauseState), with the time scale and the sound.
 class TweenManager final : public IAutoLoadable {
 public:
     static ClassInitializer& initializer();
 
-    static void Subscribe();
     static void InitializeTweenLibrary();
-    static void OnApplicationPaused();
-    // Plays every paused tween, also those a component had paused itself before.
-    static void OnApplicationResumed();
 };
 
 }  // namespace Tessel::Core

@@ -37,7 +37,7 @@ void SoundManager::ToggleSound() {
 }
 
 void SoundManager::ApplyMute() {
-    Audio::SetMuted(s_paused || !IsSoundEnabled());
+    Audio::SetMuted(!IsSoundEnabled());
 }
 
 // Two whole tones per step of the multiplier: x1 is the sound as made, x10 an octave and a
@@ -48,10 +48,7 @@ float SoundManager::MultiplierPitch(int multiplier) {
 
 void SoundManager::Awake() {
     sounds = &GameSounds::Get();
-    s_paused = false;
     ApplyMute();
-    subscriptions.Add(Events::ApplicationPaused, {this, &SoundManager::OnApplicationPaused});
-    subscriptions.Add(Events::ApplicationResumed, {this, &SoundManager::OnApplicationResumed});
     subscriptions.Add(Events::AfterGenerationReset, {this, &SoundManager::OnAfterGenerationReset});
     subscriptions.Add(Events::GameStarted, {this, &SoundManager::OnGameStarted});
     subscriptions.Add(Events::PusherTriggered, {this, &SoundManager::OnPusherTriggered});
@@ -66,16 +63,6 @@ void SoundManager::Awake() {
     subscriptions.Add(Events::RequestRigidVibration, {this, &SoundManager::OnButtonPressed});
     subscriptions.Add(Events::RequestReset, {this, &SoundManager::OnButtonPressed});
     subscriptions.Add(Events::RequestSplash, {this, &SoundManager::OnRequestSplash});
-}
-
-void SoundManager::OnApplicationPaused() {
-    s_paused = true;
-    ApplyMute();
-}
-
-void SoundManager::OnApplicationResumed() {
-    s_paused = false;
-    ApplyMute();
 }
 
 void SoundManager::OnAfterGenerationReset() {

@@ -9,8 +9,8 @@ class Food;
 struct GameSounds;
 
 // The game heard: game events come in, sounds go out through the audio service, which stays
-// muted while the player's sound switch is off or the game is paused (the window lost its
-// focus, the page is hidden). Owns the sound switch, which lives in the persisted store.
+// muted while the player's sound switch is off (and silent while the game is paused, which is
+// the pause state's). Owns the sound switch, which lives in the persisted store.
 class SoundManager : public Tessel::Core::Base {
 public:
     // The stored switch: 1 is on, anything else off, missing is on.
@@ -31,8 +31,6 @@ private:
     static void ApplyMute();
     static float MultiplierPitch(int multiplier);
 
-    void OnApplicationPaused();
-    void OnApplicationResumed();
     void OnAfterGenerationReset();
     void OnGameStarted();
     void OnPusherTriggered();
@@ -51,7 +49,6 @@ private:
     int multiplier = 1;
     // A settings click asks for its feedback twice in one call; it is heard once.
     int buttonFrame = -1;
-    static inline bool s_paused = false;
     static constexpr const char* SoundKey = "sound";
 };
 

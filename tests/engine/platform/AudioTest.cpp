@@ -27,6 +27,7 @@ struct AudioTest : testing::Test {
     ~AudioTest() override {
         Audio::UseNoBackend();
         Audio::SetMuted(false);
+        Audio::SetPaused(false);
         Audio::MakeSoundsLater(false);
     }
     World world;
@@ -98,6 +99,26 @@ TEST_F(AudioTest, muted_plays_reach_no_backend_and_the_backend_is_silenced) {
     Audio::Play(sound);
     EXPECT_EQ(next.played.size(), 1u);
     EXPECT_EQ(Audio::playsStarted(), started + 1);
+}
+
+TEST_F(AudioTest, a_pause_silences_apart_from_the_mute_and_each_is_undone_alone) {
+    auto& recorder = Audio::UseBackend(std::make_unique<AudioRecorder>());
+    const SoundHandle sound = MakeSound("blip", 0.05f, 1);
+    Audio::SetPaused(true);
+    EXPECT_TRUE(recorder.muted);
+    EXPECT_FALSE(Audio::muted()) << "the player's mute is not the pause's";
+    Audio::Play(sound);
+    Audio::SetMuted(true);
+    Audio::SetPaused(false);
+    EXPECT_TRUE(recorder.muted) << "the end of a pause unmuted a muted player";
+    Audio::Play(sound);
+    Audio::SetPaused(true);
+    Audio::SetMuted(false);
+    EXPECT_TRUE(recorder.muted);
+    Audio::SetPaused(false);
+    EXPECT_FALSE(recorder.muted);
+    Audio::Play(sound);
+    EXPECT_EQ(recorder.played.size(), 1u);
 }
 
 // As in the browser, where the first frame comes before the sounds are made.

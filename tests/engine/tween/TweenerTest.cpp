@@ -281,6 +281,48 @@ TEST_F(TweenerTest, pause_all_then_play_all_also_resumes_a_tween_paused_by_itsel
     EXPECT_FLOAT_EQ(running, 0.5f);
 }
 
+// Unlike PauseAll, letting go of the hold runs only what ran before it: a tween its owner paused
+// stays paused, and one made during the hold starts only after it.
+TEST_F(TweenerTest, a_hold_stills_every_pass_and_letting_go_runs_only_what_ran_before) {
+    float selfPaused = 0.0f, late = 0.0f, unscaled = 0.0f, manual = 0.0f, madeMeanwhile = 0.0f;
+    Tween paused = FloatTo(selfPaused, 1.0f, 1.0f);
+    FloatTo(late, 1.0f, 1.0f).SetUpdate(UpdateType::Late);
+    FloatTo(unscaled, 1.0f, 1.0f).SetUpdate(true);
+    FloatTo(manual, 1.0f, 1.0f).SetUpdate(UpdateType::Manual);
+    Frames(1);
+    Tweens::ManualUpdate(0.25f, 0.25f);
+    paused.Pause();
+    Tweens::SetHeld(true);
+    FloatTo(madeMeanwhile, 1.0f, 1.0f);
+    Frames(2);
+    Tweens::ManualUpdate(0.25f, 0.25f);
+    EXPECT_FLOAT_EQ(late, 0.25f);
+    EXPECT_FLOAT_EQ(unscaled, 0.25f);
+    EXPECT_FLOAT_EQ(manual, 0.25f);
+    EXPECT_FLOAT_EQ(madeMeanwhile, 0.0f);
+
+    Tweens::SetHeld(false);
+    Frames(1);
+    Tweens::ManualUpdate(0.25f, 0.25f);
+    EXPECT_FLOAT_EQ(late, 0.5f);
+    EXPECT_FLOAT_EQ(unscaled, 0.5f);
+    EXPECT_FLOAT_EQ(manual, 0.5f);
+    EXPECT_FLOAT_EQ(madeMeanwhile, 0.25f);
+    EXPECT_FLOAT_EQ(selfPaused, 0.25f) << "the end of a hold played a tween paused by itself";
+    EXPECT_FALSE(paused.IsPlaying());
+}
+
+TEST_F(TweenerTest, a_world_that_becomes_current_starts_without_a_hold) {
+    Tweens::SetHeld(true);
+    Engine::World next;
+    float value = 0.0f;
+    FloatTo(value, 1.0f, 1.0f);
+    next.Step(0.25f);
+    next.Step(0.25f);
+    EXPECT_FALSE(Tweens::held());
+    EXPECT_FLOAT_EQ(value, 0.5f);
+}
+
 TEST_F(TweenerTest, kill_all_runs_every_on_kill_and_optionally_completes) {
     for (bool complete : {false, true}) {
         float a = 0.0f, b = 0.0f;

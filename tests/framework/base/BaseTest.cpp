@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/Base.h"
 #include "framework/core/CustomFadeAll.h"
+#include "framework/core/PauseState.h"
 #include "framework/core/TweenManager.h"
 
 using namespace Engine;
@@ -21,6 +22,7 @@ struct Actor : Base {};
 
 struct BaseTest : testing::Test {
     void SetUp() override { Tessel::Core::TweenManager::InitializeTweenLibrary(); }
+    void TearDown() override { Tessel::Core::PauseState::Reset(); }
     void Steps(int frames) {
         for (int i = 0; i < frames; ++i) {
             world.Step(kFrame);
@@ -238,6 +240,23 @@ TEST_F(BaseTest, delay_action_of_zero_runs_in_a_later_frame) {
     EXPECT_EQ(calls, 1);
     Steps(1);
     EXPECT_EQ(calls, 2);
+}
+
+// A screen's show and hide wait under "Tap to continue" as its tweens do.
+TEST_F(BaseTest, a_real_time_delay_action_counts_no_time_while_the_game_is_paused) {
+    auto* actor = GameObject::Create("a")->AddComponent<Actor>();
+    int calls = 0;
+    actor->DelayAction(
+        0.25f, [&] { ++calls; }, true);
+    Steps(1);
+    Tessel::Core::PauseState::Away();
+    Steps(10);
+    EXPECT_EQ(calls, 0);
+    Tessel::Core::PauseState::Continue();
+    Steps(1);
+    EXPECT_EQ(calls, 0);
+    Steps(2);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(BaseTest, rectangle_operations_need_a_ui_object) {

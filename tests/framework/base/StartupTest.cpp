@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "framework/core/ApplicationManager.h"
 #include "framework/core/Base.h"
-#include "framework/core/Events.h"
 #include "framework/core/TweenManager.h"
 
 using namespace Engine;
@@ -13,7 +12,7 @@ namespace {
 
 struct Actor : Base {};
 
-// The application object and the tween library's subscriptions, as start-up leaves them.
+// The application object and the tween library, as start-up leaves them.
 struct StartupTest : testing::Test {
     void SetUp() override {
         TweenManager::initializer().Rearm();
@@ -21,33 +20,10 @@ struct StartupTest : testing::Test {
         ApplicationManagerLoader::initializer().Rearm();
         ApplicationManagerLoader::initializer().EnsureRan();
     }
-    void TearDown() override {
-        Tessel::Events::ApplicationResumed -= &TweenManager::OnApplicationResumed;
-        Tessel::Events::ApplicationPaused -= &TweenManager::OnApplicationPaused;
-    }
     World world;
 };
 
 }  // namespace
-
-TEST_F(StartupTest, leaving_the_application_pauses_tweens_and_coming_back_plays_them_all) {
-    auto* actor = GameObject::Create("a")->AddComponent<Actor>();
-    Tween running = actor->MoveX(10.0f, 1.0f);
-    Tween pausedBefore = actor->MoveY(10.0f, 1.0f);
-    world.Step(0.1f);
-    pausedBefore.Pause();
-    world.SendApplicationFocus(false);
-    world.SendApplicationPause(true);
-    world.Step(0.1f);
-    world.Step(0.1f);
-    EXPECT_FALSE(running.IsPlaying());
-    EXPECT_NEAR(actor->GetPositionX(), 1.0f, 1e-4f);
-    world.SendApplicationPause(false);
-    world.SendApplicationFocus(true);
-    EXPECT_TRUE(running.IsPlaying());
-    EXPECT_TRUE(pausedBefore.IsPlaying());
-    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
-}
 
 TEST_F(StartupTest, the_library_starts_with_a_linear_default_ease) {
     auto* actor = GameObject::Create("a")->AddComponent<Actor>();

@@ -16,10 +16,10 @@
 #include "framework/core/Event.h"
 #include "framework/core/Events.h"
 #include "framework/core/InputManager.h"
+#include "framework/core/PauseState.h"
 #include "framework/core/PoolsManager.h"
 #include "framework/core/ScriptableManager.h"
 #include "framework/core/Subscriptions.h"
-#include "framework/core/TweenManager.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/Splash.h"
@@ -52,10 +52,9 @@ inline void BootFreshRun(const std::filesystem::path& assets = SourceDir() / "as
     Gulpo::BootGame(assets);
 }
 
-// What a run leaves behind in the framework's class-wide events.
+// A run that ended paused leaves the sound silenced for whatever comes next in the process.
 inline void EndRun() {
-    Tessel::Events::ApplicationResumed -= &Tessel::Core::TweenManager::OnApplicationResumed;
-    Tessel::Events::ApplicationPaused -= &Tessel::Core::TweenManager::OnApplicationPaused;
+    Tessel::Core::PauseState::Reset();
 }
 
 // Counts how often an event is raised while it lives.
@@ -73,14 +72,22 @@ private:
 
 // The game as a host starts it, in a world of its own with a store in memory, run until the
 // splash that covered the first level's set-up has cleared, so that taps reach the play area.
-struct GameTest : testing::Test {
-    GameTest() {
+// One run at a time: a test that compares two runs makes the second after the first is gone.
+struct GameRun {
+    GameRun() {
         Engine::Screen::SetResolution(1080, 1920);
         BootFreshRun();
         coveredOnLoad = Covered();
         RunWhileCovered();
     }
-    ~GameTest() override { EndRun(); }
+    // The level flags are class-wide: a level left won would count itself into the next run's
+    // first level when that run's scene resets, so a run ends on a clean reset.
+    virtual ~GameRun() {
+        Tessel::Events::RequestForceReset.Call();
+        EndRun();
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
 
     // One frame; a suite that watches every frame steps through its own.
     virtual void Step() { world.Step(kFrame); }
@@ -143,6 +150,11 @@ struct GameTest : testing::Test {
     bool coveredOnLoad = false;
     // Anything the game logs as an error during a test is a fault of the scene or its wiring.
     Engine::Log::Sink log;
+};
+
+struct GameTest : testing::Test, GameRun {
+    // Not the test framework's own Run.
+    using GameRun::Run;
 };
 
 }  // namespace SceneTests

@@ -231,15 +231,17 @@ TEST_F(SoundTest, the_settings_fold_out_switches_sound_off_and_on_again) {
     EXPECT_FLOAT_EQ(settings->soundButton->transform()->localScale().x, 0.0f) << "folded again";
 }
 
-TEST_F(SoundTest, a_paused_game_is_muted_until_it_resumes) {
-    Events::ApplicationPaused.Call();
-    EXPECT_TRUE(Engine::Audio::muted());
-    Events::ApplicationResumed.Call();
-    EXPECT_FALSE(Engine::Audio::muted());
+TEST_F(SoundTest, a_paused_game_is_silent_until_the_tap_which_keeps_a_switched_off_game_muted) {
+    world.SendApplicationFocus(false);
+    EXPECT_TRUE(recorder->muted);
+    world.SendApplicationFocus(true);
+    EXPECT_TRUE(recorder->muted) << "coming back alone ends no pause";
+    Tap();
+    EXPECT_FALSE(recorder->muted);
     SoundManager::ToggleSound();
-    Events::ApplicationPaused.Call();
-    Events::ApplicationResumed.Call();
-    EXPECT_TRUE(Engine::Audio::muted()) << "resuming unmuted a switched-off game";
+    world.SendApplicationFocus(false);
+    Tap();
+    EXPECT_TRUE(recorder->muted) << "the end of a pause unmuted a switched-off game";
 }
 
 // Short and soft: each sound lasts tens of milliseconds to a second, is heard, and keeps well
