@@ -72,8 +72,8 @@ public:
     int junkToLose = 0;
     // Relaxed: in relaxed mode the belt runs at this share of every level's foodSpeed, and the
     // push window is this many times as wide as the scene places it, about the same middle.
-    float relaxedSpeedFactor = 0.6f;
-    float relaxedWindowFactor = 1.5f;
+    float relaxedSpeedFactor = 0.5f;
+    float relaxedWindowFactor = 1.2f;
     // Results: the success screen's caption by multiplier band.
     std::vector<SuccessCaption> successCaptions = DefaultSuccessCaptions();
     // Conveyor Speed: entry k - 1 for level number k
