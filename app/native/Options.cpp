@@ -50,6 +50,9 @@ constexpr OptionRow kOptions[] = {
            [](Options& o, std::int64_t n) { o.frames = static_cast<int>(n); }},
      "stop after N frames, {} (default: 120 for the headless run without --levels and for "
      "--screenshot; else the window plays until it is closed)"},
+    {"--relaxed", "", "", kBoth, Switch{[](Options& o) { o.relaxed = true; }},
+     "play in relaxed mode: a slower belt and a wider push window (stored as the settings "
+     "screen's switch is, which turns it off)"},
     {"--verbose", "", "", kBoth, Switch{[](Options& o) { o.verbose = true; }},
      "also print the engine's info lines (each haptic pattern played, the font files read)"},
     {"--help", "-h", "", kBoth, Switch{[](Options& o) { o.help = true; }}, "this text"},

@@ -23,6 +23,8 @@ struct Options {
     bool help = false;
     // The level number to start at, stored as the player's progress before the game starts.
     std::optional<int> level;
+    // Play in relaxed mode: stored as the player's switch before the game starts.
+    bool relaxed = false;
     // The window reloads the assets at the next level reset after a file changed.
     bool watch = false;
     // Echo the engine's info lines too.

@@ -17,6 +17,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Font.h"
 #include "game/rules/LevelsManager.h"
+#include "game/rules/RelaxedMode.h"
 #include "game/scene/GameScene.h"
 
 namespace Startup {
@@ -122,6 +123,9 @@ std::filesystem::path OpenPlatform(const Options& options) {
     Engine::Haptics::UseBackend(std::make_unique<Engine::NativeHaptics>());
     if (options.level) {
         Gulpo::LevelsManager::SetLevel(*options.level);
+    }
+    if (options.relaxed) {
+        Gulpo::RelaxedMode::SetRelaxed(true);
     }
     return prefs.path();
 }

@@ -36,6 +36,20 @@ float Speaker(Point p, float s) {
     return std::min(magnet, cone);
 }
 
+// A snail crawling left, at scale `s`: the foot along the bottom, the head raised with one
+// feeler, the shell on the back with a gap around it and its spiral line cut in.
+void PaintSnail(Point p, float s, Color& out) {
+    const float foot = RoundBox({p.x, p.y + 22 * s}, 40 * s, 7 * s, 7 * s);
+    const float neck = RoundBox({p.x + 34 * s, p.y + 10 * s}, 7 * s, 18 * s, 7 * s);
+    const float feeler = RoundBox({p.x + 36 * s, p.y - 10 * s}, 2 * s, 10 * s, 2 * s);
+    const float knob = Circle({p.x + 36 * s, p.y - 20 * s}, 4 * s);
+    Blend(out, Color::white(), Coverage(std::min({foot, neck, feeler, knob})));
+    const Point shell{p.x - 8 * s, p.y};
+    Cut(out, Coverage(Circle(shell, 30 * s)));
+    Blend(out, Color::white(), Coverage(Circle(shell, 26 * s)));
+    Cut(out, Coverage(Stroke(Circle(shell, 14 * s), 4 * s)));
+}
+
 }  // namespace
 
 std::shared_ptr<const Sprite> Coin(int size) {
@@ -138,6 +152,23 @@ std::shared_ptr<const Sprite> SoundOff(int size) {
         Point b{a.y, -a.x};
         float bars = std::min(RoundBox(a, 15 * s, 3 * s, 3 * s), RoundBox(b, 15 * s, 3 * s, 3 * s));
         Blend(out, Color::white(), Coverage(bars));
+    });
+}
+
+std::shared_ptr<const Sprite> Relaxed(int size) {
+    const float s = size / 100.0f;
+    return PaintSprite("Relaxed", {BakeNumber(size)}, size, size,
+                       [&](Point p, Color& out) { PaintSnail(p, s, out); });
+}
+
+// Struck through as the haptics-off phone is, with the same gap around the stroke.
+std::shared_ptr<const Sprite> RelaxedOff(int size) {
+    const float s = size / 100.0f;
+    return PaintSprite("RelaxedOff", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        PaintSnail(p, s, out);
+        Point along{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
+        Cut(out, Coverage(RoundBox(along, 48 * s, 9 * s, 9 * s)));
+        Blend(out, Color::white(), Coverage(RoundBox(along, 46 * s, 4 * s, 4 * s)));
     });
 }
 

@@ -34,6 +34,13 @@ constexpr std::size_t kMostItemsOnBelt = 64;
 // No one answers a sight faster than this, however practised.
 constexpr float kFastestReaction = 0.12f;
 
+// Up to this long from first sight to the moment to press, a person judges an item at a glance
+// and takes junk for healthy food at the skill's full chance. Every further kSecondLookTime of
+// watching it come catches about two thirds of the misjudgements still left: part of why a
+// slower belt is easier.
+constexpr float kGlanceTime = 1.5f;
+constexpr float kSecondLookTime = 0.5f;
+
 // Slack around the push window, as a share of the path: an item this close to an edge may be
 // caught or missed, so a careful player treats it as inside.
 constexpr double kWindowSlack = 0.01;
@@ -203,11 +210,16 @@ void ScriptedPlayer::LookAtBelt() {
 // Decides once, on first sight, whether to tap for the item and when: at the moment it judges
 // right, but no sooner than its reaction allows, and off by its timing noise.
 void ScriptedPlayer::Notice(Food* food) {
-    const bool takenForHealthy = food->isHealhty || NextChance() < skill.mistakeChance;
+    const bool takenForHealthy = food->isHealhty || NextChance() < MistakeChance(food);
     const float reaction =
         std::max(kFastestReaction, skill.reactionTime + skill.reactionSpread * NextGaussian());
     const float press = std::max(TimeToAim(food), reaction) + skill.timingSpread * NextGaussian();
     sightings.push_back({food, Engine::Time::time() + press, takenForHealthy, true});
+}
+
+float ScriptedPlayer::MistakeChance(Food* food) const {
+    const float watched = std::max(0.0f, TimeToAim(food) - kGlanceTime);
+    return skill.mistakeChance * std::exp(-watched / kSecondLookTime);
 }
 
 float ScriptedPlayer::TimeToAim(Food* food) const {

@@ -17,7 +17,8 @@ class Pusher;
 // How a person of skill 0 (a first-time, distracted player) to 1 (a practised one) plays, in
 // seconds: the mean delay from an item showing on screen to the earliest tap it can get, the
 // spread of that delay, the spread of the tap's timing around the moment aimed at, and the
-// chance of taking a junk item for a healthy one.
+// chance of taking a junk item for a healthy one at a glance (the player makes that mistake less
+// often when it can watch the item come for longer).
 struct HumanSkill {
     float reactionTime = 0.0f;
     float reactionSpread = 0.0f;
@@ -101,6 +102,9 @@ private:
     bool HumanWantsToTap();
     void LookAtBelt();
     void Notice(Food* food);
+    // The chance of taking a junk item for healthy food, lower the longer the player can watch
+    // it come before the press.
+    float MistakeChance(Food* food) const;
     // Seconds until a press would land the item in the middle of its push window.
     float TimeToAim(Food* food) const;
     float NextGaussian();

@@ -10,6 +10,7 @@
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
 #include "game/rules/ProgressManager.h"
+#include "game/rules/RelaxedMode.h"
 
 namespace Gulpo {
 
@@ -42,6 +43,9 @@ Engine::AnalyticsParameters AnalyticsManagerKestrel::GetBaseParameters() {
         {"level_loop", (level - 1) / LevelCount + 1},
         {"level_random", 0},
         {"level_type", "normal"},
+        // Which of the two ways of playing the level is in: the relaxed mode's slower belt, or
+        // the normal one.
+        {"mode", RelaxedMode::GetModeName()},
     };
 }
 

@@ -22,14 +22,27 @@ public:
 
     static Conveyor* GetConveyor() { return s_conveyor; }
 
+    // The path's triggers, by their place on it: the eyes pick an item up, its push window opens,
+    // the window closes, the eyes let go.
+    static constexpr int EyesStartTrackTrigger = 0;
+    static constexpr int PushWindowOpenTrigger = 1;
+    static constexpr int PushWindowCloseTrigger = 2;
+    static constexpr int EyesStopTrackTrigger = 3;
+
 protected:
     void Awake() override;
     void Update() override;
 
 private:
     void UpdateConveyourBeltTextureOffset();
+    void OnGameStarted();
+    // Places the push window's triggers for the mode the level starts in.
+    void ApplyPushWindow();
 
     const GameSettings* settings = nullptr;
+    // The push window as the scene placed it, in percent of the path.
+    double windowOpen = 0.0;
+    double windowClose = 0.0;
 
     // Set on creation, never cleared.
     static inline Conveyor* s_conveyor = nullptr;

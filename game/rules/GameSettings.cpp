@@ -6,6 +6,7 @@
 #include "assets/schema/PlayerSetting.schema.h"
 #include "engine/core/Resources.h"
 #include "game/rules/LevelsManager.h"
+#include "game/rules/RelaxedMode.h"
 
 namespace Gulpo {
 
@@ -42,7 +43,12 @@ std::vector<SuccessCaption> DefaultSuccessCaptions() {
 
 float GameSettings::GetFoodSpeed() const {
     int index = std::min(LevelsManager::GetLevel() - 1, static_cast<int>(foodSpeed.size()) - 1);
-    return foodSpeed[static_cast<std::size_t>(index)];
+    const float speed = foodSpeed[static_cast<std::size_t>(index)];
+    return RelaxedMode::IsRelaxed() ? speed * relaxedSpeedFactor : speed;
+}
+
+float GameSettings::GetPushWindowFactor() const {
+    return RelaxedMode::IsRelaxed() ? relaxedWindowFactor : 1.0f;
 }
 
 const std::string& GameSettings::GetSuccessCaption(int multiplier) const {
@@ -70,6 +76,8 @@ void GameSettings::Read(Engine::AssetReader& reader) {
     reader.Read(field::junkFoodPrefabStartIndex, junkFoodPrefabStartIndex);
     reader.Read(field::junkFoodFinalResultImpact, junkFoodFinalResultImpact);
     reader.Read(field::junkToLose, junkToLose);
+    reader.Read(field::relaxedSpeedFactor, relaxedSpeedFactor);
+    reader.Read(field::relaxedWindowFactor, relaxedWindowFactor);
     reader.Read(field::successCaptions, successCaptions);
     reader.Read(field::foodSpeed, foodSpeed);
     reader.Read(field::levels, levels);

@@ -70,6 +70,10 @@ public:
     // Stakes: the junk items eaten in one level that lose it; 0 never loses a level, and is what
     // settings written before the lose rule existed mean.
     int junkToLose = 0;
+    // Relaxed: in relaxed mode the belt runs at this share of every level's foodSpeed, and the
+    // push window is this many times as wide as the scene places it, about the same middle.
+    float relaxedSpeedFactor = 0.5f;
+    float relaxedWindowFactor = 1.2f;
     // Results: the success screen's caption by multiplier band.
     std::vector<SuccessCaption> successCaptions = DefaultSuccessCaptions();
     // Conveyor Speed: entry k - 1 for level number k
@@ -77,8 +81,12 @@ public:
     // Levels, in play order
     std::vector<const Level*> levels;
 
-    // The belt speed of the current level number; the last entry once the list runs out.
+    // The belt speed of the current level number (the last entry once the list runs out), slowed
+    // by relaxedSpeedFactor in relaxed mode.
     float GetFoodSpeed() const;
+    // How many times the scene's push window is widened: relaxedWindowFactor in relaxed mode,
+    // else 1.
+    float GetPushWindowFactor() const;
     // The caption of the band `multiplier` falls in: the last band starting at or below it.
     const std::string& GetSuccessCaption(int multiplier) const;
 

@@ -295,7 +295,8 @@ Engine::Image* Icon(GameObject* button) {
     return Decor<Engine::Image>(Ui("Icon", button, {kIconSize, kIconSize}));
 }
 
-// The fold-out at the top left: the gear unfolds a panel with the haptics and sound toggles.
+// The fold-out at the top left: the gear unfolds a panel with the haptics, sound and relaxed-mode
+// toggles.
 void BuildSettings(GameObject* canvas) {
     auto* settings = Screen<UI::Settings>(canvas, "Settings");
     GameObject* visual = Ui("Visual", settings->gameObject(), {140, 140}, {120, -180}, {0, 1});
@@ -303,7 +304,7 @@ void BuildSettings(GameObject* canvas) {
     Plate(visual, 60.0f, {0, 0, 0, 0.35f});
     settings->visualHolder = visual->AddComponent<Base>();
     settings->visualFoldHeight = 140.0f;
-    settings->visualUnfoldHeight = 450.0f;
+    settings->visualUnfoldHeight = 600.0f;
 
     GameObject* gear = IconButton(visual, "SettingsButton", -70);
     auto* gearImage = Icon(gear);
@@ -330,6 +331,15 @@ void BuildSettings(GameObject* canvas) {
     soundButton->target = settings->soundImage;
     soundButton->onClick.AddListener([settings] { settings->OnSoundClicked(); });
     settings->soundButton = soundButton;
+
+    GameObject* relaxed = IconButton(visual, "RelaxedButton", -520);
+    settings->relaxedImage = Icon(relaxed);
+    settings->relaxedEnabled = Shared<&Icons::Relaxed>(kIconSize);
+    settings->relaxedDisabled = Shared<&Icons::RelaxedOff>(kIconSize);
+    auto* relaxedButton = relaxed->AddComponent<Tessel::UI::ButtonColor>();
+    relaxedButton->target = settings->relaxedImage;
+    relaxedButton->onClick.AddListener([settings] { settings->OnRelaxedClicked(); });
+    settings->relaxedButton = relaxedButton;
 }
 
 void BuildStart(GameObject* canvas) {

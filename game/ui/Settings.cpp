@@ -4,6 +4,7 @@
 #include "framework/core/Events.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
+#include "game/rules/RelaxedMode.h"
 
 namespace Gulpo::UI {
 
@@ -24,6 +25,10 @@ void Settings::OnStartShowing() {
     if (soundButton) {
         UpdateSoundSprite();
         soundButton->SetScale(0.0f);
+    }
+    if (relaxedButton) {
+        UpdateRelaxedSprite();
+        relaxedButton->SetScale(0.0f);
     }
 }
 
@@ -46,6 +51,18 @@ void Settings::OnSoundClicked() {
     UpdateSoundSprite();
 }
 
+// Felt like a click of the settings button; the belt shows the new speed at once, the window
+// moves when the level starts.
+void Settings::OnRelaxedClicked() {
+    RelaxedMode::ToggleRelaxed();
+    UpdateRelaxedSprite();
+    Events::RequestRigidVibration.Call();
+}
+
+void Settings::UpdateRelaxedSprite() {
+    relaxedImage->SetSprite(RelaxedMode::IsRelaxed() ? relaxedEnabled : relaxedDisabled);
+}
+
 void Settings::UpdateSoundSprite() {
     soundImage->SetSprite(SoundManager::IsSoundEnabled() ? soundEnabled : soundDisabled);
 }
@@ -63,10 +80,8 @@ void Settings::Fold() {
     settingsButton->Sequence({settingsButton->RotateZ(0.0f, FoldStepTime).SetEase(Ease::InSine)});
     hapticButton->KillSequences(false);
     hapticButton->Sequence({hapticButton->Scale(0.0f, FoldStepTime).SetEase(Ease::InBack)});
-    if (soundButton) {
-        soundButton->KillSequences(false);
-        soundButton->Sequence({soundButton->Scale(0.0f, FoldStepTime).SetEase(Ease::InBack)});
-    }
+    FoldOptionalButton(soundButton);
+    FoldOptionalButton(relaxedButton);
 }
 
 void Settings::Unfold() {
@@ -80,13 +95,25 @@ void Settings::Unfold() {
     hapticButton->SetScale(0.0f);
     hapticButton->Sequence({hapticButton->Delay(FoldStepTime),
                             hapticButton->Scale(1.0f, FoldStepTime).SetEase(Ease::OutBack)});
-    if (soundButton) {
-        soundButton->KillSequences(false);
-        soundButton->SetScale(0.0f);
-        soundButton->Sequence({soundButton->Delay(FoldStepTime),
-                               soundButton->Scale(1.0f, FoldStepTime).SetEase(Ease::OutBack)});
-    }
+    UnfoldOptionalButton(soundButton);
+    UnfoldOptionalButton(relaxedButton);
     Events::RequestRigidVibration.Call();
+}
+
+void Settings::FoldOptionalButton(Tessel::Core::Base* button) {
+    if (button) {
+        button->KillSequences(false);
+        button->Sequence({button->Scale(0.0f, FoldStepTime).SetEase(Ease::InBack)});
+    }
+}
+
+void Settings::UnfoldOptionalButton(Tessel::Core::Base* button) {
+    if (button) {
+        button->KillSequences(false);
+        button->SetScale(0.0f);
+        button->Sequence({button->Delay(FoldStepTime),
+                          button->Scale(1.0f, FoldStepTime).SetEase(Ease::OutBack)});
+    }
 }
 
 }  // namespace Gulpo::UI

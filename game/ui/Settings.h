@@ -11,8 +11,9 @@ class Sprite;
 
 namespace Gulpo::UI {
 
-// The fold-out menu of the start screen: the settings button unfolds a panel with the haptics
-// and sound toggles. Shown at every level reset, always folded, and hidden once the level starts.
+// The fold-out menu of the start screen: the settings button unfolds a panel with the haptics,
+// sound and relaxed-mode toggles. Shown at every level reset, always folded, and hidden once the
+// level starts.
 class Settings : public Tessel::UI::CanvasElement {
 public:
     Tessel::Core::Base* visualHolder = nullptr;
@@ -31,13 +32,20 @@ public:
     Engine::Image* soundImage = nullptr;
     std::shared_ptr<const Engine::Sprite> soundEnabled;
     std::shared_ptr<const Engine::Sprite> soundDisabled;
+    // The relaxed-mode toggle below the sound one, folding and popping in with it; optional like
+    // the sound toggle.
+    Tessel::Core::Base* relaxedButton = nullptr;
+    Engine::Image* relaxedImage = nullptr;
+    std::shared_ptr<const Engine::Sprite> relaxedEnabled;
+    std::shared_ptr<const Engine::Sprite> relaxedDisabled;
 
     void Subscribe() override;
 
-    // Click listeners of the two buttons.
+    // Click listeners of the buttons.
     void OnSettingsClicked();
     void OnHapticClicked();
     void OnSoundClicked();
+    void OnRelaxedClicked();
 
 protected:
     void OnStartShowing() override;
@@ -45,6 +53,10 @@ protected:
 private:
     void UpdateHapticSprite();
     void UpdateSoundSprite();
+    void UpdateRelaxedSprite();
+    // The toggles below the haptics one that the fold-out has: they fold and pop in with it.
+    void FoldOptionalButton(Tessel::Core::Base* button);
+    void UnfoldOptionalButton(Tessel::Core::Base* button);
     // Each step kills the running tweens of the three parts first, so a click mid-way reverses
     // the fold from wherever it is.
     void Fold();

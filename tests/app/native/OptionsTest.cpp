@@ -47,6 +47,7 @@ const std::vector<Sample>& Samples() {
          [](const Options& o) { return o.size && o.size->width == 2 && o.size->height == 3; }},
         {"--seed", "0", [](const Options& o) { return o.seed == 0u; }},
         {"--frames", "0", [](const Options& o) { return o.frames == 0; }},
+        {"--relaxed", "", [](const Options& o) { return o.relaxed; }},
         {"--verbose", "", [](const Options& o) { return o.verbose; }},
         {"--help", "", [](const Options& o) { return o.help; }},
         {"-h", "", [](const Options& o) { return o.help; }},

@@ -63,6 +63,29 @@ TEST(FoodTest, only_a_stroke_inside_the_window_pushes_the_item) {
     }
 }
 
+// Relaxed mode's window, twice as wide about the same middle, at the same belt speed: the item is
+// in it from 1.5 s to 3.5 s, so strokes just outside the normal window still push it.
+TEST(FoodTest, relaxed_mode_pushes_an_item_a_stroke_just_outside_the_normal_window_would_miss) {
+    struct Case {
+        int relaxed;
+        double stroke;
+        int eaten;
+    };
+    const Case cases[] = {{0, 1.7, 0}, {1, 1.7, 1}, {0, 3.3, 0}, {1, 3.3, 1}, {1, 3.6, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "relaxed " << c.relaxed << ", stroke at " << c.stroke);
+        FoodScene scene({{{0.0f, 0}}, {{"relaxedSpeedFactor", "1"}, {"relaxedWindowFactor", "2"}}});
+        Prefs::SetInt("relaxed", c.relaxed);
+        scene.Reset();
+        scene.StartGame();
+        scene.RunUntil(c.stroke);
+        scene.Stroke();
+        scene.RunUntil(6.0);
+        EXPECT_EQ(FoodManager::GetEatenHealhtyFoodCount(), c.eaten);
+        EXPECT_EQ(FoodManager::GetPassedFoodCount(), 1 - c.eaten);
+    }
+}
+
 TEST(FoodTest, a_stroke_while_the_character_vomits_flings_or_lets_the_item_ride_on) {
     struct Case {
         const char* pushFoodWhileVomiting;

@@ -201,6 +201,19 @@ TEST_F(HumanPlayerTest, more_skill_eats_more_healthy_food_less_junk_and_wastes_f
     EXPECT_LT(tallies[2].wasted, tallies[0].wasted);
 }
 
+// Relaxed mode's promise, reduced: a new player loses 10-40 % of first tries on levels 11 to 20
+// in normal play, and none on those levels in relaxed mode. Each level is a first try: the
+// level set up afresh, as the headless run's --level gives it.
+TEST_F(HumanPlayerTest, relaxed_mode_loses_no_first_try_of_a_new_player_on_levels_11_to_20) {
+    Engine::Prefs::SetInt("relaxed", 1);
+    for (int level = 11; level <= 20; ++level) {
+        for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+            const Outcome outcome = Play(level, 0.3f, seed);
+            EXPECT_GT(outcome.multiplier, 0) << "level " << level << " seed " << seed << " lost";
+        }
+    }
+}
+
 // A person answers what they see after a delay, longer the less practised; even the quickest
 // needs a tenth of a second or so.
 TEST_F(HumanPlayerTest, a_less_practised_player_reacts_later) {

@@ -98,12 +98,13 @@ struct AnalyticsTest : testing::Test {
     Engine::AnalyticsRecorder* recorder = nullptr;
 };
 
-// The seven entries both reports start with, for a level number as the player sees it.
-AnalyticsParameters Base(int number, int loop, int count) {
+// The eight entries both reports start with, for a level number as the player sees it, in the
+// mode it is played in.
+AnalyticsParameters Base(int number, int loop, int count, const char* mode = "normal") {
     return {{"level_number", number}, {"level_name", "level_" + std::to_string(number)},
             {"level_count", count},   {"level_diff", "normal"},
             {"level_loop", loop},     {"level_random", 0},
-            {"level_type", "normal"}};
+            {"level_type", "normal"}, {"mode", mode}};
 }
 
 AnalyticsParameters Finish(AnalyticsParameters base, const char* result, int time, int progress) {
@@ -122,6 +123,20 @@ TEST_F(AnalyticsTest, a_fresh_device_reports_the_first_start_and_sends_it_at_onc
     EXPECT_EQ(Last(), (AnalyticsEvent{"level_start", Base(1, 1, 1)}));
     EXPECT_EQ(recorder->sends, 1);
     EXPECT_EQ(Engine::Prefs::GetInt("kestrelLevelStartCount", -1), 1);
+}
+
+// The switch of the start screen, flipped between two levels: each level reports the mode it
+// was played in, at its start and at its finish.
+TEST_F(AnalyticsTest, each_level_reports_the_mode_it_is_played_in) {
+    Engine::Prefs::SetInt("relaxed", 1);
+    Tap();
+    EXPECT_EQ(Last(), (AnalyticsEvent{"level_start", Base(1, 1, 1, "relaxed")}));
+    Win();
+    EXPECT_EQ(Last().parameters, Finish(Base(1, 1, 1, "relaxed"), "win", 0, 100));
+    NextLevel();
+    Engine::Prefs::SetInt("relaxed", 0);
+    Tap();
+    EXPECT_EQ(Last(), (AnalyticsEvent{"level_start", Base(2, 1, 2)}));
 }
 
 TEST_F(AnalyticsTest, level_numbers_repeat_every_twenty_levels_and_the_loop_counts_them) {

@@ -207,6 +207,31 @@ TEST_F(SettingsTest, the_haptics_button_flips_the_switch_and_its_icon) {
     EXPECT_EQ(Impacts(), 1u);
 }
 
+// The relaxed toggle, where the fold-out has one: off until switched, stored under "relaxed",
+// its icon following the switch, each click felt like the others.
+TEST_F(SettingsTest, the_relaxed_button_flips_the_stored_mode_and_its_icon) {
+    GameObject* relaxedObject = Child("relaxedButton", settings->visualHolder->gameObject());
+    settings->relaxedButton = relaxedObject->AddComponent<Base>();
+    settings->relaxedImage = relaxedObject->AddComponent<Engine::Image>();
+    settings->relaxedEnabled = Icons::Relaxed(64);
+    settings->relaxedDisabled = Icons::RelaxedOff(64);
+    ShowAfterReset();
+    EXPECT_EQ(settings->relaxedImage->sprite(), settings->relaxedDisabled) << "absent is off";
+    EXPECT_FLOAT_EQ(settings->relaxedButton->transform()->localScale().x, 0.0f) << "folded";
+
+    settings->OnSettingsClicked();
+    Wait(0.4f);
+    EXPECT_FLOAT_EQ(settings->relaxedButton->transform()->localScale().x, 1.0f) << "popped in";
+    const std::size_t impacts = Impacts();
+    settings->OnRelaxedClicked();
+    EXPECT_EQ(Engine::Prefs::GetInt("relaxed", -1), 1);
+    EXPECT_EQ(settings->relaxedImage->sprite(), settings->relaxedEnabled);
+    settings->OnRelaxedClicked();
+    EXPECT_EQ(Engine::Prefs::GetInt("relaxed", -1), 0);
+    EXPECT_EQ(settings->relaxedImage->sprite(), settings->relaxedDisabled);
+    EXPECT_EQ(Impacts(), impacts + 2);
+}
+
 TEST_F(SettingsTest, starting_the_level_hides_the_screen_and_the_next_show_is_folded) {
     ShowAfterReset();
     settings->OnSettingsClicked();

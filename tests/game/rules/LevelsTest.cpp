@@ -114,6 +114,34 @@ TEST_F(LevelsTest, the_level_list_loops_and_the_speed_follows_the_level_number) 
     EXPECT_EQ(settings->junkToLose, 0) << "settings without the lose rule never lose";
 }
 
+// The stored switch slows every level's belt by the same share, and says nothing when absent;
+// settings written before relaxed mode existed get the shipped factors.
+TEST_F(LevelsTest, relaxed_mode_slows_the_belt_of_every_level_by_its_factor) {
+    Load(1, "1.0, 2.0", R"(, "relaxedSpeedFactor": 0.5, "relaxedWindowFactor": 2)");
+    const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
+    const struct {
+        int won;
+        int relaxed;
+        float speed;
+        float window;
+    } cases[] = {{0, -1, 1.0f, 1.0f}, {0, 1, 0.5f, 2.0f}, {1, 1, 1.0f, 2.0f},
+                 {5, 1, 1.0f, 2.0f},  {1, 0, 2.0f, 1.0f}, {1, 2, 2.0f, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "won " << c.won << ", relaxed " << c.relaxed);
+        Engine::Prefs::SetInt("level", c.won);
+        if (c.relaxed >= 0) {
+            Engine::Prefs::SetInt("relaxed", c.relaxed);
+        }
+        EXPECT_FLOAT_EQ(settings->GetFoodSpeed(), c.speed);
+        EXPECT_FLOAT_EQ(settings->GetPushWindowFactor(), c.window);
+    }
+    SetUp();
+    Load(1, "1.0");
+    settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
+    EXPECT_FLOAT_EQ(settings->relaxedSpeedFactor, 0.5f);
+    EXPECT_FLOAT_EQ(settings->relaxedWindowFactor, 1.2f);
+}
+
 TEST_F(LevelsTest, the_success_caption_follows_the_band_of_the_multiplier) {
     Load(1, "1", R"(, "successCaptions": [{"fromMultiplier": 1, "text": "LOW"},
         {"fromMultiplier": 4, "text": "MID"}, {"fromMultiplier": 9, "text": "TOP"}])");
@@ -229,6 +257,10 @@ TEST_F(LevelsTest, data_the_game_would_divide_by_or_loop_on_is_refused_at_load) 
          "game.json: junkFoodFinalResultImpact is 1.5; expected a number from 0 to 1"},
         {one, SettingsJson(ref, "1", R"(, "junkToLose": -1)"), kPlayer,
          "game.json: junkToLose is -1; expected an integer from 0 to 100"},
+        {one, SettingsJson(ref, "1", R"(, "relaxedSpeedFactor": 0)"), kPlayer,
+         "game.json: relaxedSpeedFactor is 0; expected a number from 0.2 to 1"},
+        {one, SettingsJson(ref, "1", R"(, "relaxedWindowFactor": 0.5)"), kPlayer,
+         "game.json: relaxedWindowFactor is 0.5; expected a number from 1 to 3"},
         {one,
          SettingsJson(ref, "1", R"(, "successCaptions": [{"fromMultiplier": 2, "text": "OK"}])"),
          kPlayer, "expected a list whose first band starts at multiplier 1"},
