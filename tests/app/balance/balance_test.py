@@ -143,7 +143,8 @@ def junk_added(level, count):
 
 
 class Comparison(unittest.TestCase):
-    """The small folder with twelve junk items added to level 3, against the folder itself; and
+    """The small folder with twelve junk items added to level 3 and its belt three times as fast,
+    against the folder itself; and
     the folder against an unchanged copy."""
 
     @classmethod
@@ -157,6 +158,11 @@ class Comparison(unittest.TestCase):
         shutil.copytree(cls.baseline, changed)
         level = changed / paths[2]
         level.write_text(json.dumps(junk_added(json.loads(level.read_text()), 12)))
+        # A fast belt too: on a slow one a new player sees each item long enough to tell junk.
+        settings_path = changed / "GameSettings.json"
+        settings = json.loads(settings_path.read_text())
+        settings["foodSpeed"][2] *= 3
+        settings_path.write_text(json.dumps(settings))
         cls.out, cls.same = root / "compared", root / "unchanged"
         cls.report = balance(changed, cls.out, "--baseline", cls.baseline)
         cls.unchanged = balance(copy, cls.same, "--baseline", cls.baseline, "--all-players")
