@@ -99,6 +99,12 @@ constexpr std::size_t kWidth = 96;
 
 // Says what is wrong with a value; the caller prints the usage after it.
 void Reject(const OptionRow& row, std::string_view value) {
+    if (value.empty() && std::holds_alternative<Text>(row.value)) {
+        std::fprintf(stderr, "gulpo: %.*s is empty; give a %.*s, or leave the option out\n",
+                     static_cast<int>(row.name.size()), row.name.data(),
+                     static_cast<int>(row.placeholder.size()), row.placeholder.data());
+        return;
+    }
     const std::string expected = AcceptedValues(row);
     std::fprintf(stderr, "gulpo: %.*s is \"%.*s\"; expected %s\n",
                  static_cast<int>(row.name.size()), row.name.data(), static_cast<int>(value.size()),
@@ -158,7 +164,12 @@ struct Applier {
         kind.apply(options);
         return true;
     }
+    // An empty path names no file: the system would answer for it with its own puzzling words
+    // (an empty --data-dir is the working folder to some calls and nothing to others).
     bool operator()(const Text& kind) const {
+        if (text.empty()) {
+            return false;
+        }
         kind.apply(options, text);
         return true;
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace Engine {
 
@@ -10,6 +11,18 @@ namespace Engine {
 // A relative XDG_DATA_HOME is ignored, as the XDG rules say. Throws std::runtime_error when
 // neither variable gives a place. The folder is not created here.
 std::filesystem::path DefaultDataDirectory();
+
+// A path as a message shows it: whole when it is short enough to read, else its start and its
+// end around "…" with its length, so that a runaway path does not fill the terminal.
+std::string ShownPath(const std::filesystem::path& path);
+
+// What stands at a path that is not a folder, as a message says it: "a file", "a FIFO"...
+std::string WhatIsThere(std::filesystem::file_type type);
+
+// Creates `folder`, and the folders above it, when missing. Throws std::runtime_error naming the
+// folder, why it cannot be made or used (a file in its place or above it, a name too long, no
+// permission, a read-only or full volume) and what the player can do.
+void CreateDataFolder(const std::filesystem::path& folder);
 
 // Another running copy of the game holds the data folder.
 class DataFolderInUse : public std::runtime_error {
@@ -31,10 +44,10 @@ class DataFolderLock {
 public:
     static constexpr const char* kFileName = "gulpo.lock";
 
-    // Creates the folder when missing and takes its lock without waiting; a lock file that is
-    // there but may not be written locks all the same. Throws DataFolderInUse when another
-    // process holds it, DataFolderReadOnly when the lock file is missing and cannot be made,
-    // std::runtime_error when the folder cannot be made or locked.
+    // Creates the folder when missing (CreateDataFolder) and takes its lock without waiting; a
+    // lock file that is there but may not be written locks all the same. Throws DataFolderInUse
+    // when another process holds it, DataFolderReadOnly when the lock file is missing and cannot
+    // be made, std::runtime_error when the folder cannot be made or locked.
     static std::unique_ptr<DataFolderLock> Take(const std::filesystem::path& folder);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;

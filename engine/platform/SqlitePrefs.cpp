@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataDirectory.h"
 
 namespace Engine {
 
@@ -23,6 +24,24 @@ namespace fs = std::filesystem;
 struct Damaged {
     std::string reason;
 };
+
+// SQLite refused a step for a reason that says nothing about the file's contents (permissions,
+// locks, a full disk); `words` are SQLite's own, for the detail of a message.
+class Refused : public PrefsError {
+public:
+    Refused(const fs::path& path, const std::string& words)
+        : PrefsError("prefs: " + path.string() + ": " + words), words(words) {}
+    std::string words;
+};
+
+constexpr const char* kOtherFolder = "give another --data-dir";
+constexpr std::string_view kJournalSuffix = "-journal";
+
+// SQLite's words for a refused step; the whole message for a failure of our own.
+std::string Words(const PrefsError& error) {
+    const auto* refused = dynamic_cast<const Refused*>(&error);
+    return refused ? refused->words : error.what();
+}
 
 bool IsDamage(int code) {
     int primary = code & 0xff;
@@ -46,8 +65,7 @@ struct Connection {
         sqlite3_close(db);
     }
 
-    // Throws Damaged for a file that is not a readable store, PrefsError for anything else
-    // (permissions, locks, a full disk), which says nothing about the file's contents.
+    // Throws Damaged for a file that is not a readable store, Refused for anything else.
     void Check(int code, const fs::path& path, const char* step) const {
         if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) {
             return;
@@ -57,7 +75,7 @@ struct Connection {
         if (IsDamage(code)) {
             throw Damaged{reason};
         }
-        throw PrefsError("prefs: " + path.string() + ": " + reason);
+        throw Refused(path, reason);
     }
 
     void Exec(const char* sql, const fs::path& path) const {
@@ -110,6 +128,48 @@ void CheckIsOurs(const Connection& c, const fs::path& path) {
 bool Exists(const fs::path& path) {
     std::error_code error;
     return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+// What SQLite would only call "unable to open database file": something other than a file
+// where the store goes, or a path longer than SQLite takes.
+void CheckStorePath(const fs::path& path, const char* vfs) {
+    const std::string named = "the store " + ShownPath(path);
+    std::error_code error;
+    const fs::file_type type = fs::status(path, error).type();
+    if (type != fs::file_type::regular && type != fs::file_type::not_found &&
+        type != fs::file_type::none) {
+        throw PrefsError(named + " is " + WhatIsThere(type) +
+                         ", not the game's store; move it away or " + kOtherFolder);
+    }
+    const sqlite3_vfs* files = sqlite3_vfs_find(vfs);
+    if (!files) {
+        return;
+    }
+    // SQLite names the store's journal, "-journal" after the store's path, within its limit.
+    const std::size_t most = static_cast<std::size_t>(files->mxPathname) - kJournalSuffix.size();
+    if (fs::absolute(path, error).native().size() > most) {
+        throw PrefsError(named + " is longer than the " + std::to_string(most) +
+                         " characters the store's library takes for a path; give a shorter "
+                         "--data-dir");
+    }
+}
+
+// Why the store at `path` cannot be opened at all, SQLite's `words` only as the detail.
+std::string CannotOpen(const fs::path& path, const std::string& words) {
+    const std::string named = "the store " + ShownPath(path);
+    if (!Exists(path)) {
+        return named + " cannot be made (SQLite: " + words + "); " + kOtherFolder;
+    }
+    const fs::path folder = path.parent_path();
+    if (access(folder.c_str(), X_OK) != 0 && errno == EACCES) {
+        return "the data folder " + ShownPath(folder) +
+               " may not be opened by this user; give the player access to it, or " + kOtherFolder;
+    }
+    if (access(path.c_str(), R_OK) != 0 && errno == EACCES) {
+        return named + " may not be read by this user; give the player read and write access " +
+               "to it, or " + kOtherFolder;
+    }
+    return named + " cannot be opened (SQLite: " + words + "); " + kOtherFolder;
 }
 
 fs::path Suffixed(const fs::path& path, const std::string& suffix) {
@@ -186,7 +246,8 @@ void OpenReadOnlyConnection(Connection& c, const fs::path& path, const char* vfs
         CheckIsOurs(c, path);
         PrepareStatements(c, path);
     } catch (const Damaged& damaged) {
-        throw PrefsError("prefs: " + path.string() + " cannot be read (" + damaged.reason + ")");
+        throw PrefsError("the store " + ShownPath(path) + " cannot be read (" + damaged.reason +
+                         "); move it away or " + kOtherFolder);
     }
 }
 
@@ -221,8 +282,9 @@ fs::path MoveAside(const fs::path& path, std::chrono::system_clock::time_point w
             }
         }
     } catch (const fs::filesystem_error& e) {
-        throw PrefsError("prefs: " + path.string() + " is damaged and cannot be moved aside (" +
-                         e.what() + ")");
+        throw PrefsError("the store " + ShownPath(path) +
+                         " is damaged and cannot be moved aside (" + e.code().message() +
+                         "); move it away or " + kOtherFolder);
     }
     return target;
 }
@@ -265,8 +327,10 @@ void OpenWritable(Connection& c, const fs::path& path, const SqlitePrefs::Clock&
         try {
             OpenConnection(c, path, vfs);
         } catch (const Damaged& again) {
-            throw PrefsError("prefs: a fresh store at " + path.string() +
-                             " is not readable either (" + again.reason + ")");
+            throw PrefsError("the store " + ShownPath(path) +
+                             " was damaged and is moved aside, but a fresh one there is not "
+                             "readable either (" +
+                             again.reason + "); " + kOtherFolder);
         }
     }
 }
@@ -285,25 +349,30 @@ SqlitePrefs::~SqlitePrefs() {
 
 std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& folder, Clock clock,
                                                const char* vfs) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
-        throw PrefsError("prefs: cannot create " + folder.string() + " (" + error.message() + ")");
+    try {
+        CreateDataFolder(folder);
+    } catch (const std::runtime_error& unusable) {
+        throw PrefsError(unusable.what());
     }
     std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(folder / kFileName, vfs));
+    CheckStorePath(prefs->path_, vfs);
     Connection connection;
     try {
         OpenWritable(connection, prefs->path_, clock, vfs);
     } catch (const PrefsError& refused) {
         if (!Exists(prefs->path_)) {
-            throw;
+            throw PrefsError(CannotOpen(prefs->path_, Words(refused)));
         }
         // Whatever the failed open made stays as it is: no checkpoint into a file it could not
         // write.
         sqlite3_db_config(connection.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         Connection closing;
         Exchange(closing, connection.db, connection.get, connection.set, connection.remove);
-        OpenReadOnlyConnection(connection, prefs->path_, vfs);
+        try {
+            OpenReadOnlyConnection(connection, prefs->path_, vfs);
+        } catch (const Refused& unreadable) {
+            throw PrefsError(CannotOpen(prefs->path_, unreadable.words));
+        }
         prefs->readOnlyReason_ = ReadOnlyReason(prefs->path_, refused.what());
     }
     Exchange(connection, prefs->db_, prefs->get_, prefs->set_, prefs->delete_);
@@ -314,10 +383,16 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::OpenReadOnly(const fs::path& folder,
                                                        const std::string& why, const char* vfs) {
     std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(folder / kFileName, vfs));
     if (!Exists(prefs->path_)) {
-        throw PrefsError("prefs: there is no store at " + prefs->path_.string() + " to read");
+        throw PrefsError(why + ", and there is no store " + ShownPath(prefs->path_) +
+                         " to read; give a --data-dir the player may write to");
     }
+    CheckStorePath(prefs->path_, vfs);
     Connection connection;
-    OpenReadOnlyConnection(connection, prefs->path_, vfs);
+    try {
+        OpenReadOnlyConnection(connection, prefs->path_, vfs);
+    } catch (const Refused& unreadable) {
+        throw PrefsError(CannotOpen(prefs->path_, unreadable.words));
+    }
     Exchange(connection, prefs->db_, prefs->get_, prefs->set_, prefs->delete_);
     prefs->readOnlyReason_ = ReadOnlyReason(prefs->path_, why);
     prefs->forcedReadOnly_ = true;

@@ -37,7 +37,9 @@ public:
     // Opens or creates `folder`/prefs.db, creating the folder. `clock` dates a damaged file
     // (the system clock when empty); `vfs` names the SQLite file layer (its default when
     // null), which a test replaces to make a volume small or full. Throws PrefsError when the
-    // store can be neither opened for writing nor read.
+    // store can be neither opened for writing nor read (something other than a file in its
+    // place, a path longer than SQLite takes, no permission), naming the file or the folder and
+    // saying what the player can do.
     static std::unique_ptr<SqlitePrefs> Open(const std::filesystem::path& folder, Clock clock = {},
                                              const char* vfs = nullptr);
     // Opens an existing `folder`/prefs.db for reading only, as a copy of the game that could

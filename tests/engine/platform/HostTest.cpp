@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <sqlite3.h>
@@ -261,4 +264,165 @@ TEST(Host, a_store_on_a_full_volume_plays_the_stored_progress) {
     EXPECT_NE(dir.Read("full.err").find("is open read-only"), std::string::npos)
         << dir.Read("full.err");
     EXPECT_EQ(dir.Read("room.out").rfind("level 2: ", 0), 0u) << dir.Read("room.out");
+}
+
+namespace {
+
+// The folder or file at `path` and all in it given to "nobody" when run as root, so that the
+// modes set after hold for the game run as that user.
+void GiveToNobody(const std::filesystem::path& path) {
+    if (geteuid() != 0) {
+        return;
+    }
+    ASSERT_EQ(lchown(path.c_str(), kNobody, kNobody), 0) << path;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path))) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+            ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+        }
+    }
+}
+
+// Whether `text` holds the pieces of `pattern` between its "*"s, in that order.
+bool HoldsInOrder(const std::string& text, const std::string& pattern) {
+    std::size_t from = 0;
+    for (std::size_t start = 0; start <= pattern.size();) {
+        const std::size_t star = std::min(pattern.find('*', start), pattern.size());
+        from = text.find(pattern.substr(start, star - start), from);
+        if (from == std::string::npos) {
+            return false;
+        }
+        from += star - start;
+        start = star + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Each data folder the game cannot use, made in the test's folder: the answer names the folder
+// or the file in it and says what to do, in one line, exit 1 (2 for the bad command line), and
+// SQLite's words never stand alone. A long path is shown cut, its length said.
+TEST(Host, a_data_folder_it_cannot_use_is_named_with_what_to_do) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        // Makes what stands in `dir` and gives the --data-dir.
+        std::function<fs::path(const TempDir& dir)> make;
+        // What the answer says, "@" standing for the test's folder and "*" for any text.
+        const char* says;
+        int exitCode = 1;
+    };
+    const std::string longName(4000, 'a');
+    const std::string name200(200, 'n');
+    const Case cases[] = {
+        {"an empty --data-dir", [](const TempDir&) { return fs::path(); },
+         "gulpo: --data-dir is empty; give a DIR, or leave the option out", 2},
+        {"a name of 4000 characters", [&](const TempDir& dir) { return dir / longName; },
+         "gulpo: the data folder @/aaaaaaaaaa*...*aaaa (* characters) cannot be made: a name in it "
+         "has 4000 characters, more than the 255 a name may have; give a shorter --data-dir"},
+        {"a path too long for the store",
+         [&](const TempDir& dir) { return dir / name200 / name200 / name200; },
+         "gulpo: the store @/nnnnnnnnnn*/prefs.db (6* characters) is longer than the 504 "
+         "characters the store's library takes for a path; give a shorter --data-dir"},
+        {"prefs.db a folder",
+         [](const TempDir& dir) {
+             fs::create_directories(dir / "data" / "prefs.db");
+             return dir / "data";
+         },
+         "gulpo: the store @/data/prefs.db is a folder, not the game's store; move it away or "
+         "give another --data-dir"},
+        {"prefs.db a FIFO",
+         [](const TempDir& dir) {
+             fs::create_directories(dir / "data");
+             mkfifo((dir / "data" / "prefs.db").c_str(), 0644);
+             return dir / "data";
+         },
+         "gulpo: the store @/data/prefs.db is a FIFO, not the game's store; move it away or give "
+         "another --data-dir"},
+        {"the data folder a file",
+         [](const TempDir& dir) {
+             dir.Write("file", "");
+             return dir / "file";
+         },
+         "gulpo: the data folder @/file is a file, not a folder; move it away or give another "
+         "--data-dir"},
+        {"the data folder under a file",
+         [](const TempDir& dir) {
+             dir.Write("file", "");
+             return dir / "file" / "sub";
+         },
+         "gulpo: the data folder @/file/sub cannot be made: @/file is a file, not a folder; move "
+         "it away or give another --data-dir"},
+        {"the data folder a link to nothing",
+         [](const TempDir& dir) {
+             fs::create_symlink(dir / "gone", dir / "link");
+             return dir / "link";
+         },
+         "gulpo: the data folder @/link is a link to @/gone, which is missing; move it away or "
+         "give another --data-dir"},
+        {"gulpo.lock a folder",
+         [](const TempDir& dir) {
+             fs::create_directories(dir / "data" / "gulpo.lock");
+             return dir / "data";
+         },
+         "gulpo: the data folder @/data holds a folder gulpo.lock where the game keeps its lock "
+         "file; move it away or give another --data-dir"},
+        {"in a folder the player may not write",
+         [](const TempDir& dir) {
+             fs::create_directories(dir / "closed");
+             chmod((dir / "closed").c_str(), 0555);
+             return dir / "closed" / "data";
+         },
+         "gulpo: the data folder @/closed/data cannot be made: this user may not write in "
+         "@/closed; give a --data-dir you may write to"},
+        {"a store the player may not read",
+         [](const TempDir& dir) {
+             dir.Write("data/prefs.db", "");
+             chmod((dir / "data" / "prefs.db").c_str(), 0);
+             return dir / "data";
+         },
+         "gulpo: the store @/data/prefs.db may not be read by this user; give the player read "
+         "and write access to it, or give another --data-dir"},
+        {"a data folder the player may not open",
+         [](const TempDir& dir) {
+             fs::create_directories(dir / "data");
+             chmod((dir / "data").c_str(), 0);
+             return dir / "data";
+         },
+         "gulpo: the data folder @/data may not be opened by this user; give the player access "
+         "to it, or give another --data-dir"},
+        {"a read-only data folder with no store yet",
+         [](const TempDir& dir) {
+             fs::create_directories(dir / "data");
+             chmod((dir / "data").c_str(), 0555);
+             return dir / "data";
+         },
+         "gulpo: the data folder @/data takes no new file, so its lock @/data/gulpo.lock cannot "
+         "be made (Permission denied), and there is no store @/data/prefs.db to read; give a "
+         "--data-dir the player may write to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+        const fs::path data = c.make(dir);
+        GiveToNobody(dir.path());
+        Outcome run = RunAsNobody(dir, {"--headless", "--assets", (SourceDir() / "assets").string(),
+                                        "--frames", "1", "--data-dir", data.string()});
+        std::string says = c.says;
+        for (std::size_t at = says.find('@'); at != std::string::npos; at = says.find('@', at)) {
+            says.replace(at, 1, dir.path().string());
+        }
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_TRUE(HoldsInOrder(run.err, says)) << run.err;
+        EXPECT_EQ(run.err.find("unable to open"), std::string::npos) << run.err;
+        if (c.exitCode == 1) {
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+            EXPECT_LT(run.err.size(), 400u) << run.err;
+        }
+        for (const fs::path& opened : {data, dir / "closed"}) {
+            std::error_code ignored;
+            fs::permissions(opened, fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+    }
 }

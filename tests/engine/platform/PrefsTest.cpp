@@ -575,7 +575,15 @@ TEST(DataDirectory, follows_xdg_data_home_then_home) {
         if (c.expected) {
             EXPECT_EQ(DefaultDataDirectory(), std::filesystem::path(c.expected));
         } else {
-            EXPECT_THROW(DefaultDataDirectory(), std::runtime_error);
+            try {
+                DefaultDataDirectory();
+                ADD_FAILURE() << "a data folder without XDG_DATA_HOME or HOME";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(
+                    std::string(e.what()).find("set HOME, or give the folder with --data-dir"),
+                    std::string::npos)
+                    << e.what();
+            }
         }
     }
     set("XDG_DATA_HOME", xdg ? xdg->c_str() : nullptr);
