@@ -362,9 +362,19 @@ test('a page closed on the success screen counts the won level once', async () =
   await context.close();
 });
 
-// A crash runs no page-hide handler: what the page stored by then is all the next one finds.
-test('a tab that crashes at the win or on the success screen starts past the won level with its coins once', async () => {
-  for (const moment of ['the win', 'the success screen']) {
+// A crash runs no page-hide handler: what the page stored by then is all the next one finds. A
+// moment along the way from the win to the next level's start screen, each a row: the crash
+// leaves the next tab past the won level with the coins it showed, paid once.
+const crashMoments = [
+  // At the win, before the weigher's bonus is shown: the bite's coins at least.
+  { moment: 'the win', to: null },
+  { moment: 'the success screen', to: 'success' },
+  { moment: 'the cover after NEXT', to: 'cover' },
+  { moment: 'the next start screen', to: 'next' },
+];
+
+test('a tab that crashes anywhere from the win to the next level starts past the won level with its coins once', async () => {
+  for (const { moment, to } of crashMoments) {
     const { context, page, seen } = await openPhone();
     await load(page);
     await waitForStartScreen(page, 1);
@@ -373,24 +383,33 @@ test('a tab that crashes at the win or on the success screen starts past the won
     await page.evaluate(() => window.gulpo.setTestMode(8, true));
     const won = await waitFor(page, (now) => now.succeeded, 'the scripted player wins level 1', 240000);
     let shown = won.coins;
-    if (moment === 'the success screen') {
+    if (to) {
       await page.evaluate(() => window.gulpo.setTestMode(0, false));
-      shown = (await waitFor(page, shows('NEXT'), 'the success screen shows its next button')).coins;
+      shown = (await waitFor(page, shows('NEXT'), `${moment}: the success screen shows its next button`)).coins;
+    }
+    if (to === 'cover' || to === 'next') {
+      const next = await whenTappable(page, 'Success/NextButton');
+      await page.touchscreen.tap(next.x, next.y);
+      if (to === 'cover') {
+        await waitForElement(page, 'Splash', (where) => where !== null, `${moment}: the cover comes`);
+      } else {
+        await waitForStartScreen(page, 2);
+      }
     }
     const cdp = await context.newCDPSession(page);
     const crashed = page.waitForEvent('crash', { timeout: 10000 });
     cdp.send('Page.crash').catch(() => {});
     await crashed;
-    const next = await context.newPage();
-    await load(next);
-    const start = await waitForStartScreen(next, 2);
+    const after = await context.newPage();
+    await load(after);
+    const start = await waitForStartScreen(after, 2);
     assert.equal(start.level, 2, `${moment}: past the won level`);
-    if (moment === 'the win') {
-      assert.ok(start.coins >= shown, `${moment}: the level's coins kept (${start.coins} >= ${shown})`);
-    } else {
+    if (to) {
       assert.equal(start.coins, shown, `${moment}: the coins shown, once`);
+    } else {
+      assert.ok(start.coins >= shown, `${moment}: the level's coins kept (${start.coins} >= ${shown})`);
     }
-    assert.deepEqual(seen.errors.filter((e) => !/crash/i.test(e)), []);
+    assert.deepEqual(seen.errors.filter((e) => !/crash/i.test(e)), [], moment);
     await context.close();
   }
 });
