@@ -79,6 +79,17 @@ async function waitForStartScreen(page, level) {
   return screen;
 }
 
+// A fresh page's first level: started with a tap on its start screen, then won by the scripted
+// perfect player; the state at the win.
+async function winLevelOne(page) {
+  await load(page);
+  await waitForStartScreen(page, 1);
+  await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+  await waitFor(page, (now) => now.started, 'the first tap starts the level');
+  await page.evaluate(() => window.gulpo.setTestMode(8, true));
+  return waitFor(page, (now) => now.succeeded, 'the scripted player wins level 1', 240000);
+}
+
 async function shoot(page, name) {
   await page.screenshot({ path: path.join(outDir, name) });
 }
@@ -343,12 +354,7 @@ test('a browser that refuses storage plays on and says once that progress can\'t
 // was never pressed is counted then, and only then.
 test('a page closed on the success screen counts the won level once', async () => {
   const { context, page, seen } = await openPhone();
-  await load(page);
-  await waitForStartScreen(page, 1);
-  await page.touchscreen.tap(phone.width / 2, phone.height / 2);
-  await waitFor(page, (now) => now.started, 'the first tap starts the level');
-  await page.evaluate(() => window.gulpo.setTestMode(8, true));
-  await waitFor(page, (now) => now.succeeded, 'the scripted player wins level 1', 240000);
+  await winLevelOne(page);
   await page.evaluate(() => window.gulpo.setTestMode(0, false));
   await waitFor(page, shows('NEXT'), 'the success screen shows its next button');
   assert.equal((await state(page)).level, 1, 'not counted before the page goes');
@@ -376,12 +382,7 @@ const crashMoments = [
 test('a tab that crashes anywhere from the win to the next level starts past the won level with its coins once', async () => {
   for (const { moment, to } of crashMoments) {
     const { context, page, seen } = await openPhone();
-    await load(page);
-    await waitForStartScreen(page, 1);
-    await page.touchscreen.tap(phone.width / 2, phone.height / 2);
-    await waitFor(page, (now) => now.started, 'the first tap starts the level');
-    await page.evaluate(() => window.gulpo.setTestMode(8, true));
-    const won = await waitFor(page, (now) => now.succeeded, 'the scripted player wins level 1', 240000);
+    const won = await winLevelOne(page);
     let shown = won.coins;
     if (to) {
       await page.evaluate(() => window.gulpo.setTestMode(0, false));
