@@ -46,8 +46,15 @@ void Settings::OnSoundClicked() {
     UpdateSoundSprite();
 }
 
+void Settings::LateUpdate() {
+    if (soundButton && soundShownOn != SoundManager::IsSoundEnabled()) {
+        UpdateSoundSprite();
+    }
+}
+
 void Settings::UpdateSoundSprite() {
-    soundImage->SetSprite(SoundManager::IsSoundEnabled() ? soundEnabled : soundDisabled);
+    soundShownOn = SoundManager::IsSoundEnabled();
+    soundImage->SetSprite(soundShownOn ? soundEnabled : soundDisabled);
 }
 
 void Settings::UpdateHapticSprite() {
