@@ -20,12 +20,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/players/ScriptedPlayer.h"
 #include "game/presentation/SoundManager.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
-#include "game/players/ScriptedPlayer.h"
 
 // The page's audio context: 0 none yet, 1 suspended, 2 running, 3 closed.
 // clang-format off
@@ -169,7 +169,7 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
         {"frames", host.framesDrawn()},
         {"gameFrames", Engine::Time::frameCount()},
         {"gameTime", Engine::Time::time()},
-        {"paused", host.pageHidden()},
+        {"paused", host.paused()},
         {"width", host.framebufferWidth()},
         {"height", host.framebufferHeight()},
         {"startup",
@@ -220,8 +220,9 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_element(const char* path) {
             float x = (corners[0].x + corners[2].x) * 0.5f;
             float y = (corners[0].y + corners[2].y) * 0.5f;
             float scale = host.cssScale();
-            found = {{"x", x / scale},
-                     {"y", (static_cast<float>(host.framebufferHeight()) - y) / scale},
+            Engine::Vector2 corner = host.canvasCorner();
+            found = {{"x", corner.x + x / scale},
+                     {"y", corner.y + (static_cast<float>(host.framebufferHeight()) - y) / scale},
                      {"width", (corners[2].x - corners[0].x) / scale},
                      {"height", (corners[2].y - corners[0].y) / scale},
                      {"takesTaps", TakesTaps(object)}};
