@@ -178,7 +178,7 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
         {"frameFailures", WebHost::frameGuard().failures()},
         {"gameFrames", Engine::Time::frameCount()},
         {"gameTime", Engine::Time::time()},
-        {"paused", host.pageHidden()},
+        {"paused", host.paused()},
         {"width", host.framebufferWidth()},
         {"height", host.framebufferHeight()},
         {"startup",
@@ -229,8 +229,9 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_element(const char* path) {
             float x = (corners[0].x + corners[2].x) * 0.5f;
             float y = (corners[0].y + corners[2].y) * 0.5f;
             float scale = host.cssScale();
-            found = {{"x", x / scale},
-                     {"y", (static_cast<float>(host.framebufferHeight()) - y) / scale},
+            Engine::Vector2 corner = host.canvasCorner();
+            found = {{"x", corner.x + x / scale},
+                     {"y", corner.y + (static_cast<float>(host.framebufferHeight()) - y) / scale},
                      {"width", (corners[2].x - corners[0].x) / scale},
                      {"height", (corners[2].y - corners[0].y) / scale},
                      {"takesTaps", TakesTaps(object)}};

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "app/common/EngineSettings.h"
 #include "app/common/FrameGuard.h"
@@ -25,26 +27,16 @@
 #include "engine/render/gl/GlApi.h"
 #include "engine/ui/Input.h"
 #include "framework/core/PauseState.h"
+#include "game/art/Palette.h"
 #include "game/players/ScriptedPlayer.h"
+#include "game/presentation/SoundManager.h"
 #include "game/scene/GameScene.h"
 
 extern "C" {
 // Called by the page's lifecycle listeners below.
 EMSCRIPTEN_KEEPALIVE void gulpo_page_hidden(int hidden) {
     if (WebHost* host = WebHost::Current()) {
-        host->SetPageHidden(hidden != 0);
-    }
-}
-// A portal's pause (an advert, its own menu) and its resume, for the page's portal script: the
-// game then waits for the player's tap on "Tap to continue".
-EMSCRIPTEN_KEEPALIVE void gulpo_portal_pause() {
-    if (WebHost* host = WebHost::Current()) {
-        host->SetPortalPaused(true);
-    }
-}
-EMSCRIPTEN_KEEPALIVE void gulpo_portal_resume() {
-    if (WebHost* host = WebHost::Current()) {
-        host->SetPortalPaused(false);
+        host->SetPaused(WebHost::PauseReason::Page, hidden != 0);
     }
 }
 EMSCRIPTEN_KEEPALIVE void gulpo_page_closed() {
@@ -54,8 +46,9 @@ EMSCRIPTEN_KEEPALIVE void gulpo_page_closed() {
 }
 }
 
-// A hidden tab, a frozen page and a phone held on its side (a short landscape touch screen,
-// covered by the page's prompt to turn it upright) stop the game in the same way; each way back
+// A hidden tab, a frozen page and a phone held on its side (a short landscape screen whose main
+// pointer is a finger, covered by the page's prompt to turn it upright) stop the game in the same
+// way; a desktop screen on its side does not: style.css letterboxes the game on it. Each way back
 // reads the visibility afresh. A page that goes away (closed, reloaded, left for another, or put
 // in the back-forward cache) ends the game as closing the window does; one brought back from that
 // cache starts afresh from the store.
@@ -63,7 +56,7 @@ EMSCRIPTEN_KEEPALIVE void gulpo_page_closed() {
 EM_JS(void, gulpo_watch_page, (), {
     var report = function(hidden) { _gulpo_page_hidden(hidden ? 1 : 0); };
     var sideways = window.matchMedia(
-        "(orientation: landscape) and (max-height: 540px) and (any-pointer: coarse)");
+        "(orientation: landscape) and (max-height: 540px) and (pointer: coarse)");
     var visibility = function() {
         document.body.classList.toggle("sideways", sideways.matches);
         report(document.visibilityState === "hidden" || sideways.matches);
@@ -95,6 +88,27 @@ EM_JS(void, gulpo_resume_audio, (), {
     if (typeof AL !== "undefined" && AL.currentCtx && AL.currentCtx.audioCtx.state === "suspended") {
         AL.currentCtx.audioCtx.resume();
     }
+});
+// clang-format on
+
+// The canvas's place on the page in CSS pixels: left, top, width, height.
+// clang-format off
+EM_JS(void, gulpo_canvas_box, (double* box), {
+    var rect = Module.canvas.getBoundingClientRect();
+    var at = box >> 3;
+    HEAPF64[at] = rect.left;
+    HEAPF64[at + 1] = rect.top;
+    HEAPF64[at + 2] = rect.width;
+    HEAPF64[at + 3] = rect.height;
+});
+// clang-format on
+
+// The room's sky and floor around a letterboxed game (style.css), in the colours the scene is
+// drawn with.
+// clang-format off
+EM_JS(void, gulpo_show_room_colours, (const char* sky, const char* floor), {
+    document.documentElement.style.setProperty("--room-sky", UTF8ToString(sky));
+    document.documentElement.style.setProperty("--room-floor", UTF8ToString(floor));
 });
 // clang-format on
 
@@ -181,12 +195,27 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
     return EM_TRUE;
 }
 
+// Space and Enter by where they sit; M by what it says, wherever a keyboard puts it. Taken keys
+// are the game's alone: the page neither scrolls nor sends them on.
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
-    if (std::string_view(event->code) != "Space") {
+    auto* host = static_cast<WebHost*>(data);
+    const std::string_view code = event->code;
+    const std::string_view key = event->key;
+    const bool pressed = type == EMSCRIPTEN_EVENT_KEYDOWN && !event->repeat;
+    if (code == "Space" || code == "Enter" || code == "NumpadEnter") {
+        if (!event->repeat) {
+            host->KeyTap(type == EMSCRIPTEN_EVENT_KEYDOWN);
+        }
+    } else if (code == "Escape") {
+        if (pressed) {
+            host->PauseByPlayer();
+        }
+    } else if ((key == "m" || key == "M") && !event->ctrlKey && !event->metaKey && !event->altKey) {
+        if (pressed) {
+            host->ToggleSound();
+        }
+    } else {
         return EM_FALSE;
-    }
-    if (!event->repeat) {
-        static_cast<WebHost*>(data)->KeyTap(type == EMSCRIPTEN_EVENT_KEYDOWN);
     }
     return EM_TRUE;
 }
@@ -203,6 +232,13 @@ void UseBrowserServices() {
     Engine::Analytics::UseBackend(
         std::make_unique<Engine::WebAnalytics>(Engine::WebAnalytics::PageEndpoint()));
     Engine::Audio::MakeSoundsLater(true);
+}
+
+std::string CssColour(Engine::Color colour) {
+    auto channel = [](float value) {
+        return std::to_string(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    return "rgb(" + channel(colour.r) + ", " + channel(colour.g) + ", " + channel(colour.b) + ")";
 }
 
 bool LoadAssets(std::string* error) {
@@ -250,10 +286,13 @@ bool WebHost::Start(std::string* error) {
     }
     startup_.canvas = emscripten_get_now() - begun;
     begun = emscripten_get_now();
+    gulpo_show_room_colours(CssColour(Gulpo::Palette::kSky).c_str(),
+                            CssColour(Gulpo::Palette::kFloor).c_str());
     FollowCanvasSize();
     Gulpo::StartGame();
     startup_.scene = emscripten_get_now() - begun;
     InstallCallbacks();
+    portal_.Start();
     emscripten_set_main_loop_arg(RunFrame, this, 0, false);
     // The first frame is drawn now, not at the next animation frame: the browser shows it at
     // its next paint either way.
@@ -303,12 +342,15 @@ void WebHost::InstallCallbacks() {
     gulpo_watch_page();
 }
 
-// The canvas's CSS size is set by the page (the whole viewport); its drawing buffer follows it
-// at the device's pixel ratio (capped), so a rotation or a zoomed desktop window stays sharp.
+// The canvas's CSS box is set by the page (the whole viewport, or its letterboxed middle); its
+// drawing buffer follows it at the device's pixel ratio (capped), so a rotation or a zoomed
+// desktop window stays sharp.
 void WebHost::FollowCanvasSize() {
-    double cssWidth = 0.0;
-    double cssHeight = 0.0;
-    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    double box[4] = {};
+    gulpo_canvas_box(box);
+    canvasCorner_ = {static_cast<float>(box[0]), static_cast<float>(box[1])};
+    double cssWidth = box[2];
+    double cssHeight = box[3];
     double ratio = std::min(emscripten_get_device_pixel_ratio(), kMostPixelRatio);
     int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
@@ -360,6 +402,7 @@ void WebHost::Frame() {
     if (++framesDrawn_ == 1) {
         startup_.firstFrame = emscripten_get_now() - start;
         gulpo_first_frame_drawn();
+        portal_.SayReady();
     } else {
         ReadyAudio();
     }
@@ -389,11 +432,38 @@ bool WebHost::OpenAudio() {
     return true;
 }
 
-void WebHost::SetPageHidden(bool hidden) {
-    if (hidden == hidden_ || !world_) {
+void WebHost::SetPaused(PauseReason reason, bool paused) {
+    if (!world_) {
         return;
     }
-    hidden_ = hidden;
+    switch (reason) {
+        case PauseReason::Page:
+            SetPageHidden(paused);
+            break;
+        case PauseReason::Parent:
+            if (paused) {
+                Tessel::Core::PauseState::PortalPause();
+            } else {
+                Tessel::Core::PauseState::PortalResume();
+            }
+            break;
+        case PauseReason::Player:
+            if (paused) {
+                Tessel::Core::PauseState::Away();
+            }
+            break;
+    }
+}
+
+bool WebHost::paused() {
+    return Tessel::Core::PauseState::IsPaused();
+}
+
+void WebHost::SetPageHidden(bool hidden) {
+    if (hidden == pageHidden_) {
+        return;
+    }
+    pageHidden_ = hidden;
     world_->SendApplicationFocus(!hidden);
     world_->SendApplicationPause(hidden);
     // The time spent away is not game time.
@@ -402,17 +472,6 @@ void WebHost::SetPageHidden(bool hidden) {
         // A beacon still leaves while the page goes away.
         Engine::Analytics::SendBufferedEvents();
         Engine::Analytics::Flush();
-    }
-}
-
-void WebHost::SetPortalPaused(bool paused) {
-    if (!world_) {
-        return;
-    }
-    if (paused) {
-        Tessel::Core::PauseState::PortalPause();
-    } else {
-        Tessel::Core::PauseState::PortalResume();
     }
 }
 
@@ -429,11 +488,18 @@ void WebHost::Close() {
 }
 
 Engine::Vector2 WebHost::ToScreen(float cssX, float cssY) const {
-    return {cssX * cssScale_, static_cast<float>(height_) - cssY * cssScale_};
+    return {(cssX - canvasCorner_.x) * cssScale_,
+            static_cast<float>(height_) - (cssY - canvasCorner_.y) * cssScale_};
 }
 
 Engine::Vector2 WebHost::ScreenCentre() const {
     return {static_cast<float>(width_) * 0.5f, static_cast<float>(height_) * 0.5f};
+}
+
+// A press lands on "Tap to continue" when the game is paused, which ends the pause; while the
+// page's parent holds the game, a press is not the player's to make.
+bool WebHost::TakesPress() {
+    return !Tessel::Core::PauseState::IsHeldByPortal();
 }
 
 void WebHost::Press(Engine::Vector2 position) {
@@ -459,7 +525,7 @@ void WebHost::Release(Engine::Vector2 position) {
 
 void WebHost::PointerDown(float cssX, float cssY) {
     hasPointed_ = true;
-    if (press_ == Presser::None) {
+    if (press_ == Presser::None && TakesPress()) {
         press_ = Presser::Pointer;
         Press(ToScreen(cssX, cssY));
     }
@@ -480,16 +546,26 @@ void WebHost::PointerUp(float cssX, float cssY) {
     }
 }
 
-// Space taps where the pointer last was (the middle of the screen before it moved).
+// Space and Enter tap where the pointer last was on the game: the middle of the screen before
+// it moved, or once it went off the game (into the letterbox beside it, out of the window).
 void WebHost::KeyTap(bool down) {
-    if (!hasPointed_) {
+    const bool onGame = lastPointer_.x >= 0.0f && lastPointer_.y >= 0.0f &&
+                        lastPointer_.x < static_cast<float>(width_) &&
+                        lastPointer_.y < static_cast<float>(height_);
+    if (!hasPointed_ || (!onGame && press_ == Presser::None)) {
         lastPointer_ = ScreenCentre();
     }
-    if (down && press_ == Presser::None) {
+    if (down && press_ == Presser::None && TakesPress()) {
         press_ = Presser::Key;
         Press(lastPointer_);
     } else if (!down && press_ == Presser::Key) {
         press_ = Presser::None;
         Release(lastPointer_);
+    }
+}
+
+void WebHost::ToggleSound() {
+    if (world_) {
+        Gulpo::SoundManager::ToggleSound();
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/common/FrameGuard.h"
+#include "app/web/Portal.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/gl/GameRenderer.h"
@@ -12,10 +13,12 @@
 struct GLFWwindow;
 
 // The game in a browser tab: a WebGL 2 canvas that fills the page at the device's pixel ratio
-// (at most 2: a third more pixels than that are not seen on a phone, but they cost), the 3D scene
-// at a resolution that keeps the frame rate at the display's (RenderScale), one pointer fed from
-// the first touch, the mouse or the space bar, the page's visibility as the application's focus and
-// pause, and one frame per animation frame.
+// (at most 2: a third more pixels than that are not seen on a phone, but they cost), or on a
+// desktop screen wider than tall a portrait box in its middle; the 3D scene at a resolution that
+// keeps the frame rate at the display's (RenderScale); one pointer fed from the first touch, the
+// mouse, Space or Enter, with Escape to pause and M for the sound switch; the page's visibility,
+// the player's pause and the page's parent (Portal) as the application's focus and pause; and
+// one frame per animation frame.
 class WebHost {
 public:
     WebHost();
@@ -31,23 +34,30 @@ public:
     bool Start(std::string* error);
     void Frame();
 
-    // Hidden tab, page frozen or left: the application is paused and loses focus; the reverse
-    // on return. Repeats of the same state are ignored.
-    void SetPageHidden(bool hidden);
-    // A portal pauses the game and keeps it paused until it resumes it; the player's tap then
-    // ends the pause (PauseState). The page reaches it as _gulpo_portal_pause and
-    // _gulpo_portal_resume.
-    void SetPortalPaused(bool paused);
+    // What holds the game: the page (a hidden tab, a page frozen or left, a phone on its side),
+    // the page's parent (a portal around its own screens), the player (Escape). Each is handed to
+    // the one owner of "paused" (Tessel::Core::PauseState): the page as the application going
+    // away and coming back, the parent as a portal's hold that the player's tap waits out, the
+    // player's Escape as a pause like any other. Only the tap on "Tap to continue" ends a pause.
+    // Repeats of the same state are ignored.
+    enum class PauseReason : unsigned { Page, Parent, Player };
+    void SetPaused(PauseReason reason, bool paused);
     // The page goes away: the game ends as closing the window ends it. Nothing runs after.
     void Close();
 
-    // The mouse or the first touch, in CSS pixels from the page's top-left corner, where the
-    // canvas starts. One pointer: a press while another is held is ignored.
+    // The mouse or the first touch, in CSS pixels from the page's top-left corner (the canvas's
+    // unless letterboxed). One pointer: a press while another is held is ignored; so is any
+    // press while the page or its parent holds the game.
     void PointerDown(float cssX, float cssY);
     void PointerMove(float cssX, float cssY);
     void PointerUp(float cssX, float cssY);
-    // The space bar: pressed and released where the pointer last was.
+    // Space or Enter: pressed and released where the pointer last was.
     void KeyTap(bool down);
+    // Escape: the game pauses as on a hidden page, under "Tap to continue"; the next press
+    // lifts this pause and lands on it.
+    void PauseByPlayer() { SetPaused(PauseReason::Player, true); }
+    // M: the player's sound switch, as the settings' toggle flips it.
+    void ToggleSound();
 
     // What the browser tests' build of the page (TestHooks.cpp) changes of each frame; the
     // shipped page has none, and without one a drawn frame is one game frame of the time that
@@ -76,13 +86,16 @@ public:
     int framesDrawn() const { return framesDrawn_; }
     // What the page's frames have thrown: they are caught, and the page goes on.
     static const Gulpo::Host::FrameGuard& frameGuard();
-    bool pageHidden() const { return hidden_; }
+    static bool paused();
+    Portal& portal() { return portal_; }
     // CPU time spent in the game's frames and in handing them to WebGL, summed over all frames.
     double stepMilliseconds() const { return stepMilliseconds_; }
     double renderMilliseconds() const { return renderMilliseconds_; }
     int framebufferWidth() const { return width_; }
     int framebufferHeight() const { return height_; }
     float cssScale() const { return cssScale_; }
+    // The canvas's top-left corner in CSS pixels from the page's: 0, 0 unless letterboxed.
+    Engine::Vector2 canvasCorner() const { return canvasCorner_; }
     float renderScale() const { return renderScale_.scale(); }
     int sceneWidth() const { return renderer_.sceneWidth(); }
     const Engine::Gl::FrameStats& lastFrame() const { return renderer_.lastFrame(); }
@@ -99,6 +112,8 @@ private:
     float NextDeltaTime();
     Engine::Vector2 ToScreen(float cssX, float cssY) const;
     Engine::Vector2 ScreenCentre() const;
+    bool TakesPress();
+    void SetPageHidden(bool hidden);
     void Press(Engine::Vector2 position);
     void Release(Engine::Vector2 position);
 
@@ -111,13 +126,15 @@ private:
     int width_ = 0;
     int height_ = 0;
     float cssScale_ = 1.0f;
+    Engine::Vector2 canvasCorner_;
     double lastFrameTime_ = -1.0;
     int framesDrawn_ = 0;
     bool audioOpened_ = false;
     bool audioReady_ = false;
     double stepMilliseconds_ = 0.0;
     double renderMilliseconds_ = 0.0;
-    bool hidden_ = false;
+    bool pageHidden_ = false;
+    Portal portal_{*this};
     Presser press_ = Presser::None;
     Engine::Vector2 lastPointer_;
     bool hasPointed_ = false;

@@ -181,7 +181,7 @@
   // One game per browser: a second tab would save its own progress over the first's. The game's
   // tab holds a Web Lock for as long as it lives. A tab that waits for it longer than a reload
   // takes to let it go says so, starts nothing and touches no storage; it starts once the other
-  // tab is closed. Browsers without Web Locks simply start.
+  // tab is closed. Browsers without Web Locks simply start, and so does a page refused the lock.
   function whenFirstTab(then) {
     if (!navigator.locks) {
       then();
@@ -201,6 +201,13 @@
       loading.hidden = false;
       then();
       return new Promise(function (resolve) { releaseTab = resolve; });
+    }).catch(function () {
+      // Refused outright: a frame of another site, in a browser that keeps no data for it, gets
+      // no lock as it gets no storage. With no progress of its own to guard, it starts without.
+      clearTimeout(waiting);
+      if (!stopped) {
+        then();
+      }
     });
   }
 

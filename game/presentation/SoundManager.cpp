@@ -36,8 +36,13 @@ void SoundManager::ToggleSound() {
     Events::RequestRigidVibration.Call();
 }
 
+void SoundManager::SetHostMuted(bool muted) {
+    s_hostMuted = muted;
+    ApplyMute();
+}
+
 void SoundManager::ApplyMute() {
-    Audio::SetMuted(!IsSoundEnabled());
+    Audio::SetMuted(s_hostMuted || !IsSoundEnabled());
 }
 
 // Two whole tones per step of the multiplier: x1 is the sound as made, x10 an octave and a

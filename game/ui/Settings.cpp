@@ -63,8 +63,15 @@ void Settings::UpdateRelaxedSprite() {
     relaxedImage->SetSprite(RelaxedMode::IsRelaxed() ? relaxedEnabled : relaxedDisabled);
 }
 
+void Settings::LateUpdate() {
+    if (soundButton && soundShownOn != SoundManager::IsSoundEnabled()) {
+        UpdateSoundSprite();
+    }
+}
+
 void Settings::UpdateSoundSprite() {
-    soundImage->SetSprite(SoundManager::IsSoundEnabled() ? soundEnabled : soundDisabled);
+    soundShownOn = SoundManager::IsSoundEnabled();
+    soundImage->SetSprite(soundShownOn ? soundEnabled : soundDisabled);
 }
 
 void Settings::UpdateHapticSprite() {

@@ -49,6 +49,9 @@ public:
 
 protected:
     void OnStartShowing() override;
+    // The switch can also be flipped from outside the fold-out (a key on a desktop): the icon
+    // follows it before the frame is drawn.
+    void LateUpdate() override;
 
 private:
     void UpdateHapticSprite();
@@ -64,6 +67,7 @@ private:
 
     // True while folded or folding.
     bool isFolded = true;
+    bool soundShownOn = true;
     // A full unfold: the panel opens, then the toggle pops in.
     static constexpr float FoldTime = 0.3f;
     static constexpr float FoldStepTime = FoldTime / 2.0f;

@@ -1,6 +1,8 @@
-// Headless Chromium as both browser test files start it: WebGL 2 on SwiftShader, and nothing
+// Headless Chromium as the browser test files start it: WebGL 2 on SwiftShader, and nothing
 // fetched from outside (the game needs nothing from elsewhere, and Chromium gets no chance to).
 'use strict';
+const fs = require('fs');
+const path = require('path');
 const { chromium } = require('playwright-core');
 
 const args = [
@@ -16,9 +18,21 @@ const args = [
   '--no-default-browser-check',
 ];
 
+const executablePath = () => process.env.GULPO_CHROMIUM || '/usr/bin/chromium';
+
 // GULPO_CHROMIUM names another browser than Debian's.
 function launchChromium() {
-  return chromium.launch({ executablePath: process.env.GULPO_CHROMIUM || '/usr/bin/chromium', args });
+  return chromium.launch({ executablePath: executablePath(), args });
 }
 
-module.exports = { launchChromium };
+// A browser of its own, with a profile in `profileDir` that lets frames of other sites keep
+// their data, as a browser with third-party cookies allowed does (Chromium here blocks them, as
+// Incognito does, and a frame of another site then gets no storage at all). One context, with
+// `options` as browser.newContext takes them.
+function launchChromiumKeepingThirdPartyData(profileDir, options) {
+  fs.mkdirSync(path.join(profileDir, 'Default'), { recursive: true });
+  fs.writeFileSync(path.join(profileDir, 'Default', 'Preferences'), JSON.stringify({ profile: { cookie_controls_mode: 0 } }));
+  return chromium.launchPersistentContext(profileDir, { executablePath: executablePath(), args, ...options });
+}
+
+module.exports = { launchChromium, launchChromiumKeepingThirdPartyData };

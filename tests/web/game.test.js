@@ -53,7 +53,7 @@ async function openPhone(setup) {
   return { context, page, seen };
 }
 
-const { state, waitFor, waitForElement } = gamePage;
+const { state, waitFor, waitForElement, waitForStartScreen } = gamePage;
 const load = (page, url = site.origin + '/') => gamePage.firstFrame(page, url);
 
 // The page told it is hidden ('hidden') or shown again ('visible'), as a switched tab tells it.
@@ -65,19 +65,6 @@ const setVisibility = (page, visibility) =>
 
 const shows = (text) => (now) => now.texts.includes(text);
 
-// The start screen once the splash cover, which catches taps, has faded away.
-async function waitForStartScreen(page, level) {
-  const screen = await gamePage.eachFrameUntil(
-    page,
-    () => ({ ...window.gulpo.state(), splash: window.gulpo.element('Splash') }),
-    null,
-    (now) => now.texts.includes(`LEVEL ${level}`) && now.texts.includes('TAP TO FEED') && !now.splash,
-    `the start screen shows LEVEL ${level} without the splash cover over it`,
-    30000,
-  );
-  delete screen.splash;
-  return screen;
-}
 
 // A fresh page's first level: started with a tap on its start screen, then won by the scripted
 // perfect player; the state at the win.
@@ -518,10 +505,11 @@ test('a hidden page stops the level: nothing passes while it draws on, and a tap
   await context.close();
 });
 
-test('a mouse click or the space bar is a tap too', async () => {
+test('a mouse click, the space bar or Enter is a tap too', async () => {
   const ways = {
     mouse: (page) => page.mouse.click(phone.width / 2, phone.height / 2),
     space: (page) => page.keyboard.press('Space'),
+    enter: (page) => page.keyboard.press('Enter'),
   };
   for (const [way, tap] of Object.entries(ways)) {
     const { context, page } = await openPhone();

@@ -1,4 +1,4 @@
-// What both browser test files read of the game's page: where scripts/web left its two builds,
+// What the browser test files read of the game's page: where scripts/web left its two builds,
 // the page's first frame, and the game's state (through the test build's window.gulpo) read at
 // its drawn frames until it is as a test waits for.
 'use strict';
@@ -46,6 +46,20 @@ const waitFor = (page, check, what, timeout = 60000) =>
 const waitForElement = (page, elementPath, check, what, timeout = 30000) =>
   eachFrameUntil(page, (p) => window.gulpo.element(p), elementPath, check, what, timeout);
 
+// The start screen once the splash cover, which catches taps, has faded away.
+async function waitForStartScreen(page, level) {
+  const screen = await eachFrameUntil(
+    page,
+    () => ({ ...window.gulpo.state(), splash: window.gulpo.element('Splash') }),
+    null,
+    (now) => now.texts.includes(`LEVEL ${level}`) && now.texts.includes('TAP TO FEED') && !now.splash,
+    `the start screen shows LEVEL ${level} without the splash cover over it`,
+    30000,
+  );
+  delete screen.splash;
+  return screen;
+}
+
 // Goes to `url` when one is given, then waits for the game's first frame, which both builds
 // mark with User Timing; the mark's time from navigation in ms.
 async function firstFrame(page, url) {
@@ -57,4 +71,4 @@ async function firstFrame(page, url) {
   return mark.jsonValue();
 }
 
-module.exports = { builds, state, eachFrameUntil, waitFor, waitForElement, firstFrame };
+module.exports = { builds, state, eachFrameUntil, waitFor, waitForElement, waitForStartScreen, firstFrame };

@@ -71,7 +71,11 @@ struct SoundTest : GameTest {
     SoundTest() {
         recorder = &Engine::Audio::UseBackend(std::make_unique<Engine::AudioRecorder>());
     }
-    ~SoundTest() override { Engine::Audio::UseNoBackend(); }
+    ~SoundTest() override {
+        // The page's mute outlives the scene: no test leaves it on for the next.
+        SoundManager::SetHostMuted(false);
+        Engine::Audio::UseNoBackend();
+    }
 
     // Taps whenever the pusher can fire until the first junk is eaten, then plays carefully, so
     // that both kinds of food are eaten and the level is won; then waits for the results.
@@ -242,6 +246,37 @@ TEST_F(SoundTest, a_paused_game_is_silent_until_the_tap_which_keeps_a_switched_o
     world.SendApplicationFocus(false);
     Tap();
     EXPECT_TRUE(recorder->muted) << "the end of a pause unmuted a switched-off game";
+}
+
+// A portal silences the game around its own screens; the player's switch is its own.
+TEST_F(SoundTest, the_page_mutes_and_unmutes_without_touching_the_players_switch) {
+    SoundManager::SetHostMuted(true);
+    EXPECT_TRUE(Engine::Audio::muted());
+    Events::ApplicationPaused.Call();
+    Events::ApplicationResumed.Call();
+    EXPECT_TRUE(Engine::Audio::muted()) << "resuming unmuted a game the page muted";
+    EXPECT_TRUE(SoundManager::IsSoundEnabled());
+    EXPECT_EQ(Engine::Prefs::GetInt("sound", -1), -1) << "the page's mute was stored";
+    SoundManager::SetHostMuted(false);
+    EXPECT_FALSE(Engine::Audio::muted());
+
+    SoundManager::ToggleSound();
+    SoundManager::SetHostMuted(true);
+    SoundManager::SetHostMuted(false);
+    EXPECT_TRUE(Engine::Audio::muted()) << "unmuting by the page overrode the switch";
+}
+
+TEST_F(SoundTest, the_settings_icon_follows_the_switch_flipped_outside_the_fold_out) {
+    Settle();
+    auto* settings = Find<UI::Settings>();
+    TapOn(*settings->settingsButton->GetComponent<Engine::Image>());
+    Settle();
+    SoundManager::ToggleSound();
+    Step();
+    EXPECT_EQ(settings->soundImage->sprite(), settings->soundDisabled);
+    SoundManager::ToggleSound();
+    Step();
+    EXPECT_EQ(settings->soundImage->sprite(), settings->soundEnabled);
 }
 
 // Short and soft: each sound lasts tens of milliseconds to a second, is heard, and keeps well
