@@ -15,8 +15,9 @@
 
 #include "engine/core/BakedData.h"
 #include "engine/core/Log.h"
+#include "engine/ui/BakedTexture.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/Sprite.h"
+#include "engine/ui/Texture2D.h"
 
 namespace {
 
