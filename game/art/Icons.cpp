@@ -36,6 +36,16 @@ float Speaker(Point p, float s) {
     return std::min(magnet, cone);
 }
 
+// A ball moving right with three speed lines trailing it, at scale `s`.
+void PaintMotion(Point p, float s, Color& out) {
+    Blend(out, Color::white(), Coverage(Circle({p.x - 22 * s, p.y}, 18 * s)));
+    for (float y : {-12.0f, 0.0f, 12.0f}) {
+        const float length = y == 0.0f ? 16.0f : 11.0f;
+        Blend(out, Color::white(),
+              Coverage(RoundBox({p.x + (8 + length) * s, p.y - y * s}, length * s, 3 * s, 3 * s)));
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<const Sprite> Coin(int size) {
@@ -138,6 +148,23 @@ std::shared_ptr<const Sprite> SoundOff(int size) {
         Point b{a.y, -a.x};
         float bars = std::min(RoundBox(a, 15 * s, 3 * s, 3 * s), RoundBox(b, 15 * s, 3 * s, 3 * s));
         Blend(out, Color::white(), Coverage(bars));
+    });
+}
+
+std::shared_ptr<const Sprite> Motion(int size) {
+    const float s = size / 100.0f;
+    return PaintSprite("Motion", {BakeNumber(size)}, size, size,
+                       [&](Point p, Color& out) { PaintMotion(p, s, out); });
+}
+
+// Struck through as the haptics icon is, with the same gap around the stroke.
+std::shared_ptr<const Sprite> MotionReduced(int size) {
+    const float s = size / 100.0f;
+    return PaintSprite("MotionReduced", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        PaintMotion(p, s, out);
+        Point along{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
+        Cut(out, Coverage(RoundBox(along, 44 * s, 9 * s, 9 * s)));
+        Blend(out, Color::white(), Coverage(RoundBox(along, 42 * s, 4 * s, 4 * s)));
     });
 }
 

@@ -22,5 +22,8 @@ std::shared_ptr<const Engine::Sprite> NoSign(int size);
 // A loudspeaker with two waves; and the same with a cross instead of the waves.
 std::shared_ptr<const Engine::Sprite> Sound(int size);
 std::shared_ptr<const Engine::Sprite> SoundOff(int size);
+// A ball with speed lines behind it: full motion; and the same struck through: motion reduced.
+std::shared_ptr<const Engine::Sprite> Motion(int size);
+std::shared_ptr<const Engine::Sprite> MotionReduced(int size);
 
 }  // namespace Gulpo::Icons

@@ -303,7 +303,7 @@ void BuildSettings(GameObject* canvas) {
     Plate(visual, 60.0f, {0, 0, 0, 0.35f});
     settings->visualHolder = visual->AddComponent<Base>();
     settings->visualFoldHeight = 140.0f;
-    settings->visualUnfoldHeight = 450.0f;
+    settings->visualUnfoldHeight = 600.0f;
 
     GameObject* gear = IconButton(visual, "SettingsButton", -70);
     auto* gearImage = Icon(gear);
@@ -330,6 +330,15 @@ void BuildSettings(GameObject* canvas) {
     soundButton->target = settings->soundImage;
     soundButton->onClick.AddListener([settings] { settings->OnSoundClicked(); });
     settings->soundButton = soundButton;
+
+    GameObject* motion = IconButton(visual, "ReducedMotionButton", -520);
+    settings->reducedMotionImage = Icon(motion);
+    settings->motionFull = Shared<&Icons::Motion>(kIconSize);
+    settings->motionReduced = Shared<&Icons::MotionReduced>(kIconSize);
+    auto* motionButton = motion->AddComponent<Tessel::UI::ButtonColor>();
+    motionButton->target = settings->reducedMotionImage;
+    motionButton->onClick.AddListener([settings] { settings->OnReducedMotionClicked(); });
+    settings->reducedMotionButton = motionButton;
 }
 
 void BuildStart(GameObject* canvas) {

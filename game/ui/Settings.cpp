@@ -2,12 +2,14 @@
 
 #include "engine/ui/Image.h"
 #include "framework/core/Events.h"
+#include "framework/core/ReducedMotion.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
 
 namespace Gulpo::UI {
 
 using Engine::Ease;
+namespace ReducedMotion = Tessel::Core::ReducedMotion;
 using Tessel::Events;
 
 void Settings::Subscribe() {
@@ -24,6 +26,10 @@ void Settings::OnStartShowing() {
     if (soundButton) {
         UpdateSoundSprite();
         soundButton->SetScale(0.0f);
+    }
+    if (reducedMotionButton) {
+        UpdateReducedMotionSprite();
+        reducedMotionButton->SetScale(0.0f);
     }
 }
 
@@ -46,6 +52,15 @@ void Settings::OnSoundClicked() {
     UpdateSoundSprite();
 }
 
+void Settings::OnReducedMotionClicked() {
+    ReducedMotion::ToggleStored();
+    UpdateReducedMotionSprite();
+}
+
+void Settings::UpdateReducedMotionSprite() {
+    reducedMotionImage->SetSprite(ReducedMotion::IsOn() ? motionReduced : motionFull);
+}
+
 void Settings::UpdateSoundSprite() {
     soundImage->SetSprite(SoundManager::IsSoundEnabled() ? soundEnabled : soundDisabled);
 }
@@ -61,12 +76,9 @@ void Settings::Fold() {
         {visualHolder->DoRectHeight(visualFoldHeight, FoldStepTime).SetEase(Ease::InSine)});
     settingsButton->KillSequences(false);
     settingsButton->Sequence({settingsButton->RotateZ(0.0f, FoldStepTime).SetEase(Ease::InSine)});
-    hapticButton->KillSequences(false);
-    hapticButton->Sequence({hapticButton->Scale(0.0f, FoldStepTime).SetEase(Ease::InBack)});
-    if (soundButton) {
-        soundButton->KillSequences(false);
-        soundButton->Sequence({soundButton->Scale(0.0f, FoldStepTime).SetEase(Ease::InBack)});
-    }
+    FoldToggle(hapticButton);
+    FoldToggle(soundButton);
+    FoldToggle(reducedMotionButton);
 }
 
 void Settings::Unfold() {
@@ -76,17 +88,30 @@ void Settings::Unfold() {
         {visualHolder->DoRectHeight(visualUnfoldHeight, FoldStepTime).SetEase(Ease::InSine)});
     settingsButton->KillSequences(false);
     settingsButton->Sequence({settingsButton->RotateZ(90.0f, FoldStepTime).SetEase(Ease::InSine)});
-    hapticButton->KillSequences(false);
-    hapticButton->SetScale(0.0f);
-    hapticButton->Sequence({hapticButton->Delay(FoldStepTime),
-                            hapticButton->Scale(1.0f, FoldStepTime).SetEase(Ease::OutBack)});
-    if (soundButton) {
-        soundButton->KillSequences(false);
-        soundButton->SetScale(0.0f);
-        soundButton->Sequence({soundButton->Delay(FoldStepTime),
-                               soundButton->Scale(1.0f, FoldStepTime).SetEase(Ease::OutBack)});
-    }
+    UnfoldToggle(hapticButton);
+    UnfoldToggle(soundButton);
+    UnfoldToggle(reducedMotionButton);
     Events::RequestRigidVibration.Call();
+}
+
+void Settings::FoldToggle(Tessel::Core::Base* toggle) {
+    if (!toggle) {
+        return;
+    }
+    toggle->KillSequences(false);
+    toggle->Sequence(
+        {toggle->Scale(0.0f, ReducedMotion::DecorTime(FoldStepTime)).SetEase(Ease::InBack)});
+}
+
+void Settings::UnfoldToggle(Tessel::Core::Base* toggle) {
+    if (!toggle) {
+        return;
+    }
+    toggle->KillSequences(false);
+    toggle->SetScale(0.0f);
+    toggle->Sequence(
+        {toggle->Delay(FoldStepTime),
+         toggle->Scale(1.0f, ReducedMotion::DecorTime(FoldStepTime)).SetEase(Ease::OutBack)});
 }
 
 }  // namespace Gulpo::UI

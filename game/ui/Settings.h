@@ -31,6 +31,11 @@ public:
     Engine::Image* soundImage = nullptr;
     std::shared_ptr<const Engine::Sprite> soundEnabled;
     std::shared_ptr<const Engine::Sprite> soundDisabled;
+    // The reduced-motion toggle, after the others; optional as the sound one is.
+    Tessel::Core::Base* reducedMotionButton = nullptr;
+    Engine::Image* reducedMotionImage = nullptr;
+    std::shared_ptr<const Engine::Sprite> motionFull;
+    std::shared_ptr<const Engine::Sprite> motionReduced;
 
     void Subscribe() override;
 
@@ -38,6 +43,7 @@ public:
     void OnSettingsClicked();
     void OnHapticClicked();
     void OnSoundClicked();
+    void OnReducedMotionClicked();
 
 protected:
     void OnStartShowing() override;
@@ -45,10 +51,16 @@ protected:
 private:
     void UpdateHapticSprite();
     void UpdateSoundSprite();
+    // Shows motion as reduced while the system asks for it too, whatever the stored switch says.
+    void UpdateReducedMotionSprite();
     // Each step kills the running tweens of the three parts first, so a click mid-way reverses
     // the fold from wherever it is.
     void Fold();
     void Unfold();
+    // A toggle shrinks away while the panel folds, and pops in once it has opened; with motion
+    // reduced it goes and comes at once.
+    static void FoldToggle(Tessel::Core::Base* toggle);
+    static void UnfoldToggle(Tessel::Core::Base* toggle);
 
     // True while folded or folding.
     bool isFolded = true;
