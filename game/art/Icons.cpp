@@ -46,6 +46,13 @@ void PaintMotion(Point p, float s, Color& out) {
     }
 }
 
+// Two bars crossing at the middle, turned by 45 degrees, `half` long on each side.
+float Cross(Point p, float half, float width) {
+    Point a{(p.x + p.y) * 0.7071f, (p.y - p.x) * 0.7071f};
+    Point b{a.y, -a.x};
+    return std::min(RoundBox(a, half, width, width), RoundBox(b, half, width, width));
+}
+
 }  // namespace
 
 std::shared_ptr<const Sprite> Coin(int size) {
@@ -165,6 +172,21 @@ std::shared_ptr<const Sprite> MotionReduced(int size) {
         Point along{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
         Cut(out, Coverage(RoundBox(along, 44 * s, 9 * s, 9 * s)));
         Blend(out, Color::white(), Coverage(RoundBox(along, 42 * s, 4 * s, 4 * s)));
+    });
+}
+
+std::shared_ptr<const Sprite> JunkMarks(int size) {
+    const float r = size * 0.5f - 0.5f;
+    return PaintSprite("JunkMarks", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        Blend(out, Color::white(), Coverage(Circle(p, r * 0.8f)));
+        Cut(out, Coverage(Cross(p, r * 0.42f, r * 0.1f)));
+    });
+}
+
+std::shared_ptr<const Sprite> JunkMarksOff(int size) {
+    const float r = size * 0.5f - 0.5f;
+    return PaintSprite("JunkMarksOff", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        Blend(out, Color::white(), Coverage(Stroke(Circle(p, r * 0.72f), r * 0.1f)));
     });
 }
 

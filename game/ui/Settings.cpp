@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "framework/core/Events.h"
 #include "framework/core/ReducedMotion.h"
+#include "game/presentation/JunkMark.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
 
@@ -30,6 +31,10 @@ void Settings::OnStartShowing() {
     if (reducedMotionButton) {
         UpdateReducedMotionSprite();
         reducedMotionButton->SetScale(0.0f);
+    }
+    if (junkMarksButton) {
+        UpdateJunkMarksSprite();
+        junkMarksButton->SetScale(0.0f);
     }
 }
 
@@ -61,6 +66,15 @@ void Settings::UpdateReducedMotionSprite() {
     reducedMotionImage->SetSprite(ReducedMotion::IsOn() ? motionReduced : motionFull);
 }
 
+void Settings::OnJunkMarksClicked() {
+    JunkMark::Toggle();
+    UpdateJunkMarksSprite();
+}
+
+void Settings::UpdateJunkMarksSprite() {
+    junkMarksImage->SetSprite(JunkMark::IsOn() ? junkMarksOn : junkMarksOff);
+}
+
 void Settings::UpdateSoundSprite() {
     soundImage->SetSprite(SoundManager::IsSoundEnabled() ? soundEnabled : soundDisabled);
 }
@@ -79,6 +93,7 @@ void Settings::Fold() {
     FoldToggle(hapticButton);
     FoldToggle(soundButton);
     FoldToggle(reducedMotionButton);
+    FoldToggle(junkMarksButton);
 }
 
 void Settings::Unfold() {
@@ -91,6 +106,7 @@ void Settings::Unfold() {
     UnfoldToggle(hapticButton);
     UnfoldToggle(soundButton);
     UnfoldToggle(reducedMotionButton);
+    UnfoldToggle(junkMarksButton);
     Events::RequestRigidVibration.Call();
 }
 

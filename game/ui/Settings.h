@@ -36,6 +36,11 @@ public:
     Engine::Image* reducedMotionImage = nullptr;
     std::shared_ptr<const Engine::Sprite> motionFull;
     std::shared_ptr<const Engine::Sprite> motionReduced;
+    // The junk-marks toggle, last; optional as well.
+    Tessel::Core::Base* junkMarksButton = nullptr;
+    Engine::Image* junkMarksImage = nullptr;
+    std::shared_ptr<const Engine::Sprite> junkMarksOn;
+    std::shared_ptr<const Engine::Sprite> junkMarksOff;
 
     void Subscribe() override;
 
@@ -44,6 +49,7 @@ public:
     void OnHapticClicked();
     void OnSoundClicked();
     void OnReducedMotionClicked();
+    void OnJunkMarksClicked();
 
 protected:
     void OnStartShowing() override;
@@ -53,6 +59,7 @@ private:
     void UpdateSoundSprite();
     // Shows motion as reduced while the system asks for it too, whatever the stored switch says.
     void UpdateReducedMotionSprite();
+    void UpdateJunkMarksSprite();
     // Each step kills the running tweens of the three parts first, so a click mid-way reverses
     // the fold from wherever it is.
     void Fold();

@@ -16,6 +16,7 @@
 #include "framework/core/TweenManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "game/art/Icons.h"
+#include "game/presentation/JunkMark.h"
 #include "game/presentation/VibrationManager.h"
 #include "game/ui/Settings.h"
 
@@ -69,6 +70,11 @@ struct SettingsTest : testing::Test {
         settings->reducedMotionImage = motionObject->AddComponent<Engine::Image>();
         settings->motionFull = Icons::Motion(64);
         settings->motionReduced = Icons::MotionReduced(64);
+        GameObject* marksObject = Child("junkMarksButton", settings->visualHolder->gameObject());
+        settings->junkMarksButton = marksObject->AddComponent<Base>();
+        settings->junkMarksImage = marksObject->AddComponent<Engine::Image>();
+        settings->junkMarksOn = Icons::JunkMarks(64);
+        settings->junkMarksOff = Icons::JunkMarksOff(64);
         settings->visualFoldHeight = kFold;
         settings->visualUnfoldHeight = kUnfold;
         canvas->AddComponent<Tessel::UI::CanvasManager>();
@@ -234,6 +240,26 @@ TEST_F(SettingsTest, the_reduced_motion_button_flips_the_stored_switch_and_its_i
     Wait(0.2f);
     ShowAfterReset();
     EXPECT_TRUE(IconShowsReduced());
+}
+
+TEST_F(SettingsTest, the_junk_marks_button_flips_the_stored_switch_and_pops_in_with_the_others) {
+    ShowAfterReset();
+    EXPECT_EQ(settings->junkMarksImage->sprite(), settings->junkMarksOff) << "off when unset";
+    settings->OnSettingsClicked();
+    Wait(0.3f);
+    EXPECT_NEAR(settings->junkMarksButton->GetScaleX(), 1.0f, 1e-5f);
+
+    settings->OnJunkMarksClicked();
+    EXPECT_EQ(Engine::Prefs::GetInt(JunkMark::StoredKey, -1), 1);
+    EXPECT_TRUE(JunkMark::IsOn());
+    EXPECT_EQ(settings->junkMarksImage->sprite(), settings->junkMarksOn);
+    settings->OnJunkMarksClicked();
+    EXPECT_EQ(Engine::Prefs::GetInt(JunkMark::StoredKey, -1), 0);
+    EXPECT_EQ(settings->junkMarksImage->sprite(), settings->junkMarksOff);
+
+    settings->OnSettingsClicked();
+    Wait(0.15f);
+    EXPECT_NEAR(settings->junkMarksButton->GetScaleX(), 0.0f, 1e-5f);
 }
 
 // The panel still opens first, but the toggles then stand at full size at once, with no pop.
