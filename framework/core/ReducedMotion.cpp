@@ -18,10 +18,6 @@ void SetSystemPreference(bool reduce) {
     systemPreference = reduce;
 }
 
-bool IsSystemPreference() {
-    return systemPreference;
-}
-
 bool IsStoredOn() {
     return Engine::Prefs::GetInt(StoredKey, 0) == 1;
 }

@@ -15,7 +15,6 @@ inline constexpr const char* StoredKey = "reducedMotion";
 bool IsOn();
 // The host's report of the system's preference; off until a host says otherwise.
 void SetSystemPreference(bool reduce);
-bool IsSystemPreference();
 // The stored switch alone, read anew on every call.
 bool IsStoredOn();
 void ToggleStored();
