@@ -55,6 +55,9 @@ constexpr OptionRow kOptions[] = {
      "screen's switch is, which turns it off)"},
     {"--verbose", "", "", kBoth, Switch{[](Options& o) { o.verbose = true; }},
      "also print the engine's info lines (each haptic pattern played, the font files read)"},
+    {"--reduced-motion", "", "", kBoth, Switch{[](Options& o) { o.reducedMotion = true; }},
+     "play as a system that asks for reduced motion does: camera changes cut, nothing shakes, "
+     "texts appear without bouncing (the settings switch can also turn it on)"},
     {"--help", "-h", "", kBoth, Switch{[](Options& o) { o.help = true; }}, "this text"},
     {"--headless", "", "", kHeadlessOnly, Switch{[](Options& o) { o.headless = true; }},
      "run without a window and print what happened"},

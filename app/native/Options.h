@@ -29,6 +29,8 @@ struct Options {
     bool watch = false;
     // Echo the engine's info lines too.
     bool verbose = false;
+    // Play as for a system that asks for reduced motion, whatever the stored switch says.
+    bool reducedMotion = false;
 
     // How long the run lasts: a number of frames (the window's too), or a number of whole
     // levels (headless).

@@ -14,6 +14,7 @@
 #include "app/native/Startup.h"
 #include "app/native/WindowGame.h"
 #include "engine/core/Log.h"
+#include "framework/core/ReducedMotion.h"
 
 int main(int argc, char** argv) {
     std::optional<Options> options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         return options ? Startup::kDone : Startup::kBadInput;
     }
     Engine::Log::SetEchoInfo(options->verbose);
+    Tessel::Core::ReducedMotion::SetSystemPreference(options->reducedMotion);
     Shutdown::Watch(Startup::kDone);
     try {
         const int code = options->headless ? RunHeadless(*options) : RunWindowed(*options);

@@ -21,6 +21,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/core/ReducedMotion.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/presentation/SoundManager.h"
 #include "game/rules/CoinsManager.h"
@@ -205,6 +206,7 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
         {"passed", Gulpo::FoodManager::GetPassedFoodCount()},
         {"foodOnLevel", Gulpo::FoodManager::GetAllFoodCount()},
         {"texts", VisibleTexts()},
+        {"reducedMotion", Tessel::Core::ReducedMotion::IsOn()},
         {"sound",
          {{"switchedOn", Gulpo::SoundManager::IsSoundEnabled()},
           {"muted", Engine::Audio::muted()},

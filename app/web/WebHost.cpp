@@ -27,6 +27,7 @@
 #include "engine/render/gl/GlApi.h"
 #include "engine/ui/Input.h"
 #include "framework/core/PauseState.h"
+#include "framework/core/ReducedMotion.h"
 #include "game/art/Palette.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/presentation/SoundManager.h"
@@ -43,6 +44,9 @@ EMSCRIPTEN_KEEPALIVE void gulpo_page_closed() {
     if (WebHost* host = WebHost::Current()) {
         host->Close();
     }
+}
+EMSCRIPTEN_KEEPALIVE void gulpo_reduced_motion(int reduce) {
+    Tessel::Core::ReducedMotion::SetSystemPreference(reduce != 0);
 }
 }
 
@@ -77,6 +81,17 @@ EM_JS(void, gulpo_watch_page, (), {
         }
     });
     visibility();
+});
+// clang-format on
+
+// The system's wish for less motion, read at the start and again whenever the player changes it;
+// a change applies from the next move that starts.
+// clang-format off
+EM_JS(void, gulpo_watch_reduced_motion, (), {
+    var reduce = window.matchMedia("(prefers-reduced-motion: reduce)");
+    var report = function() { _gulpo_reduced_motion(reduce.matches ? 1 : 0); };
+    reduce.addEventListener("change", report);
+    report();
 });
 // clang-format on
 
@@ -340,6 +355,7 @@ void WebHost::InstallCallbacks() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     gulpo_watch_page();
+    gulpo_watch_reduced_motion();
 }
 
 // The canvas's CSS box is set by the page (the whole viewport, or its letterboxed middle); its

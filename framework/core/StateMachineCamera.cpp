@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/render/Camera.h"
+#include "framework/core/ReducedMotion.h"
 
 namespace Tessel::Core {
 
@@ -45,7 +46,12 @@ void StateMachineCamera::ChangeStateInstantly(const StateMachineCameraState& sta
     SetLocalRotation(state.localRotation);
 }
 
+// A player who asked for less motion sees a cut instead of a swing.
 void StateMachineCamera::ChangeState(const StateMachineCameraState& state) {
+    if (ReducedMotion::IsOn()) {
+        ChangeStateInstantly(state);
+        return;
+    }
     KillSequences(false);
     if (state.fov != 0.0f) {
         Engine::Tween fov = Engine::Tweens::To([this] { return PoseFieldOfView(); },

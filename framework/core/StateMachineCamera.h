@@ -27,6 +27,8 @@ struct StateMachineCameraState {
 // a narrower screen keeps the pose's horizontal field of view instead (fit the width, so a tall
 // phone sees as far to the sides as the screen the poses were made for), a wider one keeps the
 // vertical (fit the height). The camera follows the screen's aspect on every frame.
+//
+// While motion is reduced, every change is a cut.
 class StateMachineCamera : public Base {
 public:
     Engine::UpdateType updateType = Engine::UpdateType::Normal;

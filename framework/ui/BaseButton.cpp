@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "framework/core/Extensions.h"
+#include "framework/core/ReducedMotion.h"
 
 namespace Tessel::UI {
 
@@ -80,7 +81,12 @@ void BaseButton::AnimateFadeShow(float delay, float showTime) {
                       delay);
 }
 
+// A player who asked for less motion sees the button fade in instead of popping.
 void BaseButton::AnimateScaleShow(float delay, float showTime) {
+    if (Core::ReducedMotion::IsOn()) {
+        AnimateFadeShow(delay, showTime);
+        return;
+    }
     Engine::Transform* visual = target->transform();
     Engine::Tween pop =
         Engine::Tweens::To([visual] { return visual->localScale(); },

@@ -50,6 +50,23 @@ void PaintSnail(Point p, float s, Color& out) {
     Cut(out, Coverage(Stroke(Circle(shell, 14 * s), 4 * s)));
 }
 
+// A ball moving right with three speed lines trailing it, at scale `s`.
+void PaintMotion(Point p, float s, Color& out) {
+    Blend(out, Color::white(), Coverage(Circle({p.x - 22 * s, p.y}, 18 * s)));
+    for (float y : {-12.0f, 0.0f, 12.0f}) {
+        const float length = y == 0.0f ? 16.0f : 11.0f;
+        Blend(out, Color::white(),
+              Coverage(RoundBox({p.x + (8 + length) * s, p.y - y * s}, length * s, 3 * s, 3 * s)));
+    }
+}
+
+// Two bars crossing at the middle, turned by 45 degrees, `half` long on each side.
+float Cross(Point p, float half, float width) {
+    Point a{(p.x + p.y) * 0.7071f, (p.y - p.x) * 0.7071f};
+    Point b{a.y, -a.x};
+    return std::min(RoundBox(a, half, width, width), RoundBox(b, half, width, width));
+}
+
 }  // namespace
 
 std::shared_ptr<const Sprite> Coin(int size) {
@@ -169,6 +186,38 @@ std::shared_ptr<const Sprite> RelaxedOff(int size) {
         Point along{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
         Cut(out, Coverage(RoundBox(along, 48 * s, 9 * s, 9 * s)));
         Blend(out, Color::white(), Coverage(RoundBox(along, 46 * s, 4 * s, 4 * s)));
+    });
+}
+
+std::shared_ptr<const Sprite> Motion(int size) {
+    const float s = size / 100.0f;
+    return PaintSprite("Motion", {BakeNumber(size)}, size, size,
+                       [&](Point p, Color& out) { PaintMotion(p, s, out); });
+}
+
+// Struck through as the haptics icon is, with the same gap around the stroke.
+std::shared_ptr<const Sprite> MotionReduced(int size) {
+    const float s = size / 100.0f;
+    return PaintSprite("MotionReduced", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        PaintMotion(p, s, out);
+        Point along{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
+        Cut(out, Coverage(RoundBox(along, 44 * s, 9 * s, 9 * s)));
+        Blend(out, Color::white(), Coverage(RoundBox(along, 42 * s, 4 * s, 4 * s)));
+    });
+}
+
+std::shared_ptr<const Sprite> JunkMarks(int size) {
+    const float r = size * 0.5f - 0.5f;
+    return PaintSprite("JunkMarks", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        Blend(out, Color::white(), Coverage(Circle(p, r * 0.8f)));
+        Cut(out, Coverage(Cross(p, r * 0.42f, r * 0.1f)));
+    });
+}
+
+std::shared_ptr<const Sprite> JunkMarksOff(int size) {
+    const float r = size * 0.5f - 0.5f;
+    return PaintSprite("JunkMarksOff", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        Blend(out, Color::white(), Coverage(Stroke(Circle(p, r * 0.72f), r * 0.1f)));
     });
 }
 

@@ -25,5 +25,12 @@ std::shared_ptr<const Engine::Sprite> SoundOff(int size);
 // A snail: relaxed mode on; and the snail struck through: relaxed mode off.
 std::shared_ptr<const Engine::Sprite> Relaxed(int size);
 std::shared_ptr<const Engine::Sprite> RelaxedOff(int size);
+// A ball with speed lines behind it: full motion; and the same struck through: motion reduced.
+std::shared_ptr<const Engine::Sprite> Motion(int size);
+std::shared_ptr<const Engine::Sprite> MotionReduced(int size);
+// The mark junk food carries when junk marks are on: a disc with a cross cut out of it; and the
+// disc's bare ring: marks off.
+std::shared_ptr<const Engine::Sprite> JunkMarks(int size);
+std::shared_ptr<const Engine::Sprite> JunkMarksOff(int size);
 
 }  // namespace Gulpo::Icons

@@ -244,6 +244,25 @@ std::shared_ptr<Mesh> WeigherScale(float height, float width) {
     });
 }
 
+std::shared_ptr<Mesh> JunkMark() {
+    return Made("JunkMark", [](MeshBuilder& b) {
+        constexpr float kRadius = 0.12f;
+        constexpr float kThick = 0.024f;
+        const Color dark = Color::FromHex(0x1A1A1A);
+        const Color light = Color::white();
+        // Built flat in XZ, the way the primitives lie, then stood up to face along Z.
+        AddCylinder(b, {0.0f, -kThick * 0.5f, 0.0f}, kRadius, kThick, dark, 28);
+        AddTorus(b, Vector3::zero(), kRadius, kThick * 0.6f, light, 6, 28);
+        // The cross stands proud of both faces of the disc.
+        for (float turn : {45.0f, -45.0f}) {
+            const int bar = b.vertexCount();
+            AddBox(b, Vector3::zero(), {kRadius * 1.2f, kThick * 1.5f, kRadius * 0.26f}, light);
+            b.Place(bar, Quaternion::Euler(0.0f, turn, 0.0f), Vector3::zero());
+        }
+        b.Place(0, Quaternion::Euler(90.0f, 0.0f, 0.0f), Vector3::zero());
+    });
+}
+
 std::shared_ptr<Mesh> WeigherArrow() {
     return Made("WeigherArrow", [](MeshBuilder& b) {
         // A flat wedge, its tip on the origin, and a round knob at its back.

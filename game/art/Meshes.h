@@ -72,5 +72,9 @@ std::shared_ptr<Engine::Mesh> WeigherArrow();
 const std::shared_ptr<Engine::Mesh>& Food(int foodTypeId);
 // The colour a player names the food by.
 Engine::Color FoodColor(int foodTypeId);
+// The badge junk food carries when junk marks are on: a near-black disc with a white rim and a
+// white cross through it, so that it reads in greyscale on any food and backdrop. It faces
+// along Z from both sides, about 0.27 units across.
+std::shared_ptr<Engine::Mesh> JunkMark();
 
 }  // namespace Gulpo::Meshes

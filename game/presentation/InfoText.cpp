@@ -5,6 +5,7 @@
 
 #include "engine/ui/Text.h"
 #include "framework/core/PoolsManager.h"
+#include "framework/core/ReducedMotion.h"
 
 namespace Gulpo {
 
@@ -41,18 +42,26 @@ void InfoText::AnimateTranslateFade() {
     KillSequences(false);
     SetScale(1.0f);
     SetFade(1.0f);
-    Sequence({MoveAnchored(GetAnchoredPosition() + TranslateOffset, TranslateTime)
-                  .SetEase(Engine::Ease::OutSine)});
+    // With motion reduced the text stays where it appeared and only fades.
+    if (!Tessel::Core::ReducedMotion::IsOn()) {
+        Sequence({MoveAnchored(GetAnchoredPosition() + TranslateOffset, TranslateTime)
+                      .SetEase(Engine::Ease::OutSine)});
+    }
     Sequence({Delay(TranslateFadeDelay),
               Fade(0.0f, TranslateFadeTime).SetEase(Engine::Ease::InSine), ReturnToPool()});
 }
 
+// With motion reduced the pop becomes a plain fade-in of the same length, so the text leaves at
+// the same moment.
 void InfoText::AnimateScaleFade() {
     KillSequences(false);
-    SetScale(0.0f);
-    SetFade(1.0f);
-    Sequence({Scale(1.0f, PopTime).SetEase(Engine::Ease::OutBack), Delay(PopHoldTime),
-              Fade(0.0f, PopFadeTime).SetEase(Engine::Ease::InSine), ReturnToPool()});
+    const bool calm = Tessel::Core::ReducedMotion::IsOn();
+    SetScale(calm ? 1.0f : 0.0f);
+    SetFade(calm ? 0.0f : 1.0f);
+    Engine::Tween appear = calm ? Fade(1.0f, PopTime).SetEase(Engine::Ease::OutSine)
+                                : Scale(1.0f, PopTime).SetEase(Engine::Ease::OutBack);
+    Sequence({appear, Delay(PopHoldTime), Fade(0.0f, PopFadeTime).SetEase(Engine::Ease::InSine),
+              ReturnToPool()});
 }
 
 }  // namespace Gulpo

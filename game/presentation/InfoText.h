@@ -23,8 +23,10 @@ public:
     // The text, in `color` (a pooled text keeps no colour from its last use).
     void SetText(std::string_view text, Engine::Color color = Engine::Color::white());
     // Rises by TranslateOffset over 0.8 s, fading out in its last 0.1 s; back in the pool at 0.8 s.
+    // With motion reduced it stays in place.
     void AnimateTranslateFade();
-    // Pops in over 0.3 s, stays 0.7 s, fades out over 0.2 s; back in the pool at 1.2 s.
+    // Pops in over 0.3 s, stays 0.7 s, fades out over 0.2 s; back in the pool at 1.2 s. With
+    // motion reduced it fades in at full size instead of popping.
     void AnimateScaleFade();
 
 protected:

@@ -1,6 +1,7 @@
 #include "game/presentation/PivotCamera.h"
 
 #include "framework/core/Events.h"
+#include "framework/core/ReducedMotion.h"
 
 namespace Gulpo {
 
@@ -23,7 +24,12 @@ void PivotCamera::OnAfterGenerationReset() {
     SetRotation(Engine::Quaternion::identity());
 }
 
+// A player who asked for less motion sees the pivot cut to its end instead of swinging.
 void PivotCamera::OnGameSucceed() {
+    if (Tessel::Core::ReducedMotion::IsOn()) {
+        SetRotationY(SucceedAngleY);
+        return;
+    }
     Sequence({RotateY(SucceedAngleY, time).SetEase(ease)});
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "framework/core/Events.h"
+#include "framework/core/ReducedMotion.h"
 #include "game/character/Character.h"
 #include "game/character/PlayerManager.h"
 #include "game/rules/GameManager.h"
@@ -46,11 +47,13 @@ void PusherLock::Unlock() {
     material->SetColor(Engine::Color::white());
 }
 
-// Only a tap the lock refuses shakes, and one shake runs at a time.
+// Only a tap the lock refuses shakes, and one shake runs at a time. A player who asked for less
+// motion is told by the lock's tint alone.
 void PusherLock::OnPointerDown() {
     const bool inPlay = GameManager::IsGameStarted() && !GameManager::IsGameSucceed() &&
                         !GameManager::IsGameLosed();
-    if (!inPlay || !PlayerManager::GetPlayer()->IsVomiting() || IsAnySequenceRunning()) {
+    if (!inPlay || !PlayerManager::GetPlayer()->IsVomiting() || IsAnySequenceRunning() ||
+        Tessel::Core::ReducedMotion::IsOn()) {
         return;
     }
     const float x = restPosition.x;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/core/Events.h"
+#include "framework/core/ReducedMotion.h"
 #include "framework/core/ScriptableManager.h"
 #include "game/character/Character.h"
 #include "game/character/PlayerManager.h"
@@ -11,6 +12,7 @@
 
 namespace Gulpo {
 
+namespace ReducedMotion = Tessel::Core::ReducedMotion;
 using Tessel::Events;
 
 namespace {
@@ -58,7 +60,8 @@ void Weigher::HideWeigherComponents() {
 void Weigher::ShowWeigherComponents() {
     arrow->Activate();
     arrow->SetLocalPositionY(0.0f);
-    coefficient->Sequence({coefficient->ScaleY(1.0f, 0.5f).SetEase(Engine::Ease::OutBack)});
+    coefficient->Sequence(
+        {coefficient->ScaleY(1.0f, ReducedMotion::DecorTime(0.5f)).SetEase(Engine::Ease::OutBack)});
 }
 
 // The body the character settles at: when the last item was junk, vomiting may still be
@@ -73,7 +76,8 @@ void Weigher::PlayArrowAnimation(float coefficient) {
                            : settings->weigherAnimationTime;
     arrow->Sequence({
         arrow->Delay(settings->weigherAnimationDelay),
-        arrow->MoveLocalY(endPositionY * coefficient, time).SetEase(Engine::Ease::OutBounce),
+        arrow->MoveLocalY(endPositionY * coefficient, time)
+            .SetEase(ReducedMotion::Calm(Engine::Ease::OutBounce)),
         arrow->OnFinish([] { Events::FinishWeight.Call(); }),
     });
 }

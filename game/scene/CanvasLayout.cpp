@@ -192,10 +192,16 @@ void BuildGame(GameObject* canvas) {
 
 // Over the belt's far side, where the first junk item rides in: the struck-through ring and the
 // words under it.
+// Each stands on a near-black backing, so that it reads by its shape and lightness alone, in
+// greyscale or to a player who does not see red, whatever the scene shows behind it.
 void BuildJunkHint(GameObject* canvas) {
     GameObject* screen = Screen<UI::JunkHint>(canvas, "JunkHint")->gameObject();
+    const Color backing{0.08f, 0.08f, 0.08f, 0.85f};
+    Picture(Ui("NoSignBacking", screen, {250, 250}, {0, -120}),
+            Shared<&Engine::Sprites::Circle>(250), backing);
     Picture(Ui("NoSign", screen, {220, 220}, {0, -120}), Shared<&Icons::NoSign>(220),
             Color::FromHex(0xF25C54));
+    Plate(Ui("TextBacking", screen, {720, 130}, {0, -290}), 65.0f, backing);
     Label(Ui("Text", screen, {1000, 120}, {0, -290}), "Don't feed junk!", 80,
           Color::FromHex(0xF25C54));
 }
@@ -304,7 +310,7 @@ void BuildSettings(GameObject* canvas) {
     Plate(visual, 60.0f, {0, 0, 0, 0.35f});
     settings->visualHolder = visual->AddComponent<Base>();
     settings->visualFoldHeight = 140.0f;
-    settings->visualUnfoldHeight = 600.0f;
+    settings->visualUnfoldHeight = 900.0f;
 
     GameObject* gear = IconButton(visual, "SettingsButton", -70);
     auto* gearImage = Icon(gear);
@@ -340,6 +346,24 @@ void BuildSettings(GameObject* canvas) {
     relaxedButton->target = settings->relaxedImage;
     relaxedButton->onClick.AddListener([settings] { settings->OnRelaxedClicked(); });
     settings->relaxedButton = relaxedButton;
+
+    GameObject* motion = IconButton(visual, "ReducedMotionButton", -670);
+    settings->reducedMotionImage = Icon(motion);
+    settings->motionFull = Shared<&Icons::Motion>(kIconSize);
+    settings->motionReduced = Shared<&Icons::MotionReduced>(kIconSize);
+    auto* motionButton = motion->AddComponent<Tessel::UI::ButtonColor>();
+    motionButton->target = settings->reducedMotionImage;
+    motionButton->onClick.AddListener([settings] { settings->OnReducedMotionClicked(); });
+    settings->reducedMotionButton = motionButton;
+
+    GameObject* marks = IconButton(visual, "JunkMarksButton", -820);
+    settings->junkMarksImage = Icon(marks);
+    settings->junkMarksOn = Shared<&Icons::JunkMarks>(kIconSize);
+    settings->junkMarksOff = Shared<&Icons::JunkMarksOff>(kIconSize);
+    auto* marksButton = marks->AddComponent<Tessel::UI::ButtonColor>();
+    marksButton->target = settings->junkMarksImage;
+    marksButton->onClick.AddListener([settings] { settings->OnJunkMarksClicked(); });
+    settings->junkMarksButton = marksButton;
 }
 
 void BuildStart(GameObject* canvas) {

@@ -11,6 +11,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "game/art/Meshes.h"
 #include "game/art/Palette.h"
+#include "game/presentation/JunkMark.h"
 #include "game/rules/BamParticle.h"
 #include "game/rules/Coin.h"
 #include "game/rules/Food.h"
@@ -37,6 +38,15 @@ void AddModel(GameObject* object, const std::shared_ptr<Engine::Mesh>& mesh,
     object->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
 }
 
+// Junk carries its mark from the start; the player's switch shows or hides it.
+void AddJunkMark(GameObject* food) {
+    GameObject* badge = GameObject::Create("JunkMark");
+    badge->SetLayer(food->layer());
+    badge->transform()->SetParent(food->transform(), false);
+    AddModel(badge, Meshes::JunkMark(), ModelMaterial());
+    food->AddComponent<JunkMark>()->badge = badge->transform();
+}
+
 // The follower and the body come first: the food looks both up when it wakes.
 template <typename T>
 GameObject* BuildFood(int id) {
@@ -51,7 +61,11 @@ GameObject* BuildFood(int id) {
     object->AddComponent<Engine::SphereCollider>()->SetRadius(kFoodRadius);
     AddModel(object, Meshes::Food(id), ModelMaterial());
     // Ids below 100 are the healthy kinds; the food manager tallies a level by the same split.
-    object->AddComponent<T>()->isHealhty = id < 100;
+    const bool healthy = id < 100;
+    object->AddComponent<T>()->isHealhty = healthy;
+    if (!healthy) {
+        AddJunkMark(object);
+    }
     return object;
 }
 

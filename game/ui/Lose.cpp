@@ -1,11 +1,13 @@
 #include "game/ui/Lose.h"
 
 #include "framework/core/Events.h"
+#include "framework/core/ReducedMotion.h"
 #include "framework/ui/BaseText.h"
 #include "framework/ui/ButtonColor.h"
 
 namespace Gulpo::UI {
 
+namespace ReducedMotion = Tessel::Core::ReducedMotion;
 using Tessel::Events;
 
 namespace {
@@ -56,7 +58,8 @@ void Lose::ResetLoseText() {
 void Lose::ShowLoseText() {
     loseText->Sequence({
         loseText->Delay(kTextDelay),
-        loseText->Scale(1.0f, kTextPopTime).SetEase(Engine::Ease::OutBack),
+        loseText->Scale(1.0f, ReducedMotion::DecorTime(kTextPopTime))
+            .SetEase(Engine::Ease::OutBack),
     });
 }
 

@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/core/ReducedMotion.h"
 #include "game/rules/LevelsManager.h"
 #include "game/rules/ProgressManager.h"
 
@@ -35,8 +36,9 @@ void ProgressBar::Update() {
 
 void ProgressBar::AnimateShow() {
     SetAnchoredPositionY(ShowStartPositionY);
-    Sequence(
-        {Delay(showDelay), MoveAnchoredY(startPositionY, ShowTime).SetEase(Engine::Ease::OutBack)});
+    Sequence({Delay(showDelay),
+              MoveAnchoredY(startPositionY, Tessel::Core::ReducedMotion::DecorTime(ShowTime))
+                  .SetEase(Engine::Ease::OutBack)});
 }
 
 }  // namespace Gulpo::UI

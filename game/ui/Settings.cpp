@@ -2,6 +2,8 @@
 
 #include "engine/ui/Image.h"
 #include "framework/core/Events.h"
+#include "framework/core/ReducedMotion.h"
+#include "game/presentation/JunkMark.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
 #include "game/rules/RelaxedMode.h"
@@ -9,6 +11,7 @@
 namespace Gulpo::UI {
 
 using Engine::Ease;
+namespace ReducedMotion = Tessel::Core::ReducedMotion;
 using Tessel::Events;
 
 void Settings::Subscribe() {
@@ -29,6 +32,14 @@ void Settings::OnStartShowing() {
     if (relaxedButton) {
         UpdateRelaxedSprite();
         relaxedButton->SetScale(0.0f);
+    }
+    if (reducedMotionButton) {
+        UpdateReducedMotionSprite();
+        reducedMotionButton->SetScale(0.0f);
+    }
+    if (junkMarksButton) {
+        UpdateJunkMarksSprite();
+        junkMarksButton->SetScale(0.0f);
     }
 }
 
@@ -69,6 +80,24 @@ void Settings::LateUpdate() {
     }
 }
 
+void Settings::OnReducedMotionClicked() {
+    ReducedMotion::ToggleStored();
+    UpdateReducedMotionSprite();
+}
+
+void Settings::UpdateReducedMotionSprite() {
+    reducedMotionImage->SetSprite(ReducedMotion::IsOn() ? motionReduced : motionFull);
+}
+
+void Settings::OnJunkMarksClicked() {
+    JunkMark::Toggle();
+    UpdateJunkMarksSprite();
+}
+
+void Settings::UpdateJunkMarksSprite() {
+    junkMarksImage->SetSprite(JunkMark::IsOn() ? junkMarksOn : junkMarksOff);
+}
+
 void Settings::UpdateSoundSprite() {
     soundShownOn = SoundManager::IsSoundEnabled();
     soundImage->SetSprite(soundShownOn ? soundEnabled : soundDisabled);
@@ -85,10 +114,11 @@ void Settings::Fold() {
         {visualHolder->DoRectHeight(visualFoldHeight, FoldStepTime).SetEase(Ease::InSine)});
     settingsButton->KillSequences(false);
     settingsButton->Sequence({settingsButton->RotateZ(0.0f, FoldStepTime).SetEase(Ease::InSine)});
-    hapticButton->KillSequences(false);
-    hapticButton->Sequence({hapticButton->Scale(0.0f, FoldStepTime).SetEase(Ease::InBack)});
-    FoldOptionalButton(soundButton);
-    FoldOptionalButton(relaxedButton);
+    FoldToggle(hapticButton);
+    FoldToggle(soundButton);
+    FoldToggle(relaxedButton);
+    FoldToggle(reducedMotionButton);
+    FoldToggle(junkMarksButton);
 }
 
 void Settings::Unfold() {
@@ -98,29 +128,32 @@ void Settings::Unfold() {
         {visualHolder->DoRectHeight(visualUnfoldHeight, FoldStepTime).SetEase(Ease::InSine)});
     settingsButton->KillSequences(false);
     settingsButton->Sequence({settingsButton->RotateZ(90.0f, FoldStepTime).SetEase(Ease::InSine)});
-    hapticButton->KillSequences(false);
-    hapticButton->SetScale(0.0f);
-    hapticButton->Sequence({hapticButton->Delay(FoldStepTime),
-                            hapticButton->Scale(1.0f, FoldStepTime).SetEase(Ease::OutBack)});
-    UnfoldOptionalButton(soundButton);
-    UnfoldOptionalButton(relaxedButton);
+    UnfoldToggle(hapticButton);
+    UnfoldToggle(soundButton);
+    UnfoldToggle(relaxedButton);
+    UnfoldToggle(reducedMotionButton);
+    UnfoldToggle(junkMarksButton);
     Events::RequestRigidVibration.Call();
 }
 
-void Settings::FoldOptionalButton(Tessel::Core::Base* button) {
-    if (button) {
-        button->KillSequences(false);
-        button->Sequence({button->Scale(0.0f, FoldStepTime).SetEase(Ease::InBack)});
+void Settings::FoldToggle(Tessel::Core::Base* toggle) {
+    if (!toggle) {
+        return;
     }
+    toggle->KillSequences(false);
+    toggle->Sequence(
+        {toggle->Scale(0.0f, ReducedMotion::DecorTime(FoldStepTime)).SetEase(Ease::InBack)});
 }
 
-void Settings::UnfoldOptionalButton(Tessel::Core::Base* button) {
-    if (button) {
-        button->KillSequences(false);
-        button->SetScale(0.0f);
-        button->Sequence({button->Delay(FoldStepTime),
-                          button->Scale(1.0f, FoldStepTime).SetEase(Ease::OutBack)});
+void Settings::UnfoldToggle(Tessel::Core::Base* toggle) {
+    if (!toggle) {
+        return;
     }
+    toggle->KillSequences(false);
+    toggle->SetScale(0.0f);
+    toggle->Sequence(
+        {toggle->Delay(FoldStepTime),
+         toggle->Scale(1.0f, ReducedMotion::DecorTime(FoldStepTime)).SetEase(Ease::OutBack)});
 }
 
 }  // namespace Gulpo::UI

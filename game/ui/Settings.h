@@ -38,6 +38,16 @@ public:
     Engine::Image* relaxedImage = nullptr;
     std::shared_ptr<const Engine::Sprite> relaxedEnabled;
     std::shared_ptr<const Engine::Sprite> relaxedDisabled;
+    // The reduced-motion toggle, after the relaxed one; optional as the sound one is.
+    Tessel::Core::Base* reducedMotionButton = nullptr;
+    Engine::Image* reducedMotionImage = nullptr;
+    std::shared_ptr<const Engine::Sprite> motionFull;
+    std::shared_ptr<const Engine::Sprite> motionReduced;
+    // The junk-marks toggle, last; optional as well.
+    Tessel::Core::Base* junkMarksButton = nullptr;
+    Engine::Image* junkMarksImage = nullptr;
+    std::shared_ptr<const Engine::Sprite> junkMarksOn;
+    std::shared_ptr<const Engine::Sprite> junkMarksOff;
 
     void Subscribe() override;
 
@@ -46,6 +56,8 @@ public:
     void OnHapticClicked();
     void OnSoundClicked();
     void OnRelaxedClicked();
+    void OnReducedMotionClicked();
+    void OnJunkMarksClicked();
 
 protected:
     void OnStartShowing() override;
@@ -57,13 +69,17 @@ private:
     void UpdateHapticSprite();
     void UpdateSoundSprite();
     void UpdateRelaxedSprite();
-    // The toggles below the haptics one that the fold-out has: they fold and pop in with it.
-    void FoldOptionalButton(Tessel::Core::Base* button);
-    void UnfoldOptionalButton(Tessel::Core::Base* button);
+    // Shows motion as reduced while the system asks for it too, whatever the stored switch says.
+    void UpdateReducedMotionSprite();
+    void UpdateJunkMarksSprite();
     // Each step kills the running tweens of the three parts first, so a click mid-way reverses
     // the fold from wherever it is.
     void Fold();
     void Unfold();
+    // A toggle shrinks away while the panel folds, and pops in once it has opened; with motion
+    // reduced it goes and comes at once.
+    static void FoldToggle(Tessel::Core::Base* toggle);
+    static void UnfoldToggle(Tessel::Core::Base* toggle);
 
     // True while folded or folding.
     bool isFolded = true;

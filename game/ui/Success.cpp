@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
+#include "framework/core/ReducedMotion.h"
 #include "framework/core/ScriptableManager.h"
 #include "framework/ui/BaseText.h"
 #include "framework/ui/ButtonColor.h"
@@ -18,6 +19,7 @@
 
 namespace Gulpo::UI {
 
+namespace ReducedMotion = Tessel::Core::ReducedMotion;
 using Tessel::Events;
 
 namespace {
@@ -79,10 +81,12 @@ void Success::ShowSuccessHolder() {
     successText->SetAnchoredPositionX(kTextStartX);
     successHolder->Sequence({
         successHolder->Delay(kHolderDelay),
-        successHolder->ScaleY(1.0f, kHolderUnfoldTime).SetEase(Engine::Ease::OutBack),
+        successHolder->ScaleY(1.0f, ReducedMotion::DecorTime(kHolderUnfoldTime))
+            .SetEase(Engine::Ease::OutBack),
         successHolder->OnFinish([this] {
             successText->Sequence(
-                {successText->MoveAnchoredX(0.0f, kTextSlideTime).SetEase(Engine::Ease::OutBack)});
+                {successText->MoveAnchoredX(0.0f, ReducedMotion::DecorTime(kTextSlideTime))
+                     .SetEase(Engine::Ease::OutBack)});
         }),
     });
 }
@@ -108,7 +112,8 @@ void Success::ShowInfo() {
     ShowTotal(0, CoinsManager::GetCoinsCount() - CoinsManager::GetCoinsCountOnLevel());
     infoHolder->Sequence({
         infoHolder->Delay(kInfoDelay),
-        infoHolder->Scale(1.0f, kInfoPopTime).SetEase(Engine::Ease::OutBack),
+        infoHolder->Scale(1.0f, ReducedMotion::DecorTime(kInfoPopTime))
+            .SetEase(Engine::Ease::OutBack),
         infoHolder->OnFinish([this] { CountUpTotal(); }),
     });
 }

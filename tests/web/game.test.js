@@ -222,6 +222,19 @@ test('with the sound switch off in the store, a level in play starts no sound', 
   await context.close();
 });
 
+// The page passes the system's wish for less motion to the game at the start and whenever the
+// player changes it, and the game follows.
+test('a system that asks for reduced motion turns it on in the game, at the start and on a change', async () => {
+  const { context, page } = await openPhone((p) => p.emulateMedia({ reducedMotion: 'reduce' }));
+  await load(page);
+  await waitFor(page, (now) => now.reducedMotion === true, 'the system asked from the start');
+  await page.emulateMedia({ reducedMotion: 'no-preference' });
+  await waitFor(page, (now) => now.reducedMotion === false, 'the system no longer asks');
+  await page.emulateMedia({ reducedMotion: 'reduce' });
+  await waitFor(page, (now) => now.reducedMotion === true, 'the system asks again');
+  await context.close();
+});
+
 // The pictures a person sees on the common tall phone: the first 10 s of level 1, a level lost to
 // junk, and a won level's success screen counting up its total.
 test('screenshots at 390 x 844: the first 10 s, a lose, a success with its count-up', async () => {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
+#include "framework/core/ReducedMotion.h"
 #include "framework/core/TweenManager.h"
 #include "framework/ui/ButtonColor.h"
 #include "framework/ui/ButtonImage.h"
@@ -211,6 +212,23 @@ TEST_F(ButtonTest, scale_show_hides_and_ignores_touches_until_the_pop_has_played
     EXPECT_TRUE(button->IsInteractable());
     Tap(kOnButton, kOnButton);
     EXPECT_EQ(clicks, 1);
+}
+
+// The same entrance for a player who asked for less motion: the button keeps its size and fades
+// in over the pop's time instead.
+TEST_F(ButtonTest, with_motion_reduced_scale_show_fades_the_button_in_at_full_size) {
+    auto* button = MakeButton<ButtonColor>();
+    Tessel::Core::ReducedMotion::SetSystemPreference(true);
+    button->AnimateScaleShow(0.5f, 0.3f);
+    Tessel::Core::ReducedMotion::SetSystemPreference(false);
+    Transform* visual = button->target->transform();
+    EXPECT_EQ(button->target->color().a, 0.0f);
+    for (int frame = 1; frame <= 13; ++frame) {  // to 0.8125 s
+        Steps(1);
+        EXPECT_EQ(visual->localScale(), Vector3::one()) << frame;
+    }
+    EXPECT_EQ(button->target->color().a, 1.0f);
+    EXPECT_TRUE(button->IsInteractable());
 }
 
 TEST_F(ButtonTest, fade_show_defaults_start_at_once_and_take_0_6_seconds) {

@@ -43,6 +43,7 @@ std::vector<Model> AllModels() {
         {"WeigherPlatform", Meshes::WeigherPlatform(1.3f, 0.2f), true},
         {"WeigherScale", Meshes::WeigherScale(2.0f, 0.34f), false},
         {"WeigherArrow", Meshes::WeigherArrow(), true},
+        {"JunkMark", Meshes::JunkMark(), true},
     };
     for (int id : kFoodIds) {
         models.push_back({"Food" + std::to_string(id), Meshes::Food(id), true});
@@ -290,3 +291,22 @@ TEST(MeshesTest, belt_texture_runs_one_repeat_along_the_belt_top) {
 }
 
 }  // namespace
+
+// The junk mark is told by lightness, not hue: its darkest and lightest parts stay far apart in
+// greyscale, and it lies flat, facing along Z.
+TEST(MeshesTest, the_junk_mark_reads_in_greyscale_and_faces_along_z) {
+    const Mesh& mark = *Meshes::JunkMark();
+    float darkest = 1.0f;
+    float lightest = 0.0f;
+    for (const Engine::Color& c : mark.colors()) {
+        const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+        darkest = std::min(darkest, grey);
+        lightest = std::max(lightest, grey);
+    }
+    EXPECT_LT(darkest, 0.15f);
+    EXPECT_GT(lightest, 0.9f);
+    const Engine::Bounds bounds = mark.bounds();
+    EXPECT_LT(bounds.size().z, 0.07f);
+    EXPECT_NEAR(bounds.size().x, bounds.size().y, 0.01f);
+    EXPECT_NEAR(bounds.size().x, 0.27f, 0.02f);
+}

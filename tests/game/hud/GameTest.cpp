@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "framework/core/Events.h"
+#include "framework/core/PoolsManager.h"
+#include "framework/core/ReducedMotion.h"
 #include "game/presentation/InfoText.h"
 #include "game/ui/Game.h"
 #include "tests/game/flow/CharacterRig.h"
@@ -145,4 +147,36 @@ TEST_F(GameTest, hiding_the_screen_ends_a_pending_time_out) {
     Eat(false);
     ASSERT_EQ(Texts().size(), 1u) << "a new level praises its first meal at once";
     EXPECT_NE(std::find(kJunk.begin(), kJunk.end(), Shown(Texts()[0])), kJunk.end());
+}
+
+// With motion reduced a floating text neither moves nor changes size; it only fades, and leaves
+// when it would have.
+TEST_F(GameTest, with_motion_reduced_floating_texts_only_fade) {
+    struct Case {
+        const char* animation;
+        void (InfoText::*animate)();
+        float lasts;
+    };
+    Tessel::Core::ReducedMotion::SetSystemPreference(true);
+    for (Case c : {Case{"rise", &InfoText::AnimateTranslateFade, 0.8f},
+                   Case{"pop", &InfoText::AnimateScaleFade, 1.2f}}) {
+        SCOPED_TRACE(c.animation);
+        auto* info = PoolsManager::RetrieveElement<InfoText>();
+        const Vector2 at = info->GetAnchoredPosition();
+        (info->*c.animate)();
+        float shownAtHalfASecond = 0.0f;
+        for (float t = 0.0f; t < c.lasts - 0.02f; t += HudTest::kFrame) {
+            world.Step(HudTest::kFrame);
+            EXPECT_EQ(info->GetScale(), Vector3::one());
+            EXPECT_EQ(info->GetAnchoredPosition(), at);
+            if (std::abs(t - 0.5f) < HudTest::kFrame / 2) {
+                shownAtHalfASecond = info->GetFade();
+            }
+        }
+        EXPECT_FLOAT_EQ(shownAtHalfASecond, 1.0f) << "fully shown";
+        EXPECT_LT(info->GetFade(), 0.5f) << "fading out at the end";
+        RunFor(0.1f);
+        EXPECT_TRUE(Texts().empty()) << "back in the pool on time";
+    }
+    Tessel::Core::ReducedMotion::SetSystemPreference(false);
 }

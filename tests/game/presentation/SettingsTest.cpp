@@ -12,9 +12,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprites.h"
 #include "framework/core/Events.h"
+#include "framework/core/ReducedMotion.h"
 #include "framework/core/TweenManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "game/art/Icons.h"
+#include "game/presentation/JunkMark.h"
 #include "game/presentation/VibrationManager.h"
 #include "game/ui/Settings.h"
 
@@ -41,6 +43,7 @@ struct SettingsTest : testing::Test {
         world.Step(0.05f);
     }
     ~SettingsTest() override {
+        Tessel::Core::ReducedMotion::SetSystemPreference(false);
         world.Clear();
         Engine::Haptics::UseNoBackend();
     }
@@ -62,6 +65,16 @@ struct SettingsTest : testing::Test {
         settings->hapticImage = hapticObject->AddComponent<Engine::Image>();
         settings->hapticEnabled = Icons::Vibration(64);
         settings->hapticDisabled = Engine::Sprites::Circle(64);
+        GameObject* motionObject = Child("motionButton", settings->visualHolder->gameObject());
+        settings->reducedMotionButton = motionObject->AddComponent<Base>();
+        settings->reducedMotionImage = motionObject->AddComponent<Engine::Image>();
+        settings->motionFull = Icons::Motion(64);
+        settings->motionReduced = Icons::MotionReduced(64);
+        GameObject* marksObject = Child("junkMarksButton", settings->visualHolder->gameObject());
+        settings->junkMarksButton = marksObject->AddComponent<Base>();
+        settings->junkMarksImage = marksObject->AddComponent<Engine::Image>();
+        settings->junkMarksOn = Icons::JunkMarks(64);
+        settings->junkMarksOff = Icons::JunkMarksOff(64);
         settings->visualFoldHeight = kFold;
         settings->visualUnfoldHeight = kUnfold;
         canvas->AddComponent<Tessel::UI::CanvasManager>();
@@ -91,6 +104,9 @@ struct SettingsTest : testing::Test {
     float Turn() { return std::remainder(settings->settingsButton->GetRotationZ(), 360.0f); }
     float HapticScale() { return settings->hapticButton->GetScaleX(); }
     bool IconShowsEnabled() { return settings->hapticImage->sprite() == settings->hapticEnabled; }
+    bool IconShowsReduced() {
+        return settings->reducedMotionImage->sprite() == settings->motionReduced;
+    }
     void ExpectFolded() {
         EXPECT_FLOAT_EQ(Height(), kFold);
         EXPECT_NEAR(Turn(), 0.0f, 1e-3f);
@@ -230,6 +246,63 @@ TEST_F(SettingsTest, the_relaxed_button_flips_the_stored_mode_and_its_icon) {
     EXPECT_EQ(Engine::Prefs::GetInt("relaxed", -1), 0);
     EXPECT_EQ(settings->relaxedImage->sprite(), settings->relaxedDisabled);
     EXPECT_EQ(Impacts(), impacts + 2);
+}
+
+// Its icon shows motion as reduced while the system asks for it, whatever is stored.
+TEST_F(SettingsTest, the_reduced_motion_button_flips_the_stored_switch_and_its_icon) {
+    ShowAfterReset();
+    EXPECT_FALSE(IconShowsReduced()) << "off when nothing is stored";
+
+    settings->OnReducedMotionClicked();
+    EXPECT_EQ(Engine::Prefs::GetInt(Tessel::Core::ReducedMotion::StoredKey, -1), 1);
+    EXPECT_TRUE(IconShowsReduced());
+    settings->OnReducedMotionClicked();
+    EXPECT_EQ(Engine::Prefs::GetInt(Tessel::Core::ReducedMotion::StoredKey, -1), 0);
+    EXPECT_FALSE(IconShowsReduced());
+
+    Tessel::Core::ReducedMotion::SetSystemPreference(true);
+    Events::GameStarted.Call();
+    Wait(0.2f);
+    ShowAfterReset();
+    EXPECT_TRUE(IconShowsReduced());
+}
+
+TEST_F(SettingsTest, the_junk_marks_button_flips_the_stored_switch_and_pops_in_with_the_others) {
+    ShowAfterReset();
+    EXPECT_EQ(settings->junkMarksImage->sprite(), settings->junkMarksOff) << "off when unset";
+    settings->OnSettingsClicked();
+    Wait(0.3f);
+    EXPECT_NEAR(settings->junkMarksButton->GetScaleX(), 1.0f, 1e-5f);
+
+    settings->OnJunkMarksClicked();
+    EXPECT_EQ(Engine::Prefs::GetInt(JunkMark::StoredKey, -1), 1);
+    EXPECT_TRUE(JunkMark::IsOn());
+    EXPECT_EQ(settings->junkMarksImage->sprite(), settings->junkMarksOn);
+    settings->OnJunkMarksClicked();
+    EXPECT_EQ(Engine::Prefs::GetInt(JunkMark::StoredKey, -1), 0);
+    EXPECT_EQ(settings->junkMarksImage->sprite(), settings->junkMarksOff);
+
+    settings->OnSettingsClicked();
+    Wait(0.15f);
+    EXPECT_NEAR(settings->junkMarksButton->GetScaleX(), 0.0f, 1e-5f);
+}
+
+// The panel still opens first, but the toggles then stand at full size at once, with no pop.
+TEST_F(SettingsTest, with_motion_reduced_the_toggles_come_and_go_at_once) {
+    Tessel::Core::ReducedMotion::SetSystemPreference(true);
+    ShowAfterReset();
+    settings->OnSettingsClicked();
+    Wait(0.1f);
+    EXPECT_NEAR(HapticScale(), 0.0f, 1e-5f);
+    Wait(0.05f);
+    EXPECT_FLOAT_EQ(HapticScale(), 1.0f);
+    EXPECT_FLOAT_EQ(settings->reducedMotionButton->GetScaleX(), 1.0f);
+    ExpectUnfolded();
+
+    settings->OnSettingsClicked();
+    world.Step(0.01f);
+    EXPECT_FLOAT_EQ(HapticScale(), 0.0f);
+    EXPECT_FLOAT_EQ(settings->reducedMotionButton->GetScaleX(), 0.0f);
 }
 
 TEST_F(SettingsTest, starting_the_level_hides_the_screen_and_the_next_show_is_folded) {
