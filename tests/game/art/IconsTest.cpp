@@ -33,10 +33,9 @@ TEST(IconsTest, the_off_icons_are_struck_through_and_not_plain_discs) {
 // Every icon shows something solid and leaves its corners clear, so it sits on any backdrop.
 TEST(IconsTest, every_icon_is_solid_somewhere_and_clear_in_its_corner) {
     using namespace Gulpo::Icons;
-    for (const auto& icon :
-         {Coin(96), Finger(96), Gear(96), Vibration(96), VibrationOff(96), NoSign(96), Sound(96),
-          SoundOff(96), Relaxed(96), RelaxedOff(96), Motion(96), MotionReduced(96), JunkMarks(96),
-          JunkMarksOff(96)}) {
+    for (const auto& icon : {Coin(96), Finger(96), Gear(96), Vibration(96), VibrationOff(96),
+                             NoSign(96), Sound(96), SoundOff(96), Relaxed(96), RelaxedOff(96),
+                             Motion(96), MotionReduced(96), JunkMarks(96), JunkMarksOff(96)}) {
         SCOPED_TRACE(icon->name());
         int opaque = 0;
         for (std::size_t i = 3; i < icon->texture().pixels.size(); i += 4) {
