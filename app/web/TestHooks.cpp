@@ -179,7 +179,7 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
         {"frameFailures", WebHost::frameGuard().failures()},
         {"gameFrames", Engine::Time::frameCount()},
         {"gameTime", Engine::Time::time()},
-        {"paused", host.paused()},
+        {"paused", host.held()},
         {"width", host.framebufferWidth()},
         {"height", host.framebufferHeight()},
         {"startup",

@@ -465,14 +465,16 @@ void WebHost::SetPaused(PauseReason reason, bool paused) {
             break;
         case PauseReason::Player:
             if (paused) {
+                playerPaused_ = true;
                 Tessel::Core::PauseState::Away();
             }
             break;
     }
 }
 
-bool WebHost::paused() {
-    return Tessel::Core::PauseState::IsPaused();
+bool WebHost::held() const {
+    return pageHidden_ || Tessel::Core::PauseState::IsHeldByPortal() ||
+           (playerPaused_ && Tessel::Core::PauseState::IsPaused());
 }
 
 void WebHost::SetPageHidden(bool hidden) {
@@ -515,7 +517,11 @@ Engine::Vector2 WebHost::ScreenCentre() const {
 // A press lands on "Tap to continue" when the game is paused, which ends the pause; while the
 // page's parent holds the game, a press is not the player's to make.
 bool WebHost::TakesPress() {
-    return !Tessel::Core::PauseState::IsHeldByPortal();
+    if (Tessel::Core::PauseState::IsHeldByPortal()) {
+        return false;
+    }
+    playerPaused_ = false;
+    return true;
 }
 
 void WebHost::Press(Engine::Vector2 position) {

@@ -86,7 +86,10 @@ public:
     int framesDrawn() const { return framesDrawn_; }
     // What the page's frames have thrown: they are caught, and the page goes on.
     static const Gulpo::Host::FrameGuard& frameGuard();
-    static bool paused();
+    // Whether something holds the game now: the page is hidden, the parent holds it, or the
+    // player's Escape waits for a tap. A pause that only waits for the player's tap after the
+    // page came back is not held.
+    bool held() const;
     Portal& portal() { return portal_; }
     // CPU time spent in the game's frames and in handing them to WebGL, summed over all frames.
     double stepMilliseconds() const { return stepMilliseconds_; }
@@ -134,6 +137,7 @@ private:
     double stepMilliseconds_ = 0.0;
     double renderMilliseconds_ = 0.0;
     bool pageHidden_ = false;
+    bool playerPaused_ = false;
     Portal portal_{*this};
     Presser press_ = Presser::None;
     Engine::Vector2 lastPointer_;
