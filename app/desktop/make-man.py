@@ -25,9 +25,9 @@ def text(line):
     return "\\&" + line if line.startswith((".", "'")) else line
 
 
-def tag(spec):
+def tag(synopsis):
     """`--name, -n VALUE` as bold names and an italic value."""
-    words = spec.replace(",", " ").split()
+    words = synopsis.replace(",", " ").split()
     names = ["\\fB%s\\fR" % word.replace("-", "\\-") for word in words if word.startswith("-")]
     values = [text(word) for word in words if not word.startswith("-")]
     return ", ".join(names) + "".join(" \\fI%s\\fR" % value for value in values)
@@ -50,15 +50,15 @@ def parse(help_text):
         if text_column is not None and indent >= text_column:
             items[-1][2].append(line.strip())
         elif match:
-            hosts, spec, first = match.groups()
-            items.append((hosts.split(), spec, [first] if first else []))
+            hosts, synopsis, first = match.groups()
+            items.append((hosts.split(), synopsis, [first] if first else []))
             text_column = match.start(3) if first else match.start(2) + 1
         elif items:
             items.append(([], None, [line.strip()]))
             text_column = None
         else:
             preamble.append(line.strip())
-    if not any(spec for _, spec, _ in items):
+    if not any(synopsis for _, synopsis, _ in items):
         sys.exit("make-man.py: found no option in gulpo --help")
     return preamble, items
 
@@ -67,11 +67,11 @@ def options_section(help_text):
     preamble, items = parse(help_text)
     hosts = dict(HOST.findall(" ".join(preamble)))
     out = [".PP", text(" ".join(preamble))] if preamble else []
-    for letters, spec, lines in items:
-        if spec is None:
+    for letters, synopsis, lines in items:
+        if synopsis is None:
             out += [".PP", text(" ".join(lines))]
             continue
-        out += [".TP", tag(spec), text(" ".join(lines))]
+        out += [".TP", tag(synopsis), text(" ".join(lines))]
         if letters:
             names = [hosts.get(letter, letter) for letter in letters]
             out += [".br", "(%s)" % text(" and ".join(names))]
