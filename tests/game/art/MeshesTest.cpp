@@ -295,7 +295,8 @@ TEST(MeshesTest, belt_texture_runs_one_repeat_along_the_belt_top) {
 // The junk mark is told by lightness, not hue: its darkest and lightest parts stay far apart in
 // greyscale, and it lies flat, facing along Z.
 TEST(MeshesTest, the_junk_mark_reads_in_greyscale_and_faces_along_z) {
-    const Mesh& mark = *Meshes::JunkMark();
+    const auto made = Meshes::JunkMark();
+    const Mesh& mark = *made;
     float darkest = 1.0f;
     float lightest = 0.0f;
     for (const Engine::Color& c : mark.colors()) {
