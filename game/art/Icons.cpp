@@ -67,6 +67,14 @@ float Cross(Point p, float half, float width) {
     return std::min(RoundBox(a, half, width, width), RoundBox(b, half, width, width));
 }
 
+// A stroke from top left to bottom right, `half` long on each side of the middle at scale `s`,
+// with a gap cut around it so it reads on any backdrop: an icon's "off".
+void StrikeThrough(Point p, float s, float half, Color& out) {
+    Point along{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
+    Cut(out, Coverage(RoundBox(along, (half + 2) * s, 9 * s, 9 * s)));
+    Blend(out, Color::white(), Coverage(RoundBox(along, half * s, 4 * s, 4 * s)));
+}
+
 }  // namespace
 
 std::shared_ptr<const Sprite> Coin(int size) {
@@ -125,9 +133,7 @@ std::shared_ptr<const Sprite> VibrationOff(int size) {
     const float s = size / 100.0f;
     return PaintSprite("VibrationOff", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
         PaintPhone(p, s, out);
-        Point along{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
-        Cut(out, Coverage(RoundBox(along, 44 * s, 9 * s, 9 * s)));
-        Blend(out, Color::white(), Coverage(RoundBox(along, 42 * s, 4 * s, 4 * s)));
+        StrikeThrough(p, s, 42, out);
     });
 }
 
@@ -183,9 +189,7 @@ std::shared_ptr<const Sprite> RelaxedOff(int size) {
     const float s = size / 100.0f;
     return PaintSprite("RelaxedOff", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
         PaintSnail(p, s, out);
-        Point along{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
-        Cut(out, Coverage(RoundBox(along, 48 * s, 9 * s, 9 * s)));
-        Blend(out, Color::white(), Coverage(RoundBox(along, 46 * s, 4 * s, 4 * s)));
+        StrikeThrough(p, s, 46, out);
     });
 }
 
@@ -200,9 +204,7 @@ std::shared_ptr<const Sprite> MotionReduced(int size) {
     const float s = size / 100.0f;
     return PaintSprite("MotionReduced", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
         PaintMotion(p, s, out);
-        Point along{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
-        Cut(out, Coverage(RoundBox(along, 44 * s, 9 * s, 9 * s)));
-        Blend(out, Color::white(), Coverage(RoundBox(along, 42 * s, 4 * s, 4 * s)));
+        StrikeThrough(p, s, 42, out);
     });
 }
 

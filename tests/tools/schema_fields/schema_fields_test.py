@@ -14,9 +14,9 @@ import sys
 import tempfile
 import unittest
 
-spec = importlib.util.spec_from_file_location("schema_fields", sys.argv.pop(1))
-schema_fields = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(schema_fields)
+found = importlib.util.spec_from_file_location("schema_fields", sys.argv.pop(1))
+schema_fields = importlib.util.module_from_spec(found)
+found.loader.exec_module(schema_fields)
 
 
 def asset(title="Tuned", properties=None, **extra):
