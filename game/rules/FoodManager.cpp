@@ -83,7 +83,8 @@ void FoodManager::OnGameLosed() {
 }
 
 // Each delay counts from the previous spawn; only a level reset stops the chain. Nothing is
-// spawned for a level that has no entry left (or none picked yet).
+// spawned for a level that has no entry left (or none picked yet). A slowed belt stretches the
+// delays by as much, or it would close up the gaps the level was designed with.
 void FoodManager::SpawnNextFood() {
     if (spawnSettingsIndex >= allFoodCount) {
         return;
@@ -91,7 +92,7 @@ void FoodManager::SpawnNextFood() {
     const Level::FoodSpawnSettings& entry =
         level->foodSpawnSettings[static_cast<std::size_t>(spawnSettingsIndex)];
     Sequence({
-        Delay(entry.delay),
+        Delay(entry.delay * settings->GetSpawnDelayFactor()),
         OnFinish([this] {
             SpawnFood(
                 level->foodSpawnSettings[static_cast<std::size_t>(spawnSettingsIndex)].foodIndex);

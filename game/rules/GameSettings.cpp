@@ -51,6 +51,10 @@ float GameSettings::GetPushWindowFactor() const {
     return RelaxedMode::IsRelaxed() ? relaxedWindowFactor : 1.0f;
 }
 
+float GameSettings::GetSpawnDelayFactor() const {
+    return RelaxedMode::IsRelaxed() ? 1.0f / relaxedSpeedFactor : 1.0f;
+}
+
 const std::string& GameSettings::GetSuccessCaption(int multiplier) const {
     auto band = std::find_if(successCaptions.rbegin(), successCaptions.rend(),
                              [multiplier](const SuccessCaption& caption) {

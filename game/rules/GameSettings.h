@@ -87,6 +87,9 @@ public:
     // How many times the scene's push window is widened: relaxedWindowFactor in relaxed mode,
     // else 1.
     float GetPushWindowFactor() const;
+    // How many times longer the gaps between spawns are: 1 / relaxedSpeedFactor in relaxed mode,
+    // so a slower belt keeps its items as far apart as the level places them, else 1.
+    float GetSpawnDelayFactor() const;
     // The caption of the band `multiplier` falls in: the last band starting at or below it.
     const std::string& GetSuccessCaption(int multiplier) const;
 

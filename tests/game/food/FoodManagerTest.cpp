@@ -198,3 +198,25 @@ TEST(FoodManagerTest, a_lost_level_spawns_nothing_more) {
     EXPECT_TRUE(scene.Out<Food001>().empty());
     EXPECT_TRUE(scene.Out<Food100>().empty());
 }
+
+// A belt at half speed with the level's gaps unchanged would bring the items twice as close:
+// relaxed mode waits twice as long between spawns, so they ride as far apart as designed.
+TEST(FoodManagerTest, relaxed_mode_stretches_the_gaps_between_spawns_as_it_slows_the_belt) {
+    struct Case {
+        int relaxed;
+        double secondSpawn;
+    };
+    for (Case c : {Case{0, 1.5}, Case{1, 3.0}}) {
+        SCOPED_TRACE(testing::Message() << "relaxed " << c.relaxed);
+        FoodScene scene({{{0.5f, 0}, {1.0f, 1}}, {{"relaxedSpeedFactor", "0.5"}}});
+        Prefs::SetInt("relaxed", c.relaxed);
+        scene.Reset();
+        scene.StartGame();
+        scene.RunUntil(c.secondSpawn - 0.1);
+        EXPECT_EQ(scene.Out<Food000>().size(), 1u);
+        EXPECT_TRUE(scene.Out<Food001>().empty());
+        scene.RunUntil(c.secondSpawn + 0.1);
+        EXPECT_EQ(scene.Out<Food001>().size(), 1u);
+        Prefs::SetInt("relaxed", 0);
+    }
+}

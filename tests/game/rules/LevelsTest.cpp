@@ -114,8 +114,9 @@ TEST_F(LevelsTest, the_level_list_loops_and_the_speed_follows_the_level_number) 
     EXPECT_EQ(settings->junkToLose, 0) << "settings without the lose rule never lose";
 }
 
-// The stored switch slows every level's belt by the same share, and says nothing when absent;
-// settings written before relaxed mode existed get the shipped factors.
+// The stored switch slows every level's belt by the same share and stretches its spawn gaps to
+// match, and says nothing when absent; settings written before relaxed mode existed get the
+// shipped factors.
 TEST_F(LevelsTest, relaxed_mode_slows_the_belt_of_every_level_by_its_factor) {
     Load(1, "1.0, 2.0", R"(, "relaxedSpeedFactor": 0.5, "relaxedWindowFactor": 2)");
     const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
@@ -124,8 +125,9 @@ TEST_F(LevelsTest, relaxed_mode_slows_the_belt_of_every_level_by_its_factor) {
         int relaxed;
         float speed;
         float window;
-    } cases[] = {{0, -1, 1.0f, 1.0f}, {0, 1, 0.5f, 2.0f}, {1, 1, 1.0f, 2.0f},
-                 {5, 1, 1.0f, 2.0f},  {1, 0, 2.0f, 1.0f}, {1, 2, 2.0f, 1.0f}};
+        float spawnDelays;
+    } cases[] = {{0, -1, 1.0f, 1.0f, 1.0f}, {0, 1, 0.5f, 2.0f, 2.0f}, {1, 1, 1.0f, 2.0f, 2.0f},
+                 {5, 1, 1.0f, 2.0f, 2.0f},  {1, 0, 2.0f, 1.0f, 1.0f}, {1, 2, 2.0f, 1.0f, 1.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "won " << c.won << ", relaxed " << c.relaxed);
         Engine::Prefs::SetInt("level", c.won);
@@ -134,6 +136,7 @@ TEST_F(LevelsTest, relaxed_mode_slows_the_belt_of_every_level_by_its_factor) {
         }
         EXPECT_FLOAT_EQ(settings->GetFoodSpeed(), c.speed);
         EXPECT_FLOAT_EQ(settings->GetPushWindowFactor(), c.window);
+        EXPECT_FLOAT_EQ(settings->GetSpawnDelayFactor(), c.spawnDelays);
     }
     SetUp();
     Load(1, "1.0");
