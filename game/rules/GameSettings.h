@@ -70,10 +70,11 @@ public:
     // Stakes: the junk items eaten in one level that lose it; 0 never loses a level, and is what
     // settings written before the lose rule existed mean.
     int junkToLose = 0;
-    // Relaxed: in relaxed mode the belt runs at this share of every level's foodSpeed, and the
-    // push window is this many times as wide as the scene places it, about the same middle.
-    float relaxedSpeedFactor = 0.5f;
-    float relaxedWindowFactor = 1.2f;
+    // Relaxed: in relaxed mode the belt runs at this share of every level's foodSpeed (its spawn
+    // gaps stretched to match), and the push window is this many times as wide as the scene
+    // places it, about the same middle.
+    float relaxedSpeedFactor = 0.4f;
+    float relaxedWindowFactor = 1.0f;
     // Results: the success screen's caption by multiplier band.
     std::vector<SuccessCaption> successCaptions = DefaultSuccessCaptions();
     // Conveyor Speed: entry k - 1 for level number k

@@ -130,6 +130,122 @@ class BalanceReport(unittest.TestCase):
                       "--all-players)", page)
 
 
+class CurveTable(unittest.TestCase):
+    """The curve table of the small folder: its figures are those of the runs; its targets
+    reach past the folder's three levels and are told as not checked. Then the same folder in
+    relaxed mode, whose runs are slower."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.temp = tempfile.TemporaryDirectory()
+        root = Path(cls.temp.name)
+        assets, _ = small_folder(root)
+        cls.out, cls.relaxed_out = root / "normal", root / "relaxed"
+        cls.report = balance(assets, cls.out)
+        cls.relaxed = balance(assets, cls.relaxed_out, "--relaxed")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.temp.cleanup()
+
+    def test_the_table_holds_each_players_median_and_win_rate_of_its_runs(self):
+        rows = read(self.out, "balance.csv")
+        table = read(self.out, "curve.csv")
+        self.assertEqual([r["level"] for r in table], ["1", "2", "3"])
+        for r in table:
+            for player in ["perfect", "human 0.9", "human 0.6", "human 0.3"]:
+                with self.subTest(level=r["level"], player=player):
+                    runs = [x for x in rows if x["level"] == r["level"] and x["player"] == player]
+                    self.assertEqual(float(r[player + " median"]),
+                                     statistics.median(float(x["multiplier"]) for x in runs))
+                    self.assertEqual(float(r[player + " win rate"]),
+                                     statistics.mean(100 * (x["result"] == "won") for x in runs))
+
+    def test_the_table_and_its_targets_are_printed(self):
+        self.assertEqual(self.report.returncode, 0, self.report.stderr)
+        lines = self.report.stdout.splitlines()
+        title = lines.index(" curve table: median multiplier and win rate, seeds 1-2, first "
+                            "tries, lost = x0, 390x844:")
+        self.assertRegex(lines[title + 1],
+                         r"^  level +perfect +human 0\.9 +human 0\.6 +human 0\.3$")
+        self.assertRegex(lines[title + 3], r"^ +2 +x\d+ +\d+% +x")
+        self.assertEqual(lines[title + 5], " curve targets:")
+        targets = read(self.out, "targets.csv")
+        self.assertEqual(len(targets), 8)
+        for t in targets:
+            self.assertEqual((t["result"], t["detail"]),
+                             ("not checked", "not checked: the folder has 3 levels"))
+            self.assertIn(f"  not checked: {t['target']} ({t['detail']})", lines)
+        self.assertIn("<h2>Curve targets</h2>", (self.out / "report.html").read_text())
+
+    def test_relaxed_mode_plays_slower_and_checks_its_own_target(self):
+        self.assertEqual(self.relaxed.returncode, 0, self.relaxed.stderr)
+        self.assertIn(" curve table (relaxed mode):", self.relaxed.stdout)
+        targets = read(self.relaxed_out, "targets.csv")
+        self.assertEqual([t["target"] for t in targets],
+                         ["human 0.3 (relaxed): loses at most 5% of first tries on every level "
+                          "1-20"])
+
+        def perfect_time(out):
+            return statistics.mean(float(x["time"]) for x in read(out, "balance.csv")
+                                   if x["player"] == "perfect" and x["level"] == "1")
+        self.assertGreater(perfect_time(self.relaxed_out), 2 * perfect_time(self.out))
+
+
+def curve(levels=20, **players):
+    """A curve table meeting every target, with the given players' [(median, win rate)] in
+    place of its own."""
+    table = {"perfect": [(10, 100)] * levels, "human 0.9": [(10, 100)] * 15 + [(9, 100)] * 5,
+             "human 0.6": [(8, 100)] * 10 + [(8, 90)] * 10, "human 0.3": [(7, 100)] * 20}
+    table.update({name.replace("_", " "): values for name, values in players.items()})
+    return {name: values[:levels] for name, values in table.items()}
+
+
+class CurveTargets(unittest.TestCase):
+    def test_each_target_is_missed_on_its_own_fault_and_met_at_its_bounds(self):
+        script = load_script()
+        strong = [(10, 100)] * 15 + [(9, 100)] * 5
+        cases = [  # the table's changes, the targets missed (by their first words)
+            ({}, []),
+            ({"human_0.9": [(9, 100)] + strong[1:]}, ["human 0.9: x10 median"]),
+            ({"human_0.9": strong[:15] + [(10, 100)] * 3 + [(9, 100)] * 2},
+             ["human 0.9: x9 or lower"]),
+            ({"human_0.9": strong[:19] + [(6.5, 90)]}, ["human 0.9: never below"]),
+            ({"human_0.9": strong[:19] + [(7, 90)]}, []),
+            ({"human_0.9": strong[:19] + [(9, 80)]}, ["human 0.9: loses at most"]),
+            ({"human_0.6": [(8, 100)] * 20}, ["human 0.6: loses 5-25%"]),
+            ({"human_0.6": [(8, 100)] * 10 + [(8, 95)] * 10}, []),
+            ({"human_0.6": [(8, 100)] * 10 + [(7, 75)] * 10}, []),
+            ({"human_0.6": [(8, 100)] * 10 + [(7, 70)] * 10}, ["human 0.6: loses 5-25%"]),
+            ({"human_0.3": [(7, 80)] + [(7, 100)] * 19}, ["human 0.3: loses at most 10%"]),
+            ({"human_0.3": [(7, 100)] * 9 + [(5.5, 100)] + [(7, 100)] * 10},
+             ["human 0.3: x6 median"]),
+            ({"perfect": [(10, 100)] * 19 + [(10, 90)]}, ["perfect: x10"]),
+        ]
+        for change, missed in cases:
+            with self.subTest(change=change):
+                targets = script.curve_targets(curve(**change), False)
+                self.assertEqual(len(targets), 8)
+                self.assertEqual([text for text, met, _ in targets if met is not True],
+                                 [text for text, _, _ in targets
+                                  if any(text.startswith(m) for m in missed)])
+                self.assertEqual(sum(met is False for _, met, _ in targets), len(missed))
+
+    def test_relaxed_mode_allows_no_loss_above_5_percent_on_any_level(self):
+        script = load_script()
+        for weak, met in (([(7, 100)] * 20, True), ([(7, 100)] * 19 + [(7, 95)], True),
+                          ([(7, 100)] * 6 + [(7, 90)] + [(7, 100)] * 13, False)):
+            with self.subTest(weak=weak):
+                [(text, result, detail)] = script.curve_targets(curve(**{"human_0.3": weak}), True)
+                self.assertEqual(result, met, detail)
+
+    def test_a_short_folder_leaves_the_targets_beyond_it_unchecked(self):
+        script = load_script()
+        targets = script.curve_targets(curve(levels=10), False)
+        self.assertEqual([met for _, met, _ in targets],
+                         [True, None, None, None, None, True, True, None])
+
+
 def junk_added(level, count):
     """`level` with `count` junk items put after every third item, the rest at its end."""
     spawns, added = [], 0

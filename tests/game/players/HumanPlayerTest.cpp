@@ -57,8 +57,9 @@ struct HumanPlayerTest : SceneTests::GameTest {
         Engine::Input::PointerUp(kMiddle);
     }
 
-    Outcome Play(int level, float skill, std::uint32_t seed) {
-        ScriptedPlayer player(kFrame, PlayerPolicy::Human, seed, skill);
+    Outcome Play(int level, float skill, std::uint32_t seed,
+                 PlayerPolicy policy = PlayerPolicy::Human) {
+        ScriptedPlayer player(kFrame, policy, seed, skill);
         // A level ends on the weigher's verdict, or lost to too much junk.
         SceneTests::Raised weighed(Events::FinishWeight);
         SceneTests::Raised lost(Events::GameLosed);
@@ -138,37 +139,52 @@ int Median(std::vector<int> values) {
     return values[(values.size() - 1) / 2];
 }
 
-int Sum(const std::vector<int>& values) {
-    int sum = 0;
-    for (int v : values) {
-        sum += v;
-    }
-    return sum;
-}
-
 }  // namespace
 
-// The difficulty curve on a few levels and seeds: a practised player ends every level on the
-// top multiplier, a middling one keeps x5 or more through level 10, and more skill never earns
-// less on average.
-TEST_F(HumanPlayerTest, the_curve_rises_gently_and_skill_pays) {
-    constexpr int kSeeds = 3;
-    constexpr float kSkills[] = {0.3f, 0.5f, 0.9f};
-    int totals[3] = {0, 0, 0};
-    for (int level : {1, 5, 10, 20}) {
-        for (int s = 0; s < 3; ++s) {
-            const std::vector<int> multipliers = PlaySeeds(level, kSkills[s], kSeeds);
-            totals[s] += Sum(multipliers);
-            if (kSkills[s] == 0.9f) {
-                EXPECT_EQ(Median(multipliers), 10) << "level " << level;
+// The curve table of scripts/balance, reduced to a few levels of each stretch and five seeds,
+// each level a first try and a lost one counted as x0. Fair: the perfect player ends every level
+// on x10, a practised player (0.9) gets x10 from the first levels and never drops below a x7
+// median, a new one (0.3) loses no first try of the first levels and keeps a x6 median through
+// level 10. Challenging: the practised player's median falls to x9 on the last levels, and a
+// middling one (0.6) loses some of the first tries of levels 11 to 20, but not most.
+TEST_F(HumanPlayerTest, the_curve_is_fair_to_a_new_player_and_busies_a_practised_one) {
+    constexpr int kSeeds = 5;
+    const auto multipliers = [this](int level, float skill, PlayerPolicy policy) {
+        std::vector<int> values;
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            values.push_back(
+                Play(level, skill, static_cast<std::uint32_t>(seed), policy).multiplier);
+        }
+        return values;
+    };
+    const auto lost = [](const std::vector<int>& values) {
+        return static_cast<int>(std::count(values.begin(), values.end(), 0));
+    };
+    int practisedBelowTop = 0;
+    int middlingLost = 0;
+    int middlingPlayed = 0;
+    for (int level : {1, 3, 5, 8, 10, 13, 15, 17, 19, 20}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        const std::vector<int> perfect = multipliers(level, 1.0f, PlayerPolicy::Perfect);
+        EXPECT_EQ(*std::min_element(perfect.begin(), perfect.end()), 10);
+        const std::vector<int> practised = multipliers(level, 0.9f, PlayerPolicy::Human);
+        EXPECT_GE(Median(practised), level <= 5 ? 10 : 7);
+        EXPECT_LE(lost(practised), 1);
+        practisedBelowTop += level >= 16 && Median(practised) <= 9;
+        if (level <= 10) {
+            const std::vector<int> novice = multipliers(level, 0.3f, PlayerPolicy::Human);
+            EXPECT_GE(Median(novice), 6);
+            if (level <= 5) {
+                EXPECT_EQ(lost(novice), 0);
             }
-            if (kSkills[s] == 0.5f && level <= 10) {
-                EXPECT_GE(Median(multipliers), 5) << "level " << level;
-            }
+        } else {
+            middlingLost += lost(multipliers(level, 0.6f, PlayerPolicy::Human));
+            middlingPlayed += kSeeds;
         }
     }
-    EXPECT_LE(totals[0], totals[1]);
-    EXPECT_LE(totals[1], totals[2]);
+    EXPECT_GE(practisedBelowTop, 2) << "the last levels ask nothing of a practised player";
+    EXPECT_GE(middlingLost, 1) << "levels 11 to 20 never cost a middling player a first try";
+    EXPECT_LE(middlingLost * 100, 30 * middlingPlayed) << "levels 11 to 20 beat a middling player";
 }
 
 // What skill is for, over the same seeds on a slow, a middling and the fastest level: a more
@@ -201,8 +217,8 @@ TEST_F(HumanPlayerTest, more_skill_eats_more_healthy_food_less_junk_and_wastes_f
     EXPECT_LT(tallies[2].wasted, tallies[0].wasted);
 }
 
-// Relaxed mode's promise, reduced: a new player loses 10-40 % of first tries on levels 11 to 20
-// in normal play, and none on those levels in relaxed mode. Each level is a first try: the
+// Relaxed mode's promise, reduced: a new player loses about half of the first tries of levels 11
+// to 20 in normal play, and none on those levels in relaxed mode. Each level is a first try: the
 // level set up afresh, as the headless run's --level gives it.
 TEST_F(HumanPlayerTest, relaxed_mode_loses_no_first_try_of_a_new_player_on_levels_11_to_20) {
     Engine::Prefs::SetInt("relaxed", 1);

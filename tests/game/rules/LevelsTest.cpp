@@ -141,8 +141,8 @@ TEST_F(LevelsTest, relaxed_mode_slows_the_belt_of_every_level_by_its_factor) {
     SetUp();
     Load(1, "1.0");
     settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
-    EXPECT_FLOAT_EQ(settings->relaxedSpeedFactor, 0.5f);
-    EXPECT_FLOAT_EQ(settings->relaxedWindowFactor, 1.2f);
+    EXPECT_FLOAT_EQ(settings->relaxedSpeedFactor, 0.4f);
+    EXPECT_FLOAT_EQ(settings->relaxedWindowFactor, 1.0f);
 }
 
 TEST_F(LevelsTest, the_success_caption_follows_the_band_of_the_multiplier) {

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/spline/Spline.h"
+#include "engine/spline/SplineFollower.h"
 #include "framework/core/Events.h"
 #include "framework/core/ScriptableManager.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/presentation/AnalyticsManagerKestrel.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/Conveyor.h"
+#include "game/rules/Food.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
@@ -61,15 +65,13 @@ TEST(AssetsTest, the_shipped_assets_load_with_a_gentle_first_level) {
 }
 
 // Checked against the belt of the scene: each level's healthy steps add up to exactly 100, and
-// no two items are ever inside the push window together, so a careful player can eat every
-// healthy item without pushing junk.
+// no two items ever overlap on the belt. Items may share the push window (a burst that one
+// stroke takes whole, junk just ahead of healthy food); that a careful player can still eat
+// every healthy item and no junk is the next test's to show.
 TEST_F(GameTest, every_level_keeps_its_items_apart_and_its_coefficient_exact) {
     const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
-    const Engine::Spline& path = *Conveyor::GetConveyor()->spline;
-    ASSERT_EQ(path.triggerCount(), 4);
-    const double window = path.triggers()[2].percent - path.triggers()[1].percent;
-    const float windowLength = static_cast<float>(window) * path.length();
-    constexpr float kFoodSize = 0.6f;
+    // A little over a food item's width (its collider is 0.36 across).
+    constexpr float kFoodWidth = 0.4f;
 
     for (std::size_t index = 0; index < settings->levels.size(); ++index) {
         const Level& level = *settings->levels[index];
@@ -79,10 +81,36 @@ TEST_F(GameTest, every_level_keeps_its_items_apart_and_its_coefficient_exact) {
         Engine::Prefs::SetInt("level", static_cast<int>(index));
         const float speed = settings->GetFoodSpeed();
         for (std::size_t i = 1; i < level.foodSpawnSettings.size(); ++i) {
-            EXPECT_GE(level.foodSpawnSettings[i].delay * speed, windowLength + kFoodSize)
+            EXPECT_GE(level.foodSpawnSettings[i].delay * speed, kFoodWidth)
                 << level.path() << " item " << i;
         }
     }
+}
+
+// The first level starts at once: its first item is in the push window within 2 s of the tap
+// that starts it, so the first thing a new player learns is when to tap.
+TEST_F(GameTest, the_first_item_of_the_first_level_reaches_the_push_window_within_2_s) {
+    const double open = Conveyor::GetConveyor()->spline->triggers()[1].percent;
+    ASSERT_EQ(LevelsManager::GetLevel(), 1);
+    Tap();  // starts the level
+    const float started = Engine::Time::time();
+    std::vector<Food*> foods;
+    float reached = -1.0f;
+    for (int frame = 0; reached < 0.0f && frame < 5 * 60; ++frame) {
+        Step();
+        foods.clear();
+        for (Engine::GameObject* root : world.roots()) {
+            root->GetComponentsInChildren(foods);
+        }
+        for (const Food* food : foods) {
+            const auto* follower = food->GetComponent<Engine::SplineFollower>();
+            if (follower->follow && follower->percent() >= open) {
+                reached = Engine::Time::time() - started;
+            }
+        }
+    }
+    ASSERT_GE(reached, 0.0f) << "no item reached the push window in 5 s";
+    EXPECT_LE(reached, 2.0f);
 }
 
 // The whole first loop, in list order at each level number's speed, played by a player who
