@@ -138,8 +138,8 @@ def main():
     text, found = re.subn(r'"foodSpeed": \[[^\]]*\]', f'"foodSpeed": [{speeds}]', text)
     if found != 1:
         raise SystemExit(f"{settings}: no foodSpeed list to write")
+    json.loads(text)  # the list written in place leaves the file JSON, or nothing is written
     settings.write_text(text)
-    json.loads(text)
 
 
 if __name__ == "__main__":
