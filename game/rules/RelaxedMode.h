@@ -4,8 +4,9 @@
 
 namespace Gulpo {
 
-// The player's choice of an easier game: a slower belt and a wider push window, by the factors
-// of GameSettings. Levels, coins and the multiplier are those of normal play. The switch lives
+// The player's choice of an easier game: a slower belt with its items as far apart, so each is
+// in the push window for longer, and a window that may be widened, by the factors of
+// GameSettings. Levels, coins and the multiplier are those of normal play. The switch lives
 // only in the persisted store, under "relaxed": 1 is on, anything else or missing is off.
 class RelaxedMode {
 public:
