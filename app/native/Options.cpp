@@ -51,8 +51,8 @@ constexpr OptionRow kOptions[] = {
      "stop after N frames, {} (default: 120 for the headless run without --levels and for "
      "--screenshot; else the window plays until it is closed)"},
     {"--relaxed", "", "", kBoth, Switch{[](Options& o) { o.relaxed = true; }},
-     "play in relaxed mode: a slower belt and a wider push window (stored as the settings "
-     "screen's switch is, which turns it off)"},
+     "play in relaxed mode: a slower belt with its items as far apart, so each one stays longer "
+     "in the push window (stored as the settings screen's switch is, which turns it off)"},
     {"--verbose", "", "", kBoth, Switch{[](Options& o) { o.verbose = true; }},
      "also print the engine's info lines (each haptic pattern played, the font files read)"},
     {"--reduced-motion", "", "", kBoth, Switch{[](Options& o) { o.reducedMotion = true; }},
