@@ -2,7 +2,7 @@
 // packed files with a progress bar, then starts gulpo.js with them and swaps the loading screen
 // for the game on its first frame; then the service worker keeps the files for the next visit.
 // In the single-file build (window.gulpoInline) everything is already in the page. Also keeps
-// the page still (no scroll, zoom or menu). Each step leaves a User Timing mark for whoever
+// the canvas still (no menu, no double-tap zoom); the rest of the page zooms as any page does. Each step leaves a User Timing mark for whoever
 // measures the page (a portal, the browser tests): gulpo:loaded when the files are downloaded
 // and the wasm compiled, gulpo:instantiated, and gulpo:first-frame when the game is on screen.
 'use strict';
@@ -54,12 +54,12 @@
     }
   }
 
-  function keepPageStill() {
+  // The game takes the canvas's touches itself (WebHost); a long press there opens no menu.
+  function keepCanvasStill() {
     var cancel = function (event) { event.preventDefault(); };
-    document.addEventListener('contextmenu', cancel);
-    document.addEventListener('gesturestart', cancel);
-    document.addEventListener('dblclick', cancel);
-    document.addEventListener('touchmove', cancel, { passive: false });
+    var canvas = document.getElementById('canvas');
+    canvas.addEventListener('contextmenu', cancel);
+    canvas.addEventListener('dblclick', cancel);
   }
 
   // A response whose body reports its bytes as they arrive: `onBytes(loaded, total)` (total 0
@@ -109,16 +109,24 @@
     return bytes;
   }
 
+  function showProgress(percent) {
+    progress.style.width = percent + '%';
+    progress.parentNode.setAttribute('aria-valuenow', String(percent));
+  }
+
+  // A compressed file's size on the wire says little of the bytes it unpacks to: without the
+  // real totals the bar runs towards 90% as the bytes arrive (half way there at a quarter of
+  // the megabyte or so that the game unpacks to), and fills once everything is in.
+  var typicalBytes = 256 * 1024;
   function downloadAll() {
     var loaded = files.map(function () { return 0; });
     var totals = files.map(function () { return 0; });
     function show() {
       var sum = loaded.reduce(function (a, b) { return a + b; }, 0);
+      var known = totals.every(function (total) { return total > 0; });
       var total = totals.reduce(function (a, b) { return a + b; }, 0);
-      var percent = total > 0 ? Math.min(100, Math.round((100 * sum) / total)) : 0;
-      progress.style.width = percent + '%';
-      progress.parentNode.setAttribute('aria-valuenow', String(percent));
-      status.textContent = 'Loading… ' + Math.round(sum / 1024) + ' KB';
+      showProgress(known ? Math.min(100, Math.round((100 * sum) / total))
+                         : Math.round(90 * (1 - Math.pow(0.5, sum / typicalBytes))));
     }
     if (inline) {
       return Promise.all([WebAssembly.compile(decode(inline.wasm)), decode(inline.data).buffer]);
@@ -145,7 +153,7 @@
 
   function start(context, loaded) {
     status.textContent = 'Starting…';
-    progress.style.width = '100%';
+    showProgress(100);
     var wasm = loaded[0];
     window.Module = {
       canvas: document.getElementById('canvas'),
@@ -211,7 +219,15 @@
     });
   }
 
-  keepPageStill();
+  // Emscripten's GLFW cancels Tab for the whole page; the game has no use for it, and a keyboard
+  // moves between the page's buttons with it. Heard first (the window, capturing, before gulpo.js
+  // adds its own), and kept from the game.
+  window.addEventListener('keydown', function (event) {
+    if (event.key === 'Tab') {
+      event.stopImmediatePropagation();
+    }
+  }, true);
+  keepCanvasStill();
   var downloads = downloadAll().then(function (loaded) {
     performance.mark('gulpo:loaded');
     return loaded;
