@@ -54,6 +54,28 @@
     }
   }
 
+  function afterFirstPaint(then) {
+    requestAnimationFrame(function () { setTimeout(then, 0); });
+  }
+
+  // The loading screen is the page's largest paint for whoever measures it (Lighthouse, the
+  // browser's own Core Web Vitals). The browser reports that paint a little after it shows it,
+  // and drops it when the screen has gone by then, as it may when start-up holds the main
+  // thread: the screen stays until the report, or for a second at most (a browser without
+  // the report, a page loaded in a hidden tab, which gets none).
+  function whenLoadingPainted() {
+    var types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+    if (types.indexOf('largest-contentful-paint') < 0 || document.visibilityState === 'hidden') {
+      return Promise.resolve();
+    }
+    return new Promise(function (resolve) {
+      new PerformanceObserver(function (list, observer) {
+        observer.disconnect();
+        resolve();
+      }).observe({ type: 'largest-contentful-paint', buffered: true });
+    });
+  }
+
   // The game takes the canvas's touches itself (WebHost); a long press there opens no menu.
   function keepCanvasStill() {
     var cancel = function (event) { event.preventDefault(); };
@@ -170,7 +192,9 @@
       getPreloadedPackage: function () { return loaded[1]; },
       onFirstFrame: function () {
         performance.mark('gulpo:first-frame');
-        loading.hidden = true;
+        var hide = function () { loading.hidden = true; };
+        loadingPainted.then(hide);
+        setTimeout(hide, 1000);
         keepForNextVisit();
       },
       onGameFailed: fail,
@@ -228,6 +252,7 @@
     }
   }, true);
   keepCanvasStill();
+  var loadingPainted = whenLoadingPainted();
   var downloads = downloadAll().then(function (loaded) {
     performance.mark('gulpo:loaded');
     return loaded;
@@ -235,8 +260,9 @@
   // Asked for while the files download: the browser takes a while to answer.
   var firstTab = new Promise(whenFirstTab);
   // The first WebGL context of a browser wakes its GPU side, which takes a while: the downloads
-  // are under way before the check.
-  setTimeout(function () {
+  // are under way before the check, and the loading screen is on screen (the frame after its
+  // first paint), which would otherwise wait for it.
+  afterFirstPaint(function () {
     var context = createContext();
     if (!context) {
       fail('Gulpo needs WebGL 2, which this browser does not offer. ' +
@@ -248,5 +274,5 @@
     }, function (error) {
       fail('The game could not be loaded (' + error.message + '). Check the connection and reload.');
     });
-  }, 0);
+  });
 })();
