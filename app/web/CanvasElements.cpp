@@ -1,5 +1,7 @@
 #include "app/web/CanvasElements.h"
 
+#include <algorithm>
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -26,6 +28,8 @@ bool TakesTaps(Engine::GameObject* object) {
     return graphic && graphic->enabled() && graphic->raycastTarget();
 }
 
+// The box round the four corners: a turned element (the settings button while the fold-out is
+// out) has its corners in another order.
 Box DrawnBox(Engine::GameObject* object) {
     auto* rect = dynamic_cast<Engine::RectTransform*>(object->transform());
     if (!rect) {
@@ -33,9 +37,14 @@ Box DrawnBox(Engine::GameObject* object) {
     }
     Engine::Vector3 corners[4];
     rect->GetWorldCorners(corners);
-    return {{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f},
-            {corners[2].x - corners[0].x, corners[2].y - corners[0].y},
-            true};
+    Engine::Vector2 low{corners[0].x, corners[0].y};
+    Engine::Vector2 high = low;
+    for (const Engine::Vector3& corner : corners) {
+        low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
+        high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
+    }
+    return {
+        {(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f}, {high.x - low.x, high.y - low.y}, true};
 }
 
 }  // namespace CanvasElements

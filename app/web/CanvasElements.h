@@ -38,8 +38,8 @@ bool Matches(Engine::GameObject* object, std::string_view path);
 // button that is still popping in is not).
 bool TakesTaps(Engine::GameObject* object);
 
-// Where a UI element is drawn now (scaled), in the drawing buffer's pixels from its bottom-left
-// corner; empty for an object that is not on the canvas.
+// The box a UI element is drawn in now (scaled, turned), in the drawing buffer's pixels from
+// its bottom-left corner; empty for an object that is not on the canvas.
 struct Box {
     Engine::Vector2 centre;
     Engine::Vector2 size;

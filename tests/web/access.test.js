@@ -126,6 +126,33 @@ test('a level played with the keyboard alone: Tab to start, Space to feed, Tab a
   await context.close();
 });
 
+test('the settings button unfolds its switches for the keyboard, and a switch says and flips its state', async () => {
+  const { context, page } = await openPhone();
+  const attribute = (id, name) => page.getAttribute(`#${id}`, name);
+  assert.equal(await attribute('control-settings', 'aria-expanded'), 'false');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 'control-settings');
+  await page.keyboard.press('Enter');
+  await eachFrameUntil(page, () => !document.getElementById('control-sound').hidden, null, (shown) => shown, 'the sound switch is offered', 10000);
+  assert.equal(await attribute('control-settings', 'aria-expanded'), 'true', 'the settings button says the fold-out is out');
+  assert.equal(await attribute('control-sound', 'aria-pressed'), 'true');
+  await page.focus('#control-sound');
+  await page.keyboard.press('Space');
+  await waitFor(page, (now) => now.sound.switchedOn === false, 'Space on the sound switch turns the sound off');
+  await eachFrameUntil(page, () => document.getElementById('control-sound').getAttribute('aria-pressed'), null, (pressed) => pressed === 'false', 'the switch says it is off', 10000);
+  // The switch is pressed, not the game's tap: the level has not started.
+  assert.equal((await state(page)).started, false);
+  // The turned settings button is still there to fold the switches away.
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await focused(page), 'control-settings');
+  await page.keyboard.press('Enter');
+  await eachFrameUntil(page, () => document.getElementById('control-sound').hidden, null, (hidden) => hidden, 'the switches fold away', 10000);
+  assert.equal(await attribute('control-settings', 'aria-expanded'), 'false');
+  await context.close();
+});
+
 test('the page zooms: the viewport lets it, and the game draws on and takes its keys when zoomed in', async () => {
   const { context, page } = await openPhone();
   const viewport = await page.getAttribute('meta[name="viewport"]', 'content');

@@ -84,5 +84,6 @@ test('Lighthouse on a phone gives the shipped page accessibility, best practices
   for (const name of ['accessibility', 'best-practices', 'seo']) {
     assert.equal(scores[name], 1, `${name}: ${JSON.stringify(short(name))}`);
   }
-  assert.ok(lhr.audits['largest-contentful-paint'].numericValue > 0, 'the loading screen gives the page its largest paint');
+  const largest = lhr.audits['largest-contentful-paint-element'].details?.items?.[0]?.items?.[0]?.node?.selector;
+  assert.match(String(largest), /#loading/, 'the loading screen gives the page its largest paint');
 });
