@@ -12,14 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/web/CanvasElements.h"
 #include "app/web/WebHost.h"
 #include "engine/core/BakedData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Audio.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ReducedMotion.h"
 #include "game/players/ScriptedPlayer.h"
@@ -50,29 +50,10 @@ std::string& Answer() {
     return answer;
 }
 
-template <typename Visit>
-void ForEachActive(Engine::Transform* transform, Visit& visit) {
-    Engine::GameObject* object = transform->gameObject();
-    if (!object->activeInHierarchy()) {
-        return;
-    }
-    visit(object);
-    for (int i = 0; i < transform->childCount(); ++i) {
-        ForEachActive(transform->GetChild(i), visit);
-    }
-}
-
-template <typename Visit>
-void ForEachActive(Visit visit) {
-    for (Engine::GameObject* root : WebHost::Current()->world().roots()) {
-        ForEachActive(root->transform(), visit);
-    }
-}
-
 // The texts a player can read now: on an active object, enabled, not faded out.
 nlohmann::json VisibleTexts() {
     nlohmann::json texts = nlohmann::json::array();
-    ForEachActive([&](Engine::GameObject* object) {
+    CanvasElements::ForEachActive(WebHost::Current()->world(), [&](Engine::GameObject* object) {
         const Engine::Text* text = object->GetComponent<Engine::Text>();
         if (text && text->enabled() && text->color().a > 0.01f && !text->text().empty()) {
             texts.push_back(text->text());
@@ -81,28 +62,16 @@ nlohmann::json VisibleTexts() {
     return texts;
 }
 
-// "Success/NextButton": an active object named NextButton with an ancestor named Success.
-bool Matches(Engine::GameObject* object, std::string_view path) {
-    std::size_t slash = path.rfind('/');
-    if (object->name() != path.substr(slash == std::string_view::npos ? 0 : slash + 1)) {
-        return false;
-    }
-    if (slash == std::string_view::npos) {
-        return true;
-    }
-    for (Engine::Transform* up = object->transform()->parent(); up; up = up->parent()) {
-        if (Matches(up->gameObject(), path.substr(0, slash))) {
-            return true;
+// Where the camera that draws the scene is, in world units: [x, y, z].
+nlohmann::json CameraPosition() {
+    nlohmann::json position = nullptr;
+    CanvasElements::ForEachActive(WebHost::Current()->world(), [&](Engine::GameObject* object) {
+        if (position.is_null() && object->GetComponent<Engine::Camera>()) {
+            const Engine::Vector3 at = object->transform()->position();
+            position = {at.x, at.y, at.z};
         }
-    }
-    return false;
-}
-
-// Whether a tap on the element reaches it: a graphic of its own that is a raycast target (a
-// button that is still popping in is not).
-bool TakesTaps(Engine::GameObject* object) {
-    const Engine::Graphic* graphic = object->GetComponent<Engine::Graphic>();
-    return graphic && graphic->enabled() && graphic->raycastTarget();
+    });
+    return position;
 }
 
 constexpr float kFrameTime = 1.0f / 60.0f;
@@ -207,6 +176,7 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
         {"foodOnLevel", Gulpo::FoodManager::GetAllFoodCount()},
         {"texts", VisibleTexts()},
         {"reducedMotion", Tessel::Core::ReducedMotion::IsOn()},
+        {"camera", CameraPosition()},
         {"sound",
          {{"switchedOn", Gulpo::SoundManager::IsSoundEnabled()},
           {"muted", Engine::Audio::muted()},
@@ -223,21 +193,22 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
 EMSCRIPTEN_KEEPALIVE const char* gulpo_element(const char* path) {
     WebHost& host = *WebHost::Current();
     nlohmann::json found = nullptr;
-    ForEachActive([&](Engine::GameObject* object) {
-        auto* rect = dynamic_cast<Engine::RectTransform*>(object->transform());
-        if (found.is_null() && rect && Matches(object, path)) {
-            Engine::Vector3 corners[4];
-            rect->GetWorldCorners(corners);
-            float x = (corners[0].x + corners[2].x) * 0.5f;
-            float y = (corners[0].y + corners[2].y) * 0.5f;
-            float scale = host.cssScale();
-            Engine::Vector2 corner = host.canvasCorner();
-            found = {{"x", corner.x + x / scale},
-                     {"y", corner.y + (static_cast<float>(host.framebufferHeight()) - y) / scale},
-                     {"width", (corners[2].x - corners[0].x) / scale},
-                     {"height", (corners[2].y - corners[0].y) / scale},
-                     {"takesTaps", TakesTaps(object)}};
+    CanvasElements::ForEachActive(host.world(), [&](Engine::GameObject* object) {
+        if (!found.is_null() || !CanvasElements::Matches(object, path)) {
+            return;
         }
+        const CanvasElements::Box box = CanvasElements::DrawnBox(object);
+        if (!box.onCanvas) {
+            return;
+        }
+        float scale = host.cssScale();
+        Engine::Vector2 corner = host.canvasCorner();
+        found = {
+            {"x", corner.x + box.centre.x / scale},
+            {"y", corner.y + (static_cast<float>(host.framebufferHeight()) - box.centre.y) / scale},
+            {"width", box.size.x / scale},
+            {"height", box.size.y / scale},
+            {"takesTaps", CanvasElements::TakesTaps(object)}};
     });
     Answer() = found.dump();
     return Answer().c_str();

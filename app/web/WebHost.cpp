@@ -30,6 +30,7 @@
 #include "framework/core/ReducedMotion.h"
 #include "game/art/Palette.h"
 #include "game/players/ScriptedPlayer.h"
+#include "game/presentation/Narrator.h"
 #include "game/presentation/SoundManager.h"
 #include "game/scene/GameScene.h"
 
@@ -136,6 +137,20 @@ EM_JS(void, gulpo_first_frame_drawn, (), {
 });
 // clang-format on
 
+// What happens in play, read out by a screen reader: each sentence a paragraph of the page's
+// live region, which keeps the last few.
+// clang-format off
+EM_JS(void, gulpo_say, (const char* text), {
+    var region = document.getElementById("narration");
+    var line = document.createElement("p");
+    line.textContent = UTF8ToString(text);
+    region.appendChild(line);
+    while (region.childNodes.length > 5) {
+        region.removeChild(region.firstChild);
+    }
+});
+// clang-format on
+
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
@@ -167,8 +182,9 @@ const EmscriptenTouchPoint* FindTouch(const EmscriptenTouchEvent* event, bool ch
     return nullptr;
 }
 
-// Every touch is taken (returning true cancels it), so the page neither scrolls nor zooms and
-// the browser sends no mouse events made up from the touch.
+// Every touch on the canvas is the game's (returning true cancels it), so the canvas neither
+// scrolls nor zooms the page and the browser sends no mouse events made up from the touch; the
+// rest of the page zooms as any page does.
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
     auto* host = static_cast<WebHost*>(data);
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
@@ -274,6 +290,7 @@ bool LoadAssets(std::string* error) {
 WebHost::WebHost() = default;
 
 WebHost::~WebHost() {
+    narrator_.reset();
     g_host = g_host == this ? nullptr : g_host;
 }
 
@@ -305,6 +322,8 @@ bool WebHost::Start(std::string* error) {
                             CssColour(Gulpo::Palette::kFloor).c_str());
     FollowCanvasSize();
     Gulpo::StartGame();
+    narrator_ = std::make_unique<Gulpo::Narrator>(
+        [](std::string_view sentence) { gulpo_say(std::string(sentence).c_str()); });
     startup_.scene = emscripten_get_now() - begun;
     InstallCallbacks();
     portal_.Start();
@@ -352,8 +371,10 @@ void WebHost::InstallCallbacks() {
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    // Heard as they bubble up to the window, so that the page's buttons keep Space and Enter
+    // for themselves (PageControls).
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
     gulpo_watch_page();
     gulpo_watch_reduced_motion();
 }
@@ -417,9 +438,12 @@ void WebHost::Frame() {
     g_frames.Run(Gulpo::Host::FrameStage::Flush, framesDrawn_, [] { Engine::Analytics::Flush(); });
     if (++framesDrawn_ == 1) {
         startup_.firstFrame = emscripten_get_now() - start;
+        controls_.Install();
+        controls_.Follow();
         gulpo_first_frame_drawn();
         portal_.SayReady();
     } else {
+        controls_.Follow();
         ReadyAudio();
     }
 }
@@ -583,6 +607,13 @@ void WebHost::KeyTap(bool down) {
     } else if (!down && press_ == Presser::Key) {
         press_ = Presser::None;
         Release(lastPointer_);
+    }
+}
+
+void WebHost::TapAt(Engine::Vector2 screen) {
+    if (world_ && press_ == Presser::None && TakesPress()) {
+        Press(screen);
+        Release(screen);
     }
 }
 

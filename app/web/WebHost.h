@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/common/FrameGuard.h"
+#include "app/web/PageControls.h"
 #include "app/web/Portal.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector2.h"
@@ -19,6 +20,10 @@ struct GLFWwindow;
 // mouse, Space or Enter, with Escape to pause and M for the sound switch; the page's visibility,
 // the player's pause and the page's parent (Portal) as the application's focus and pause; and
 // one frame per animation frame.
+namespace Gulpo {
+class Narrator;
+}
+
 class WebHost {
 public:
     WebHost();
@@ -53,6 +58,9 @@ public:
     void PointerUp(float cssX, float cssY);
     // Space or Enter: pressed and released where the pointer last was.
     void KeyTap(bool down);
+    // A tap at `screen` (the drawing buffer's pixels from its bottom-left corner), pressed and
+    // released, as from one of the page's buttons; ignored while another press is held.
+    void TapAt(Engine::Vector2 screen);
     // Escape: the game pauses as on a hidden page, under "Tap to continue"; the next press
     // lifts this pause and lands on it.
     void PauseByPlayer() { SetPaused(PauseReason::Player, true); }
@@ -91,6 +99,7 @@ public:
     // page came back is not held.
     bool held() const;
     Portal& portal() { return portal_; }
+    PageControls& controls() { return controls_; }
     // CPU time spent in the game's frames and in handing them to WebGL, summed over all frames.
     double stepMilliseconds() const { return stepMilliseconds_; }
     double renderMilliseconds() const { return renderMilliseconds_; }
@@ -139,6 +148,9 @@ private:
     bool pageHidden_ = false;
     bool playerPaused_ = false;
     Portal portal_{*this};
+    PageControls controls_{*this};
+    // Says what happens in play through the page's live region.
+    std::unique_ptr<Gulpo::Narrator> narrator_;
     Presser press_ = Presser::None;
     Engine::Vector2 lastPointer_;
     bool hasPointed_ = false;

@@ -2,7 +2,7 @@
 // packed files with a progress bar, then starts gulpo.js with them and swaps the loading screen
 // for the game on its first frame; then the service worker keeps the files for the next visit.
 // In the single-file build (window.gulpoInline) everything is already in the page. Also keeps
-// the page still (no scroll, zoom or menu). Each step leaves a User Timing mark for whoever
+// the canvas still (no menu, no double-tap zoom); the rest of the page zooms as any page does. Each step leaves a User Timing mark for whoever
 // measures the page (a portal, the browser tests): gulpo:loaded when the files are downloaded
 // and the wasm compiled, gulpo:instantiated, and gulpo:first-frame when the game is on screen.
 'use strict';
@@ -54,12 +54,34 @@
     }
   }
 
-  function keepPageStill() {
+  function afterFirstPaint(then) {
+    requestAnimationFrame(function () { setTimeout(then, 0); });
+  }
+
+  // The loading screen is the page's largest paint for whoever measures it (Lighthouse, the
+  // browser's own Core Web Vitals). The browser reports that paint a little after it shows it,
+  // and drops it when the screen has gone by then, as it may when start-up holds the main
+  // thread: the screen stays until the report, or for a second at most (a browser without
+  // the report, a page loaded in a hidden tab, which gets none).
+  function whenLoadingPainted() {
+    var types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+    if (types.indexOf('largest-contentful-paint') < 0 || document.visibilityState === 'hidden') {
+      return Promise.resolve();
+    }
+    return new Promise(function (resolve) {
+      new PerformanceObserver(function (list, observer) {
+        observer.disconnect();
+        resolve();
+      }).observe({ type: 'largest-contentful-paint', buffered: true });
+    });
+  }
+
+  // The game takes the canvas's touches itself (WebHost); a long press there opens no menu.
+  function keepCanvasStill() {
     var cancel = function (event) { event.preventDefault(); };
-    document.addEventListener('contextmenu', cancel);
-    document.addEventListener('gesturestart', cancel);
-    document.addEventListener('dblclick', cancel);
-    document.addEventListener('touchmove', cancel, { passive: false });
+    var canvas = document.getElementById('canvas');
+    canvas.addEventListener('contextmenu', cancel);
+    canvas.addEventListener('dblclick', cancel);
   }
 
   // A response whose body reports its bytes as they arrive: `onBytes(loaded, total)` (total 0
@@ -109,16 +131,24 @@
     return bytes;
   }
 
+  function showProgress(percent) {
+    progress.style.width = percent + '%';
+    progress.parentNode.setAttribute('aria-valuenow', String(percent));
+  }
+
+  // A compressed file's size on the wire says little of the bytes it unpacks to: without the
+  // real totals the bar runs towards 90% as the bytes arrive (half way there at a quarter of
+  // the megabyte or so that the game unpacks to), and fills once everything is in.
+  var typicalBytes = 256 * 1024;
   function downloadAll() {
     var loaded = files.map(function () { return 0; });
     var totals = files.map(function () { return 0; });
     function show() {
       var sum = loaded.reduce(function (a, b) { return a + b; }, 0);
+      var known = totals.every(function (total) { return total > 0; });
       var total = totals.reduce(function (a, b) { return a + b; }, 0);
-      var percent = total > 0 ? Math.min(100, Math.round((100 * sum) / total)) : 0;
-      progress.style.width = percent + '%';
-      progress.parentNode.setAttribute('aria-valuenow', String(percent));
-      status.textContent = 'Loading… ' + Math.round(sum / 1024) + ' KB';
+      showProgress(known ? Math.min(100, Math.round((100 * sum) / total))
+                         : Math.round(90 * (1 - Math.pow(0.5, sum / typicalBytes))));
     }
     if (inline) {
       return Promise.all([WebAssembly.compile(decode(inline.wasm)), decode(inline.data).buffer]);
@@ -145,7 +175,7 @@
 
   function start(context, loaded) {
     status.textContent = 'Starting…';
-    progress.style.width = '100%';
+    showProgress(100);
     var wasm = loaded[0];
     window.Module = {
       canvas: document.getElementById('canvas'),
@@ -162,7 +192,9 @@
       getPreloadedPackage: function () { return loaded[1]; },
       onFirstFrame: function () {
         performance.mark('gulpo:first-frame');
-        loading.hidden = true;
+        var hide = function () { loading.hidden = true; };
+        loadingPainted.then(hide);
+        setTimeout(hide, 1000);
         keepForNextVisit();
       },
       onGameFailed: fail,
@@ -211,7 +243,16 @@
     });
   }
 
-  keepPageStill();
+  // Emscripten's GLFW cancels Tab for the whole page; the game has no use for it, and a keyboard
+  // moves between the page's buttons with it. Heard first (the window, capturing, before gulpo.js
+  // adds its own), and kept from the game.
+  window.addEventListener('keydown', function (event) {
+    if (event.key === 'Tab') {
+      event.stopImmediatePropagation();
+    }
+  }, true);
+  keepCanvasStill();
+  var loadingPainted = whenLoadingPainted();
   var downloads = downloadAll().then(function (loaded) {
     performance.mark('gulpo:loaded');
     return loaded;
@@ -219,8 +260,9 @@
   // Asked for while the files download: the browser takes a while to answer.
   var firstTab = new Promise(whenFirstTab);
   // The first WebGL context of a browser wakes its GPU side, which takes a while: the downloads
-  // are under way before the check.
-  setTimeout(function () {
+  // are under way before the check, and the loading screen is on screen (the frame after its
+  // first paint), which would otherwise wait for it.
+  afterFirstPaint(function () {
     var context = createContext();
     if (!context) {
       fail('Gulpo needs WebGL 2, which this browser does not offer. ' +
@@ -232,5 +274,5 @@
     }, function (error) {
       fail('The game could not be loaded (' + error.message + '). Check the connection and reload.');
     });
-  }, 0);
+  });
 })();

@@ -22,6 +22,7 @@ TYPES = {
     ".data": "application/octet-stream",
     ".png": "image/png",
     ".webmanifest": "application/manifest+json",
+    ".txt": "text/plain; charset=utf-8",
 }
 # Preferred first.
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
