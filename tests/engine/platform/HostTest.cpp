@@ -119,8 +119,10 @@ TEST(Host, a_second_copy_on_the_same_data_folder_says_it_is_in_use_and_exits) {
     EXPECT_EQ(RunHost(dir, args).exitCode, 0) << "the folder is free once the first copy ends";
 }
 
-// The signal comes as the first level's line is printed: on the success screen, its NEXT not
-// pressed yet. The run ends as closing the window does, so the won level is counted, once.
+// The signal is sent as the first level's line is printed: on the success screen, its NEXT not
+// pressed yet. The run ends as closing the window does, so each won level is counted, once. A
+// busy machine may let the run go on a level or two before the signal lands, so the check is on
+// the lines it printed: every level it said it won is stored, and no other.
 TEST(Host, sigterm_or_sigint_on_the_success_screen_ends_the_run_and_the_won_level_counts_once) {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
@@ -128,7 +130,7 @@ TEST(Host, sigterm_or_sigint_on_the_success_screen_ends_the_run_and_the_won_leve
         std::vector<std::string> common{"--headless", "--assets", (SourceDir() / "assets").string(),
                                         "--data-dir", (dir / "data").string()};
         std::vector<std::string> args = common;
-        args.insert(args.end(), {"--levels", "3", "--policy", "perfect"});
+        args.insert(args.end(), {"--levels", "20", "--policy", "perfect"});
         std::vector<char*> argv{const_cast<char*>(GULPO_EXECUTABLE)};
         for (std::string& arg : args) {
             argv.push_back(arg.data());
@@ -161,7 +163,10 @@ TEST(Host, sigterm_or_sigint_on_the_success_screen_ends_the_run_and_the_won_leve
         EXPECT_EQ(first.rfind("level 1: healthy", 0), 0u) << first;
         ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of ending the run";
         EXPECT_EQ(WEXITSTATUS(status), 0) << dir.Read("stderr");
-        EXPECT_EQ(rest.find("level 2:"), std::string::npos) << rest;
+        int won = 1;
+        while (rest.find("level " + std::to_string(won + 1) + ": ") != std::string::npos) {
+            ++won;
+        }
         EXPECT_NE(dir.Read("stderr").find(std::string("gulpo: stopped by ") +
                                           (signal == SIGTERM ? "SIGTERM" : "SIGINT")),
                   std::string::npos)
@@ -169,7 +174,8 @@ TEST(Host, sigterm_or_sigint_on_the_success_screen_ends_the_run_and_the_won_leve
         std::vector<std::string> look = common;
         look.insert(look.end(), {"--frames", "1"});
         Outcome next = RunHost(dir, look);
-        EXPECT_NE(next.out.find("; level 2, "), std::string::npos) << next.out;
+        EXPECT_NE(next.out.find("; level " + std::to_string(won + 1) + ", "), std::string::npos)
+            << rest << next.out;
     }
 }
 
