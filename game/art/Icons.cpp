@@ -105,7 +105,7 @@ std::shared_ptr<const Sprite> HeartBroken(int size) {
     const float s = size / 100.0f;
     return PaintSprite("HeartBroken", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
         Blend(out, Color::white(),
-              Coverage(Stroke(HeartShape(p, static_cast<float>(size) * 0.92f), 5 * s)));
+              Coverage(Stroke(HeartShape(p, static_cast<float>(size) * 0.9f), 7 * s)));
         StrikeThrough(p, s, 44, out);
     });
 }

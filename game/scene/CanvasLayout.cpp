@@ -523,12 +523,13 @@ void BuildScreens(GameObject* canvas) {
     scaler->SetReferenceResolution({kWidth, kHeight});
     scaler->SetLandscapeReferenceResolution({kWidth, kLandscapeHeight});
     BuildGame(canvas);
+    // Under the junk hint, whose words the hand may pass behind while both show.
+    BuildFeedHint(canvas);
     BuildJunkHint(canvas);
     BuildJunkStrikes(canvas);
     BuildProgress(canvas);
     BuildCoins(canvas);
     BuildStart(canvas);
-    BuildFeedHint(canvas);
     BuildSettings(canvas);
     BuildSuccess(canvas);
     BuildLose(canvas);

@@ -19,7 +19,7 @@ using Tessel::Events;
 namespace {
 
 const Engine::Color kWhole = Engine::Color::FromHex(0xFF7A93);
-const Engine::Color kBroken = Engine::Color::FromHex(0x9A9A9A);
+const Engine::Color kBroken = Engine::Color::FromHex(0xD9D9D9);
 // A broken heart swells and settles back, so the eye goes to it.
 constexpr float kStrikeScale = 1.5f;
 constexpr float kStrikeTime = 0.3f;

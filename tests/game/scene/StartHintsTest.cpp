@@ -84,7 +84,7 @@ constexpr float kSettleTime = 1.0f;
 
 TEST_F(GameTest, the_start_screen_shows_a_tapping_hand_under_the_level_caption) {
     Run(kSettleTime);
-    auto* finger = Find<Finger>();
+    auto* finger = Find<UI::Start>()->GetComponentInChildren<Finger>(true);
     ASSERT_TRUE(finger->gameObject()->activeInHierarchy());
     const Box caption = BoxOf(*Find<UI::Start>()->levelText);
     const Box hand = BoxOf(*finger);
@@ -149,7 +149,7 @@ TEST_F(GameTest, a_landscape_window_keeps_the_start_captions_clear_and_the_gear_
 
 TEST_F(GameTest, the_hand_taps_with_the_first_press_and_comes_back_upright_on_the_next_start) {
     Run(kSettleTime);
-    auto* finger = Find<Finger>();
+    auto* finger = Find<UI::Start>()->GetComponentInChildren<Finger>(true);
     const float atRest = DistanceToPress(*finger);
     Engine::Input::PointerDown(kCentre);
     Run(0.15f);
