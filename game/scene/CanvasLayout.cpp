@@ -199,8 +199,9 @@ void BuildJunkHint(GameObject* canvas) {
     auto* hint = Screen<UI::JunkHint>(canvas, "JunkHint");
     GameObject* holder = Ui("Holder", hint->gameObject(), {0, 0});
     hint->holder = RectOf(holder);
-    const Color backing{0.08f, 0.08f, 0.08f, 0.85f};
-    const Color red = Color::FromHex(0xF25C54);
+    // Light enough against the backing for 4.5:1 even with a white scene showing through it.
+    const Color backing{0.08f, 0.08f, 0.08f, 0.9f};
+    const Color red = Color::FromHex(0xFF7A70);
     // The holder stands a little above the item's middle; the ring's foot a gap over that, clear
     // of the item's top.
     constexpr float kRingY = 85.0f + 50.0f;

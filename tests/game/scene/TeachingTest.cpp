@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/spline/Spline.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ScriptableManager.h"
@@ -215,6 +217,38 @@ TEST_F(TeachingTest, the_junk_hint_rides_above_its_item_and_never_shares_a_frame
     EXPECT_FALSE(food->IsRidingToPusher());
     PlayUntil(player, 20.0f, [] { return FoodManager::GetPassedFoodCount() > 0; });
     EXPECT_TRUE(UI::JunkHint::IsLearnt()) << "letting junk pass teaches it";
+}
+
+// WCAG's relative luminance of a colour given in sRGB.
+float Luminance(Engine::Color c) {
+    auto linear = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+// The ring and the words stand out from their backings by lightness alone, over the lightest
+// scene there could be behind them: they read in greyscale and to a player who does not see red.
+TEST_F(TeachingTest, the_junk_hint_reads_by_lightness_over_any_backdrop) {
+    auto* hint = Find<UI::JunkHint>();
+    auto colourOf = [](Engine::Transform* at) {
+        return at->GetComponent<Engine::Graphic>()->color();
+    };
+    Engine::Transform* holder = hint->holder;
+    const struct {
+        Engine::Color mark;
+        Engine::Color backing;
+    } pairs[] = {
+        {colourOf(holder->GetChild(1)), colourOf(holder->GetChild(0))},
+        {colourOf(hint->words->GetChild(0)), colourOf(hint->words)},
+    };
+    for (const auto& pair : pairs) {
+        const float a = pair.backing.a;
+        const Engine::Color overWhite{pair.backing.r * a + (1 - a), pair.backing.g * a + (1 - a),
+                                      pair.backing.b * a + (1 - a), 1.0f};
+        const float ratio = (Luminance(pair.mark) + 0.05f) / (Luminance(overWhite) + 0.05f);
+        EXPECT_GE(ratio, 4.5f);
+    }
 }
 
 // Shown on the first two levels a player plays; a player who learnt it, by the old store's flag
