@@ -461,8 +461,8 @@ void BuildLose(GameObject* canvas) {
     // Below the coin counter, which stays up over a lost level.
     GameObject* caption = Ui("LoseText", screen, {900, 220}, {0, -460}, kTop);
     lose->loseText = Caption(caption, "TOO MUCH JUNK!", 90, Color::FromHex(0xF25C54));
-    // A child of the caption, so it pops up with it.
-    lose->junkCountText = Label(Ui("JunkCount", caption, {900, 90}, {0, -140}), "", 60);
+    // A child of the caption, so it pops up with it; close under it, above the character's head.
+    lose->junkCountText = Label(Ui("JunkCount", caption, {900, 80}, {0, -100}), "", 56);
     lose->nextButton = Button(screen, "NextButton", "TRY AGAIN", kButtonSpot, kBottom);
     lose->nextButton->onClick.AddListener([lose] { lose->OnNextButtonClick(); });
 }

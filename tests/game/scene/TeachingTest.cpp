@@ -145,22 +145,28 @@ TEST_F(TeachingTest, the_strip_lights_exactly_while_an_item_is_in_the_push_windo
 
 // On the first level the hand comes back after the start tap and presses when a press feeds the
 // first item: copying it feeds, and the press lands with the item in the window. It then goes.
+// Relaxed mode's slower belt and wider window move the moment, and the hand follows.
 TEST_F(TeachingTest, on_level_one_the_hand_taps_inside_the_window_and_copying_it_feeds) {
-    auto* hint = Find<UI::FeedHint>();
-    Tap();
-    ASSERT_TRUE(hint->gameObject()->activeSelf()) << "no hand after the start tap";
-    Finger* hand = hint->hand;
-    float t = 0.0f;
-    for (; t < 10.0f && hand->transform()->localScale().x > hand->scale + 1e-3f; t += kFrame) {
-        Step();
+    for (const bool relaxed : {false, true}) {
+        SCOPED_TRACE(relaxed ? "relaxed" : "normal");
+        RelaxedMode::SetRelaxed(relaxed);
+        StartOnLevel(1);
+        auto* hint = Find<UI::FeedHint>();
+        Tap();
+        ASSERT_TRUE(hint->gameObject()->activeSelf()) << "no hand after the start tap";
+        Finger* hand = hint->hand;
+        float t = 0.0f;
+        for (; t < 10.0f && hand->transform()->localScale().x > hand->scale + 1e-3f; t += kFrame) {
+            Step();
+        }
+        ASSERT_LT(t, 10.0f) << "the hand never pressed";
+        EXPECT_TRUE(Find<PushWindowStrip>()->IsLit()) << "pressed with no item in the window";
+        Tap();
+        Run(1.0f);
+        EXPECT_EQ(FoodManager::GetEatenHealhtyFoodCount(), 1) << "a press with the hand missed";
+        EXPECT_EQ(FoodManager::GetEatenJunkFoodCount(), 0);
+        EXPECT_FALSE(hint->gameObject()->activeSelf()) << "the hand stays after the player's tap";
     }
-    ASSERT_LT(t, 10.0f) << "the hand never pressed";
-    EXPECT_TRUE(Find<PushWindowStrip>()->IsLit()) << "pressed with no item in the window";
-    Tap();
-    Run(1.0f);
-    EXPECT_EQ(FoodManager::GetEatenHealhtyFoodCount(), 1) << "a press with the hand missed";
-    EXPECT_EQ(FoodManager::GetEatenJunkFoodCount(), 0);
-    EXPECT_FALSE(hint->gameObject()->activeSelf()) << "the hand stays after the player's tap";
 }
 
 TEST_F(TeachingTest, after_level_one_the_hand_stays_away) {
