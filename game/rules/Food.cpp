@@ -54,10 +54,6 @@ void Food::OnReturned() {
     stateMachine.ChangeState(stateInPool);
 }
 
-bool Food::IsInPushWindow() const {
-    return stateMachine.Current() == &stateOnConveyor && stateOnConveyor.IsInPushWindow();
-}
-
 bool Food::IsRidingToPusher() const {
     return stateMachine.Current() == &stateOnConveyor && !stateOnConveyor.IsPastPushWindow();
 }

@@ -96,8 +96,6 @@ public:
     void PutOnConveyor(Conveyor* conveyor);
     void OnReturned() override;
 
-    // Riding the belt where a stroke would take it.
-    bool IsInPushWindow() const;
     // Riding the belt and not yet past the push window: the pusher can still take it.
     bool IsRidingToPusher() const;
     // Where on the belt's path it rides, 0 at the start to 1 at the end.
