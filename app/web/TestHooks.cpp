@@ -25,6 +25,7 @@
 #include "game/players/ScriptedPlayer.h"
 #include "game/presentation/SoundManager.h"
 #include "game/rules/CoinsManager.h"
+#include "game/rules/Food.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
@@ -174,6 +175,7 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
         {"eatenJunk", Gulpo::FoodManager::GetEatenJunkFoodCount()},
         {"passed", Gulpo::FoodManager::GetPassedFoodCount()},
         {"foodOnLevel", Gulpo::FoodManager::GetAllFoodCount()},
+        {"pushWindowLit", Gulpo::Food::GetInPushWindowCount() > 0},
         {"texts", VisibleTexts()},
         {"reducedMotion", Tessel::Core::ReducedMotion::IsOn()},
         {"camera", CameraPosition()},

@@ -75,7 +75,40 @@ void StrikeThrough(Point p, float s, float half, Color& out) {
     Blend(out, Color::white(), Coverage(RoundBox(along, half * s, 4 * s, 4 * s)));
 }
 
+// A heart filling the icon, its point down, in pixels: two lobes over a point (a heart made of
+// a circle's arc and a straight side on each half).
+float HeartShape(Point p, float size) {
+    // The shape's own unit: the whole heart is 1.1 units tall and 1.2 wide.
+    const float unit = size * 0.8f;
+    Point q{std::abs(p.x) / unit, (p.y + size * 0.44f) / unit};
+    if (q.x + q.y > 1.0f) {
+        const float dx = q.x - 0.25f;
+        const float dy = q.y - 0.75f;
+        return (std::sqrt(dx * dx + dy * dy) - 0.3536f) * unit;
+    }
+    const float along = std::max(q.x + q.y, 0.0f) * 0.5f;
+    const float toTip = q.x * q.x + (q.y - 1.0f) * (q.y - 1.0f);
+    const float toSide = (q.x - along) * (q.x - along) + (q.y - along) * (q.y - along);
+    const float sign = q.x > q.y ? 1.0f : -1.0f;
+    return std::sqrt(std::min(toTip, toSide)) * sign * unit;
+}
+
 }  // namespace
+
+std::shared_ptr<const Sprite> Heart(int size) {
+    return PaintSprite("Heart", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        Blend(out, Color::white(), Coverage(HeartShape(p, static_cast<float>(size))));
+    });
+}
+
+std::shared_ptr<const Sprite> HeartBroken(int size) {
+    const float s = size / 100.0f;
+    return PaintSprite("HeartBroken", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        Blend(out, Color::white(),
+              Coverage(Stroke(HeartShape(p, static_cast<float>(size) * 0.9f), 7 * s)));
+        StrikeThrough(p, s, 44, out);
+    });
+}
 
 std::shared_ptr<const Sprite> Coin(int size) {
     const float r = size * 0.5f - 0.5f;

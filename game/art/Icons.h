@@ -33,4 +33,9 @@ std::shared_ptr<const Engine::Sprite> MotionReduced(int size);
 std::shared_ptr<const Engine::Sprite> JunkMarks(int size);
 std::shared_ptr<const Engine::Sprite> JunkMarksOff(int size);
 
+// A solid heart: a junk item the level can still take; and its outline struck through: one
+// eaten. Hollow against solid, so the two differ in shape and not only in colour.
+std::shared_ptr<const Engine::Sprite> Heart(int size);
+std::shared_ptr<const Engine::Sprite> HeartBroken(int size);
+
 }  // namespace Gulpo::Icons

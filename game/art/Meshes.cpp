@@ -187,6 +187,13 @@ std::shared_ptr<Mesh> BeltFrame(float length, float width, float height) {
     });
 }
 
+std::shared_ptr<Mesh> PushWindowStrip(float width) {
+    constexpr float kThickness = 0.01f;
+    return Made("PushWindowStrip", [width](MeshBuilder& b) {
+        AddBox(b, {0.0f, kThickness * 0.5f, 0.0f}, {1.0f, kThickness, width}, Color::white());
+    });
+}
+
 std::shared_ptr<Mesh> PusherStand(float pivotHeight) {
     return Made("PusherStand", [pivotHeight](MeshBuilder& b) {
         AddCylinder(b, Vector3::zero(), 0.34f, 0.1f, Palette::kSteel, 24);

@@ -50,6 +50,10 @@ std::shared_ptr<Engine::Mesh> Belt(float length, float width, float thickness);
 // showing between, and legs down to the floor `height` below the belt's top.
 std::shared_ptr<Engine::Mesh> BeltFrame(float length, float width, float height);
 
+// A thin white plate one unit long along X and `width` across, lying on y = 0: the mark of the
+// push window on the belt, stretched along X to the window's length.
+std::shared_ptr<Engine::Mesh> PushWindowStrip(float width);
+
 // The pusher's base, standing on its origin up to `pivotHeight`, where the arm turns.
 std::shared_ptr<Engine::Mesh> PusherStand(float pivotHeight);
 // The arm rising from its pivot at the origin along +Y, `length` long, the paddle at its end

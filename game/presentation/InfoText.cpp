@@ -25,6 +25,17 @@ void InfoText::Awake() {
     textComponent = GetComponent<Engine::Text>();
 }
 
+// A pooled text is active exactly while it shows.
+void InfoText::OnEnable() {
+    PoolableElement::OnEnable();
+    ++s_showingCount;
+}
+
+void InfoText::OnDisable() {
+    --s_showingCount;
+    PoolableElement::OnDisable();
+}
+
 void InfoText::SetText(std::string_view text, Engine::Color color) {
     textComponent->SetText(text);
     textComponent->SetColor(color);

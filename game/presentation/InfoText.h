@@ -29,13 +29,21 @@ public:
     // motion reduced it fades in at full size instead of popping.
     void AnimateScaleFade();
 
+    // Whether any floating text (a praise, a meal's "+1") is on screen: what the HUD's other
+    // words wait for, so that two never share a frame.
+    static bool IsAnyShowing() { return s_showingCount > 0; }
+
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     Engine::Text* textComponent = nullptr;
 
 private:
     Engine::Tween ReturnToPool();
+
+    static inline int s_showingCount = 0;
 };
 
 }  // namespace Gulpo

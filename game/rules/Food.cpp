@@ -54,6 +54,14 @@ void Food::OnReturned() {
     stateMachine.ChangeState(stateInPool);
 }
 
+bool Food::IsRidingToPusher() const {
+    return stateMachine.Current() == &stateOnConveyor && !stateOnConveyor.IsPastPushWindow();
+}
+
+double Food::GetPathPercent() const {
+    return splineFollower->percent();
+}
+
 void Food::OnCollisionEnter(const Engine::Collision& collision) {
     if (FoodState* state = stateMachine.Current()) {
         state->OnContactEnter(collision);
@@ -85,7 +93,11 @@ void Food::FoodStateOnConveyor::OnEnter() {
     subscriptions.Add(Events::PusherTriggered, {this, &FoodStateOnConveyor::OnPusherTriggered});
 }
 
+// An item taken from inside the window (pushed, or back to its pool at a reset) leaves it too.
 void Food::FoodStateOnConveyor::OnExit() {
+    if (IsInPushWindow()) {
+        --s_inPushWindowCount;
+    }
     host->splineFollower->onEndReached = nullptr;
     subscriptions.Clear();
 }
@@ -93,7 +105,13 @@ void Food::FoodStateOnConveyor::OnExit() {
 // The fourth trigger stops the eyes before it counts the item as passed, so the eyes have let
 // go of an item by the time the level can be declared won.
 void Food::FoodStateOnConveyor::OnTriggerCross() {
+    if (IsInPushWindow()) {
+        --s_inPushWindowCount;
+    }
     ++passedTriggerCount;
+    if (IsInPushWindow()) {
+        ++s_inPushWindowCount;
+    }
     if (passedTriggerCount == PlayerEyesStartTrackTriggerIndex) {
         Events::PlayerEyesStartTrackFood.Call(host);
     } else if (passedTriggerCount == PlayerEyesStopTrackTriggerIndex) {

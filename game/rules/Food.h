@@ -47,6 +47,8 @@ public:
         void OnEndReached(double end);
         void OnPusherTriggered();
         void SetConveyor(Conveyor* conveyor);
+        bool IsInPushWindow() const { return passedTriggerCount == FoodCanBePushedTriggerIndex; }
+        bool IsPastPushWindow() const { return passedTriggerCount > FoodCanBePushedTriggerIndex; }
 
     private:
         // Compared with passedTriggerCount: the follower reports a crossing without saying
@@ -94,6 +96,13 @@ public:
     void PutOnConveyor(Conveyor* conveyor);
     void OnReturned() override;
 
+    // Riding the belt and not yet past the push window: the pusher can still take it.
+    bool IsRidingToPusher() const;
+    // Where on the belt's path it rides, 0 at the start to 1 at the end.
+    double GetPathPercent() const;
+    // How many items ride inside the push window right now, over the whole belt.
+    static int GetInPushWindowCount() { return s_inPushWindowCount; }
+
 protected:
     void Awake() override;
     // Leaves the current state, so an item destroyed on the belt stops hearing the pusher.
@@ -106,6 +115,8 @@ private:
     Engine::SplineFollower* splineFollower = nullptr;
     Engine::Rigidbody* body = nullptr;
     const GameSettings* settings = nullptr;
+
+    static inline int s_inPushWindowCount = 0;
 
     Tessel::StateMachine<FoodState> stateMachine;
     FoodStateOnConveyor stateOnConveyor{this};

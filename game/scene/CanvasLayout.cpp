@@ -17,9 +17,11 @@
 #include "game/art/Icons.h"
 #include "game/presentation/InfoText.h"
 #include "game/ui/Coins.h"
+#include "game/ui/FeedHint.h"
 #include "game/ui/Finger.h"
 #include "game/ui/Game.h"
 #include "game/ui/JunkHint.h"
+#include "game/ui/JunkStrikes.h"
 #include "game/ui/LandscapePosition.h"
 #include "game/ui/Lose.h"
 #include "game/ui/Pause.h"
@@ -190,20 +192,45 @@ void BuildGame(GameObject* canvas) {
     game->excelentTextTimeOut = kPraiseTimeOut;
 }
 
-// Over the belt's far side, where the first junk item rides in: the struck-through ring and the
-// words under it.
+// A struck-through ring over the junk item and the words above it, moved with the item.
 // Each stands on a near-black backing, so that it reads by its shape and lightness alone, in
 // greyscale or to a player who does not see red, whatever the scene shows behind it.
 void BuildJunkHint(GameObject* canvas) {
-    GameObject* screen = Screen<UI::JunkHint>(canvas, "JunkHint")->gameObject();
-    const Color backing{0.08f, 0.08f, 0.08f, 0.85f};
-    Picture(Ui("NoSignBacking", screen, {250, 250}, {0, -120}),
-            Shared<&Engine::Sprites::Circle>(250), backing);
-    Picture(Ui("NoSign", screen, {220, 220}, {0, -120}), Shared<&Icons::NoSign>(220),
-            Color::FromHex(0xF25C54));
-    Plate(Ui("TextBacking", screen, {720, 130}, {0, -290}), 65.0f, backing);
-    Label(Ui("Text", screen, {1000, 120}, {0, -290}), "Don't feed junk!", 80,
-          Color::FromHex(0xF25C54));
+    auto* hint = Screen<UI::JunkHint>(canvas, "JunkHint");
+    GameObject* holder = Ui("Holder", hint->gameObject(), {0, 0});
+    hint->holder = RectOf(holder);
+    // Light enough against the backing for 4.5:1 even with a white scene showing through it.
+    const Color backing{0.08f, 0.08f, 0.08f, 0.9f};
+    const Color red = Color::FromHex(0xFF7A70);
+    // The holder stands a little above the item's middle; the ring's foot a gap over that, clear
+    // of the item's top.
+    constexpr float kRingY = 85.0f + 50.0f;
+    Picture(Ui("NoSignBacking", holder, {170, 170}, {0, kRingY}),
+            Shared<&Engine::Sprites::Circle>(170), backing);
+    Picture(Ui("NoSign", holder, {150, 150}, {0, kRingY}), Shared<&Icons::NoSign>(150), red);
+    GameObject* words = Ui("Words", holder, {620, 110}, {0, kRingY + 155.0f});
+    Plate(words, 55.0f, backing);
+    Label(Ui("Text", words, {600, 110}), UI::JunkHint::Text, 64, red);
+    hint->words = RectOf(words);
+}
+
+constexpr int kHeartSize = 80;
+// The most hearts a level's junkToLose can show; a larger junkToLose shows this many.
+constexpr int kMostStrikes = 10;
+
+// At the bottom, over the TRY AGAIN button of a lost level, so the broken hearts stay in view.
+void BuildJunkStrikes(GameObject* canvas) {
+    auto* strikes = Screen<UI::JunkStrikes>(canvas, "JunkStrikes");
+    GameObject* row = Ui("Row", strikes->gameObject(), {0, 110}, {0, 340}, kBottom);
+    strikes->plate = RectOf(row);
+    Plate(row, 55.0f, {0, 0, 0, 0.45f});
+    strikes->whole = Shared<&Icons::Heart>(kHeartSize);
+    strikes->broken = Shared<&Icons::HeartBroken>(kHeartSize);
+    for (int i = 0; i < kMostStrikes; ++i) {
+        GameObject* mark = Ui("Heart", row, {kHeartSize, kHeartSize});
+        strikes->marks.push_back(Picture(mark, strikes->whole));
+        mark->AddComponent<Base>();
+    }
 }
 
 void BuildProgress(GameObject* canvas) {
@@ -248,25 +275,16 @@ void BuildCoins(GameObject* canvas) {
 constexpr int kHandSize = 220;
 constexpr Vector2 kFingertip{-0.06f * kHandSize, 0.45f * kHandSize};
 
-// A hand under the level caption, its fingertip on the play area, tapping in a loop (the pulse of
-// its picture) for as long as the start screen shows; the player's first press also plays the
-// hand's own tap. A soft shadow keeps the white hand readable on the light floor. The caption
-// below blinks the instruction.
-void BuildStartHints(GameObject* screen) {
-    GameObject* caption = Ui("TapToStart", screen, {900, 120}, {0, 320}, {0.5f, 0.0f});
-    Label(caption, "TAP TO FEED", 72);
-    // A landscape canvas has room under the pusher's base: the words go there, off the pusher.
-    InLandscapeAt(caption, {0, 80});
-    auto* blink = caption->AddComponent<TapToStart>();
-    blink->fadeOutSettings = {0.6f, Engine::Ease::InOutSine};
-    blink->fadeInSettings = {0.6f, Engine::Ease::InOutSine};
+// Where the fingertip touches: beside the character's shoulder, clear of the start screen's
+// caption and of the character itself.
+constexpr Vector2 kTouch{230.0f, 160.0f};
 
-    // Where the fingertip touches: beside the character's shoulder, clear of the caption above
-    // and of the character itself.
-    constexpr Vector2 kTouch{230.0f, 160.0f};
+// A hand with its fingertip on kTouch, resting a little below and to the right, as a real hand
+// lifts away. A soft shadow keeps the white hand readable on the light floor. Its picture is
+// returned too, for a hand that pulses.
+Finger* BuildHand(GameObject* screen, GameObject** picture = nullptr) {
     constexpr Vector2 kHand = kTouch - kFingertip;
     GameObject* press = Ui("FingerPress", screen, {1, 1}, kHand);
-    // At rest the hand hovers a little below and to the right, as a real hand lifts away.
     GameObject* rest = Ui("FingerRest", screen, {1, 1}, kHand + Vector2{60, -70});
     GameObject* hand = Ui("Finger", screen, {kHandSize, kHandSize}, kHand);
     auto* finger = hand->AddComponent<Finger>();
@@ -277,11 +295,39 @@ void BuildStartHints(GameObject* screen) {
     finger->scale = 0.8f;
     finger->rotation = 12.0f;
     finger->time = 0.1f;
-    GameObject* picture = Ui("Picture", hand, {kHandSize, kHandSize});
-    picture->AddComponent<StartFinger>();
-    Picture(Ui("Shadow", picture, {kHandSize, kHandSize}, {10, -10}),
+    GameObject* drawn = Ui("Picture", hand, {kHandSize, kHandSize});
+    Picture(Ui("Shadow", drawn, {kHandSize, kHandSize}, {10, -10}),
             Shared<&Icons::Finger>(kHandSize), {0, 0, 0, 0.3f});
-    Picture(Ui("Hand", picture, {kHandSize, kHandSize}), Shared<&Icons::Finger>(kHandSize));
+    Picture(Ui("Hand", drawn, {kHandSize, kHandSize}), Shared<&Icons::Finger>(kHandSize));
+    if (picture) {
+        *picture = drawn;
+    }
+    return finger;
+}
+
+// A hand under the level caption, its fingertip on the play area, tapping in a loop (the pulse of
+// its picture) for as long as the start screen shows; the player's first press also plays the
+// hand's own tap. The caption below blinks the instruction.
+void BuildStartHints(GameObject* screen) {
+    GameObject* caption = Ui("TapToStart", screen, {900, 120}, {0, 320}, {0.5f, 0.0f});
+    Label(caption, "TAP TO FEED", 72);
+    // A landscape canvas has room under the pusher's base: the words go there, off the pusher.
+    InLandscapeAt(caption, {0, 80});
+    auto* blink = caption->AddComponent<TapToStart>();
+    blink->fadeOutSettings = {0.6f, Engine::Ease::InOutSine};
+    blink->fadeInSettings = {0.6f, Engine::Ease::InOutSine};
+
+    GameObject* picture = nullptr;
+    BuildHand(screen, &picture);
+    picture->AddComponent<StartFinger>();
+}
+
+// The hand of the start screen, back in play on the first level to show when to tap: it rests
+// where the start screen's hand rests and taps on the same spot, only when told to.
+void BuildFeedHint(GameObject* canvas) {
+    auto* hint = Screen<UI::FeedHint>(canvas, "FeedHint");
+    hint->hand = BuildHand(hint->gameObject());
+    hint->hand->followPresses = false;
 }
 
 // A fold-out button: a clear square of kTouchTarget takes the taps, the icon inside shows it. On
@@ -413,8 +459,10 @@ void BuildLose(GameObject* canvas) {
     GameObject* screen = lose->gameObject();
     lose->background = Backdrop(screen);
     // Below the coin counter, which stays up over a lost level.
-    lose->loseText = Caption(Ui("LoseText", screen, {900, 220}, {0, -460}, kTop), "TOO MUCH JUNK!",
-                             90, Color::FromHex(0xF25C54));
+    GameObject* caption = Ui("LoseText", screen, {900, 220}, {0, -460}, kTop);
+    lose->loseText = Caption(caption, "TOO MUCH JUNK!", 90, Color::FromHex(0xF25C54));
+    // A child of the caption, so it pops up with it; close under it, above the character's head.
+    lose->junkCountText = Label(Ui("JunkCount", caption, {900, 80}, {0, -100}), "", 56);
     lose->nextButton = Button(screen, "NextButton", "TRY AGAIN", kButtonSpot, kBottom);
     lose->nextButton->onClick.AddListener([lose] { lose->OnNextButtonClick(); });
 }
@@ -476,7 +524,10 @@ void BuildScreens(GameObject* canvas) {
     scaler->SetReferenceResolution({kWidth, kHeight});
     scaler->SetLandscapeReferenceResolution({kWidth, kLandscapeHeight});
     BuildGame(canvas);
+    // Under the junk hint, whose words the hand may pass behind while both show.
+    BuildFeedHint(canvas);
     BuildJunkHint(canvas);
+    BuildJunkStrikes(canvas);
     BuildProgress(canvas);
     BuildCoins(canvas);
     BuildStart(canvas);

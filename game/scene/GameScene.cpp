@@ -31,6 +31,7 @@
 #include "game/presentation/MainCameraSettings.h"
 #include "game/presentation/ParticlesManager.h"
 #include "game/presentation/PivotCamera.h"
+#include "game/presentation/PushWindowStrip.h"
 #include "game/presentation/PusherLock.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
@@ -237,6 +238,14 @@ void BuildConveyor() {
     auto* conveyor = object->AddComponent<Conveyor>();
     conveyor->conveyorBeltRenderer = beltRenderer;
     conveyor->spline = path;
+
+    // Just over the belt's top, under the food riding on it.
+    GameObject* stripObject = Child(object, "PushWindowStrip", {0, 0.002f, 0});
+    std::shared_ptr<Material> stripMaterial = Flat("PushWindowStrip", PushWindowStrip::kDim);
+    AddModel(stripObject, Meshes::PushWindowStrip(kBeltWidth), stripMaterial);
+    auto* strip = stripObject->AddComponent<PushWindowStrip>();
+    strip->spline = path;
+    strip->material = stripMaterial.get();
 }
 
 CharacterEyes* BuildEye(GameObject* head, const char* name, float x, Engine::Transform* target) {

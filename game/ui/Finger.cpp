@@ -28,19 +28,37 @@ void Finger::OnEnable() {
 // A hidden finger appears at the pointer, but its enable puts it back at its resting place:
 // only a finger that was already showing starts the tap from under the pointer.
 void Finger::OnPointerDown() {
+    if (!followPresses) {
+        return;
+    }
     if (showOnlyOnPress) {
         Engine::Vector2 pointer = Engine::Input::mousePosition();
         SetPosition(Engine::Vector3(pointer.x, pointer.y, 0.0f));
         Activate();
     }
+    Tap();
+}
+
+void Finger::Tap() {
+    const float travel = moveToPositionTime * TravelShare();
     KillSequences(false);
-    Engine::Vector3 target = pressPosition->position();
-    float share = Engine::Vector3::Distance(GetPosition(), target) /
-                  Engine::Vector3::Distance(startPosition->position(), target);
     Sequence({
-        Move(target, moveToPositionTime * share).SetEase(moveToPositionEase),
+        Move(pressPosition->position(), travel).SetEase(moveToPositionEase),
         OnFinish([this] { Press(); }),
     });
+}
+
+// The travel, then the press from the scale the tap froze the hand at.
+float Finger::TimeToPress() const {
+    const float pressShare = std::abs(transform()->localScale().x - scale) / std::abs(1.0f - scale);
+    return moveToPositionTime * TravelShare() + time * pressShare;
+}
+
+// The share of the whole way that is left from where the hand is to the press position.
+float Finger::TravelShare() const {
+    const Engine::Vector3 target = pressPosition->position();
+    return Engine::Vector3::Distance(transform()->position(), target) /
+           Engine::Vector3::Distance(startPosition->position(), target);
 }
 
 void Finger::OnPointerUp() {}

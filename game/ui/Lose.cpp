@@ -1,9 +1,11 @@
 #include "game/ui/Lose.h"
 
+#include "engine/ui/Text.h"
 #include "framework/core/Events.h"
 #include "framework/core/ReducedMotion.h"
 #include "framework/ui/BaseText.h"
 #include "framework/ui/ButtonColor.h"
+#include "game/rules/FoodManager.h"
 
 namespace Gulpo::UI {
 
@@ -23,6 +25,15 @@ constexpr float kNextButtonPopTime = 0.3f;
 void Lose::Subscribe() {
     subscriptions.Add(Events::GameLosed, {this, &Lose::Show});
     subscriptions.Add(Events::AfterGenerationPreReset, {this, &Lose::Hide});
+}
+
+std::string Lose::JunkCountLine(int eaten) {
+    if (eaten == 1) {
+        return JunkCountOne;
+    }
+    std::string line = JunkCountMany;
+    line.replace(line.find("{0}"), 3, std::to_string(eaten));
+    return line;
 }
 
 // The game manager grants the reset only when it was armed first.
@@ -51,8 +62,11 @@ void Lose::ShowBackground() {
         {background->Fade(kBackgroundAlpha, kBackgroundFadeTime).SetEase(Engine::Ease::InSine)});
 }
 
+// The count is the level's own, read as the screen comes up: the bite that lost the level has
+// been counted by then.
 void Lose::ResetLoseText() {
     loseText->SetScale(0.0f);
+    junkCountText->SetText(JunkCountLine(FoodManager::GetEatenJunkFoodCount()));
 }
 
 void Lose::ShowLoseText() {

@@ -2,6 +2,11 @@
 
 #include "framework/ui/CanvasElement.h"
 
+#include <string>
+
+namespace Engine {
+class Text;
+}
 namespace Tessel::Core {
 class Base;
 }
@@ -12,13 +17,21 @@ class ButtonColor;
 
 namespace Gulpo::UI {
 
-// The result screen of a lost level: a dimmed backdrop, a caption that pops up, then a next
-// button that asks for the level to be played again.
+// The result screen of a lost level: a dimmed backdrop, a caption that pops up with a line
+// under it saying how many junk items lost the level, then a next button that asks for the level
+// to be played again.
 class Lose : public Tessel::UI::CanvasElement {
 public:
     Tessel::Core::Base* background = nullptr;
     Tessel::UI::BaseText* loseText = nullptr;
+    // Under the caption, popping up with it.
+    Engine::Text* junkCountText = nullptr;
     Tessel::UI::ButtonColor* nextButton = nullptr;
+
+    // The line under the caption; "{0}" is the count.
+    static constexpr const char* JunkCountOne = "1 junk item eaten";
+    static constexpr const char* JunkCountMany = "{0} junk items eaten";
+    static std::string JunkCountLine(int eaten);
 
     void Subscribe() override;
 

@@ -30,12 +30,25 @@ TEST(IconsTest, the_off_icons_are_struck_through_and_not_plain_discs) {
     EXPECT_EQ(AlphaAt(*no, 70, 70), 0.0f) << "inside the ring, off the bar";
 }
 
+// A heart the level can still take is solid; a broken one is hollow, with a stroke across its
+// middle: the two differ in shape, so they tell apart in greyscale.
+TEST(IconsTest, a_whole_heart_is_solid_and_a_broken_one_hollow_and_struck) {
+    auto whole = Gulpo::Icons::Heart(100);
+    auto broken = Gulpo::Icons::HeartBroken(100);
+    EXPECT_EQ(AlphaAt(*whole, 30, 60), 1.0f) << "a lobe";
+    EXPECT_EQ(AlphaAt(*whole, 50, 20), 1.0f) << "above the point";
+    EXPECT_EQ(AlphaAt(*whole, 50, 95), 0.0f) << "the dip between the lobes";
+    EXPECT_EQ(AlphaAt(*broken, 30, 60), 0.0f) << "hollow where the lobe is";
+    EXPECT_EQ(AlphaAt(*broken, 50, 50), 1.0f) << "the stroke across the middle";
+}
+
 // Every icon shows something solid and leaves its corners clear, so it sits on any backdrop.
 TEST(IconsTest, every_icon_is_solid_somewhere_and_clear_in_its_corner) {
     using namespace Gulpo::Icons;
-    for (const auto& icon : {Coin(96), Finger(96), Gear(96), Vibration(96), VibrationOff(96),
-                             NoSign(96), Sound(96), SoundOff(96), Relaxed(96), RelaxedOff(96),
-                             Motion(96), MotionReduced(96), JunkMarks(96), JunkMarksOff(96)}) {
+    for (const auto& icon :
+         {Coin(96), Finger(96), Gear(96), Vibration(96), VibrationOff(96), NoSign(96), Sound(96),
+          SoundOff(96), Relaxed(96), RelaxedOff(96), Motion(96), MotionReduced(96), JunkMarks(96),
+          JunkMarksOff(96), Heart(96), HeartBroken(96)}) {
         SCOPED_TRACE(icon->name());
         int opaque = 0;
         for (std::size_t i = 3; i < icon->texture().pixels.size(); i += 4) {

@@ -16,7 +16,6 @@
 #include "game/rules/GameManager.h"
 #include "game/rules/Pusher.h"
 #include "game/ui/Finger.h"
-#include "game/ui/JunkHint.h"
 #include "game/ui/Settings.h"
 #include "game/ui/Start.h"
 #include "game/ui/StartFinger.h"
@@ -85,7 +84,7 @@ constexpr float kSettleTime = 1.0f;
 
 TEST_F(GameTest, the_start_screen_shows_a_tapping_hand_under_the_level_caption) {
     Run(kSettleTime);
-    auto* finger = Find<Finger>();
+    auto* finger = Find<UI::Start>()->GetComponentInChildren<Finger>(true);
     ASSERT_TRUE(finger->gameObject()->activeInHierarchy());
     const Box caption = BoxOf(*Find<UI::Start>()->levelText);
     const Box hand = BoxOf(*finger);
@@ -150,7 +149,7 @@ TEST_F(GameTest, a_landscape_window_keeps_the_start_captions_clear_and_the_gear_
 
 TEST_F(GameTest, the_hand_taps_with_the_first_press_and_comes_back_upright_on_the_next_start) {
     Run(kSettleTime);
-    auto* finger = Find<Finger>();
+    auto* finger = Find<UI::Start>()->GetComponentInChildren<Finger>(true);
     const float atRest = DistanceToPress(*finger);
     Engine::Input::PointerDown(kCentre);
     Run(0.15f);
@@ -170,25 +169,4 @@ TEST_F(GameTest, the_hand_taps_with_the_first_press_and_comes_back_upright_on_th
     EXPECT_EQ(finger->transform()->position(), finger->startPosition->position());
     EXPECT_NEAR(finger->transform()->localScale().x, 1.0f, 1e-5f);
     EXPECT_NEAR(Tilt(*finger), 0.0f, 1e-3f);
-}
-
-// The first junk item a player meets brings up the hint, until it is done with; seen once, it
-// never shows again, in this level or the next.
-TEST_F(GameTest, the_first_junk_item_is_marked_by_a_hint_shown_once_per_player) {
-    auto* hint = Find<Gulpo::UI::JunkHint>();
-    EXPECT_FALSE(Gulpo::UI::JunkHint::IsLearnt());
-    Gulpo::ScriptedPlayer player(kFrame);
-    Tap();
-    PlayUntil(player, 60.0f, [hint] { return hint->gameObject()->activeSelf(); });
-    ASSERT_TRUE(hint->gameObject()->activeSelf()) << "no hint for the first junk item";
-    EXPECT_EQ(Gulpo::FoodManager::GetEatenJunkFoodCount(), 0);
-    EXPECT_TRUE(Gulpo::UI::JunkHint::IsLearnt());
-    const int countedAtShow = Gulpo::FoodManager::GetPassedFoodCount();
-    PlayUntil(player, 20.0f, [hint] { return !hint->gameObject()->activeSelf(); });
-    EXPECT_FALSE(hint->gameObject()->activeSelf()) << "gone once its item has passed";
-    EXPECT_GT(Gulpo::FoodManager::GetPassedFoodCount(), countedAtShow);
-    for (float t = 0.0f; t < 60.0f && !Gulpo::GameManager::IsGameSucceed(); t += kFrame) {
-        player.WantsToTap() ? Tap() : Step();
-        ASSERT_FALSE(hint->gameObject()->activeSelf()) << "shown again";
-    }
 }

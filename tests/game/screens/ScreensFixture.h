@@ -107,12 +107,15 @@ struct ScreensFixture : testing::Test {
         object->AddComponent<Engine::Image>();
         return object->AddComponent<Plain>();
     }
-    // The lose screen as the scene wires it: a backdrop, the caption and the next button.
+    // The lose screen as the scene wires it: a backdrop, the caption with the junk count under
+    // it, and the next button.
     Gulpo::UI::Lose* BuildLose() {
         Engine::GameObject* screen = Ui("Lose", canvas, {1080, 1920});
         auto* lose = screen->AddComponent<Gulpo::UI::Lose>();
         lose->background = Backdrop(screen);
         lose->loseText = TextOn("LoseText", screen);
+        lose->junkCountText =
+            Ui("JunkCount", lose->loseText->gameObject())->AddComponent<Engine::Text>();
         lose->nextButton = ButtonOn(screen);
         lose->nextButton->onClick.AddListener([lose] { lose->OnNextButtonClick(); });
         return lose;
