@@ -30,6 +30,7 @@
 #include "game/players/ScriptedPlayer.h"
 #include "game/presentation/GameSounds.h"
 #include "game/presentation/SoundManager.h"
+#include "game/rules/CoinsManager.h"
 #include "game/rules/Food.h"
 #include "game/rules/Weigher.h"
 #include "game/ui/Splash.h"
@@ -416,6 +417,15 @@ struct Loudness {
     float rms = -120.0f;
 };
 
+// Which cues to hear, and for how long.
+struct Heard {
+    Cue::Kind kind;
+    float seconds;
+    float after = 0.0f;
+    int beforeFrame = INT_MAX;
+    bool throughStrokes = false;
+};
+
 // The recorded mix read at the cues of the run. A cue raised while frame f was stepped is
 // mixed from where the device had got before that frame, within one update of the device.
 class Mix {
@@ -431,30 +441,24 @@ public:
     Loudness Of(std::int64_t from, std::int64_t to) const {
         return {Db(wav.Peak(from, to)), Db(wav.LoudestRms(from, to, Samples(0.05f)))};
     }
-    // Each cue of `kind` heard from its frame for `seconds`, or until a cue of a later frame
-    // starts: what sounds with it on its own frame (the crunch under the loss) is its mix, what
-    // comes later is the next cue's.
-    std::vector<Loudness> Each(Cue::Kind kind, float seconds, int beforeFrame = INT_MAX) const {
+    // Each cue of `heard.kind` heard from its frame (and `after` seconds) for `seconds`, or
+    // until a cue of a later frame starts: what sounds with it on its own frame (the crunch under
+    // the loss) is its mix, what comes later is the next cue's, but for strokes that a vomit
+    // may be heard through.
+    std::vector<Loudness> Each(const Heard& heard) const {
         std::vector<Loudness> each;
         for (const Cue& cue : run.cues) {
-            if (cue.kind == kind && cue.frame < beforeFrame) {
-                const std::int64_t end = At(cue.frame) + Samples(seconds) + latency();
-                each.push_back(Of(At(cue.frame), std::min(end, NextCueAt(cue.frame))));
+            if (cue.kind == heard.kind && cue.frame < heard.beforeFrame) {
+                const std::int64_t from = At(cue.frame) + Samples(heard.after);
+                const std::int64_t end = from + Samples(heard.seconds) + latency();
+                each.push_back(Of(from, std::min(end, NextCueAt(cue.frame, heard.throughStrokes))));
             }
         }
         return each;
     }
-    std::int64_t NextCueAt(int frame) const {
-        for (const Cue& cue : run.cues) {
-            if (cue.frame > frame) {
-                return At(cue.frame);
-            }
-        }
-        return INT64_MAX;
-    }
-    // The middle one of `kind`'s cues by their loudest 50 ms: what the cue sounds like in play.
-    Loudness Typical(Cue::Kind kind, float seconds, int beforeFrame = INT_MAX) const {
-        std::vector<Loudness> each = Each(kind, seconds, beforeFrame);
+    // The middle one of the cues by their loudest 50 ms: what the cue sounds like in play.
+    Loudness Typical(const Heard& heard) const {
+        std::vector<Loudness> each = Each(heard);
         if (each.empty()) {
             return {};
         }
@@ -462,11 +466,28 @@ public:
                   [](const Loudness& a, const Loudness& b) { return a.rms < b.rms; });
         return each[each.size() / 2];
     }
+    Loudness Loudest(const Heard& heard) const {
+        Loudness loudest;
+        for (const Loudness& each : Each(heard)) {
+            loudest.rms = std::max(loudest.rms, each.rms);
+            loudest.peak = std::max(loudest.peak, each.peak);
+        }
+        return loudest;
+    }
     Loudness Whole() const { return Of(0, static_cast<std::int64_t>(wav.level.size())); }
     std::int64_t latency() const { return wav.rate / 10; }
     const Wav& file() const { return wav; }
 
 private:
+    std::int64_t NextCueAt(int frame, bool throughStrokes) const {
+        for (const Cue& cue : run.cues) {
+            if (cue.frame > frame && !(throughStrokes && cue.kind == Cue::Stroke)) {
+                return At(cue.frame);
+            }
+        }
+        return INT64_MAX;
+    }
+
     const RecordedRun& run;
     const Wav& wav;
 };
@@ -551,11 +572,11 @@ TEST_F(WindowSoundTest, a_won_level_rewards_the_win_over_the_strokes) {
     ASSERT_TRUE(climb && land && count) << "the level did not reach its count-up";
     const Gulpo::GameSounds& sounds = Gulpo::GameSounds::Get();
     const Mix mix(run);
-    const Loudness stroke = mix.Typical(Cue::Stroke, SecondsOf(sounds.stroke));
-    const Loudness bite = mix.Typical(Cue::HealthyBite, SecondsOf(sounds.healthyBite));
-    const Loudness fanfare = mix.Typical(Cue::Fanfare, SecondsOf(sounds.fanfare));
+    const Loudness stroke = mix.Typical({Cue::Stroke, SecondsOf(sounds.stroke)});
+    const Loudness bite = mix.Typical({Cue::HealthyBite, SecondsOf(sounds.healthyBite)});
+    const Loudness fanfare = mix.Typical({Cue::Fanfare, SecondsOf(sounds.fanfare)});
     const Loudness climbing = mix.Of(mix.At(climb->frame), mix.At(land->frame));
-    const Loudness landing = mix.Typical(Cue::ArrowLands, SecondsOf(sounds.weigherLand));
+    const Loudness landing = mix.Typical({Cue::ArrowLands, SecondsOf(sounds.weigherLand)});
     const Loudness counting =
         mix.Of(mix.At(count->frame), mix.At(count->frame) + mix.Samples(0.3f));
     // Between the start tap's click and the first stroke only the music plays.
@@ -594,6 +615,10 @@ TEST_F(WindowSoundTest, a_won_level_rewards_the_win_over_the_strokes) {
         mix.file().Hertz(mix.At(land->frame) - mix.Samples(0.08f), mix.At(land->frame));
     std::printf("arrow tone: %.0f Hz as it sets off, %.0f Hz at its top\n", low, high);
     EXPECT_GT(high, low * 1.2f);
+    // At the top it sounds the result: higher for a higher one.
+    const float result = Gulpo::CoinsManager::GetCoinsMultiplierOnLevel() / 10.0f;
+    EXPECT_NEAR(high, Gulpo::GameSounds::WeigherRiseHz * Gulpo::SoundManager::ArrowPitch(result),
+                0.05f * high);
 
     // The count ticks as soon as it counts.
     std::vector<int> ticks;
@@ -620,27 +645,27 @@ TEST_F(WindowSoundTest, a_lost_level_says_so_over_the_junk_it_ate) {
     ASSERT_TRUE(lose) << "the greedy player did not lose the level";
     const Gulpo::GameSounds& sounds = Gulpo::GameSounds::Get();
     const Mix mix(run);
-    const float junkSeconds = Gulpo::SoundManager::VomitAfterBite + SecondsOf(sounds.vomit);
-    const Loudness stroke = mix.Typical(Cue::Stroke, SecondsOf(sounds.stroke));
-    const Loudness bite = mix.Typical(Cue::HealthyBite, SecondsOf(sounds.healthyBite));
-    const Loudness junk = mix.Typical(Cue::JunkBite, junkSeconds, lose->frame);
-    const Loudness losing = mix.Typical(Cue::Lose, SecondsOf(sounds.lose));
-    Loudness loudestJunk;
-    for (const Loudness& each : mix.Each(Cue::JunkBite, junkSeconds, lose->frame)) {
-        loudestJunk.rms = std::max(loudestJunk.rms, each.rms);
-        loudestJunk.peak = std::max(loudestJunk.peak, each.peak);
-    }
+    const Loudness stroke = mix.Typical({Cue::Stroke, SecondsOf(sounds.stroke)});
+    const Loudness bite = mix.Typical({Cue::HealthyBite, SecondsOf(sounds.healthyBite)});
+    // The junk eaten before the bite that lost.
+    const Heard crunches{Cue::JunkBite, SecondsOf(sounds.junkBite), 0.0f, lose->frame};
+    const Heard vomits{Cue::Vomit, SecondsOf(sounds.vomit), Gulpo::SoundManager::VomitAfterBite,
+                       lose->frame, true};
+    // A stroke asked for before the loss may swing after it.
+    const Loudness losing = mix.Typical({Cue::Lose, SecondsOf(sounds.lose), 0.0f, INT_MAX, true});
     PrintHeader("lost level");
     PrintRow("stroke", stroke);
     PrintRow("healthy bite", bite);
-    PrintRow("junk bite and vomit", junk);
-    PrintRow("loudest junk and vomit", loudestJunk);
+    PrintRow("junk bite", mix.Typical(crunches));
+    PrintRow("loudest junk bite", mix.Loudest(crunches));
+    PrintRow("vomit", mix.Typical(vomits));
+    PrintRow("loudest vomit", mix.Loudest(vomits));
     PrintRow("lose", losing);
     PrintRow("whole run", mix.Whole());
 
-    ASSERT_FALSE(mix.Each(Cue::JunkBite, junkSeconds, lose->frame).empty())
-        << "no junk was eaten before the bite that lost";
-    EXPECT_GE(losing.rms, loudestJunk.rms + 3.0f);
+    ASSERT_FALSE(mix.Each(crunches).empty()) << "no junk was eaten before the bite that lost";
+    EXPECT_GE(losing.rms, mix.Loudest(crunches).rms + 3.0f);
+    EXPECT_GE(losing.rms, mix.Loudest(vomits).rms + 3.0f);
     EXPECT_LT(mix.Whole().peak, -0.1f) << "the mix clips";
     // The praise chord belongs to healthy bites; every junk bite has its own cue.
     for (const NotedDevice::Played& play : run.plays) {
