@@ -271,7 +271,7 @@ Wave Music() {
         const float at = bar * kBar;
         for (float beat : {0.0f, 2.0f}) {
             wave.Add(Tone{.start = at + beat * kBeat,
-                          .length = 0.9f,
+                          .length = 0.7f,
                           .fromHz = chord.bass,
                           .toHz = chord.bass,
                           .gain = 0.2f,
@@ -309,9 +309,7 @@ Wave Music() {
                       .toHz = note.hz,
                       .gain = 0.07f,
                       .attack = 0.03f,
-                      .decay = 1.5f,
-                      .wobbleHz = 5.0f,
-                      .wobbleSemitones = 0.1f});
+                      .decay = 1.5f});
     }
     return wave;
 }
