@@ -1,6 +1,7 @@
 #include "engine/platform/Audio.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Check.h"
 #include "engine/core/Time.h"
@@ -22,6 +23,8 @@ struct Sound {
     std::vector<Voice> voices;
     // Set while the samples wait to be made.
     Audio::SoundMaker make;
+    // Its first voice plays it over and over.
+    bool looping = false;
 };
 
 struct State {
@@ -78,6 +81,16 @@ void MakeWhatTheBackendNeeds(State& state) {
     }
 }
 
+// A backend that goes takes its loops with it; the next one starts with none.
+void EndLoops(State& state) {
+    for (Sound& sound : state.sounds) {
+        if (sound.looping) {
+            sound.looping = false;
+            sound.voices[0].endsAt = 0.0f;
+        }
+    }
+}
+
 bool Silent(const State& state) {
     return state.muted || state.paused;
 }
@@ -127,6 +140,40 @@ int AudioCounter::Plays(std::string_view name) const {
     auto it = std::find_if(counts.begin(), counts.end(),
                            [name](const Count& count) { return count.name == name; });
     return it == counts.end() ? 0 : it->plays;
+}
+
+void AudioRecorder::Loop(SoundHandle sound, int /*voice*/, float volume, float pitch) {
+    loops.resize(std::max<std::size_t>(loops.size(), sound.index + 1));
+    loopStarts.resize(loops.size());
+    loops[sound.index] = Looping{volume, pitch};
+    ++loopStarts[sound.index];
+}
+
+void AudioRecorder::Steer(SoundHandle sound, int /*voice*/, float volume, float pitch) {
+    if (sound.index < static_cast<int>(loops.size()) && loops[sound.index]) {
+        loops[sound.index] = Looping{volume, pitch};
+    }
+}
+
+void AudioRecorder::Stop(SoundHandle sound, int /*voice*/) {
+    if (sound.index < static_cast<int>(loops.size())) {
+        loops[sound.index].reset();
+    }
+}
+
+int AudioRecorder::IndexOf(std::string_view name) const {
+    auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+}
+
+std::optional<AudioRecorder::Looping> AudioRecorder::LoopOf(std::string_view name) const {
+    const int index = IndexOf(name);
+    return index >= 0 && index < static_cast<int>(loops.size()) ? loops[index] : std::nullopt;
+}
+
+int AudioRecorder::LoopStarts(std::string_view name) const {
+    const int index = IndexOf(name);
+    return index >= 0 && index < static_cast<int>(loopStarts.size()) ? loopStarts[index] : 0;
 }
 
 std::vector<std::string> AudioRecorder::PlayedNames() const {
@@ -192,6 +239,51 @@ void Audio::Play(SoundHandle sound, float volume, float pitch) {
     }
 }
 
+void Audio::Loop(SoundHandle sound, float volume, float pitch) {
+    State& state = Current();
+    if (!sound.valid() || !Playable(state, sound.index) || pitch <= 0.0f ||
+        state.sounds[sound.index].looping) {
+        return;
+    }
+    Sound& looped = state.sounds[sound.index];
+    looped.looping = true;
+    // The voice stays taken until the loop stops.
+    looped.voices[0] = {std::numeric_limits<float>::infinity(), ++state.plays};
+    if (state.backend) {
+        state.backend->Loop(sound, 0, std::clamp(volume, 0.0f, 1.0f), pitch);
+        ++state.playsStarted;
+    }
+}
+
+void Audio::SteerLoop(SoundHandle sound, float volume, float pitch) {
+    State& state = Current();
+    if (!looping(sound) || pitch <= 0.0f) {
+        return;
+    }
+    if (state.backend) {
+        state.backend->Steer(sound, 0, std::clamp(volume, 0.0f, 1.0f), pitch);
+    }
+}
+
+void Audio::StopLoop(SoundHandle sound) {
+    State& state = Current();
+    if (!looping(sound)) {
+        return;
+    }
+    Sound& looped = state.sounds[sound.index];
+    looped.looping = false;
+    looped.voices[0].endsAt = Now();
+    if (state.backend) {
+        state.backend->Stop(sound, 0);
+    }
+}
+
+bool Audio::looping(SoundHandle sound) {
+    const State& state = Current();
+    return sound.valid() && sound.index < static_cast<int>(state.sounds.size()) &&
+           state.sounds[sound.index].looping;
+}
+
 void Audio::SetMuted(bool muted) {
     State& state = Current();
     const bool wasSilent = Silent(state);
@@ -228,6 +320,7 @@ float Audio::Duration(SoundHandle sound) {
 
 void Audio::UseNoBackend() {
     Current().backend.reset();
+    EndLoops(Current());
 }
 
 AudioBackend* Audio::backend() {
@@ -237,6 +330,7 @@ AudioBackend* Audio::backend() {
 void Audio::Install(std::unique_ptr<AudioBackend> backend) {
     State& state = Current();
     state.backend = std::move(backend);
+    EndLoops(state);
     const std::size_t loaded = NeedsSamples(state) ? state.firstWaiting : state.sounds.size();
     for (int i = 0; i < static_cast<int>(loaded); ++i) {
         LoadInto(*state.backend, i, state.sounds[i]);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ public:
                       std::span<const std::int16_t> samples, int sampleRate, int voices) = 0;
     // Starts `voice` of `sound` from its beginning, cutting what that voice played.
     virtual void Play(SoundHandle sound, int voice, float volume, float pitch) = 0;
+    // Starts `voice` of `sound` from its beginning and plays it over and over until stopped.
+    virtual void Loop(SoundHandle sound, int voice, float volume, float pitch) = 0;
+    // What `voice` plays goes on at this volume and pitch.
+    virtual void Steer(SoundHandle sound, int voice, float volume, float pitch) = 0;
+    virtual void Stop(SoundHandle sound, int voice) = 0;
     virtual void SetMuted(bool muted) = 0;
     // False for a backend that never plays the samples: no sound is made for it.
     virtual bool NeedsSamples() const { return true; }
@@ -46,10 +52,24 @@ public:
         float pitch = 0.0f;
     };
 
+    // A sound on a loop, as it goes now.
+    struct Looping {
+        float volume = 0.0f;
+        float pitch = 0.0f;
+    };
+
     void Load(SoundHandle sound, std::string_view name, std::span<const std::int16_t> samples,
               int sampleRate, int voices) override;
     void Play(SoundHandle sound, int voice, float volume, float pitch) override;
+    void Loop(SoundHandle sound, int voice, float volume, float pitch) override;
+    void Steer(SoundHandle sound, int voice, float volume, float pitch) override;
+    void Stop(SoundHandle sound, int voice) override;
     void SetMuted(bool muted) override { this->muted = muted; }
+
+    // The loop of the sound named so, while it plays.
+    std::optional<Looping> LoopOf(std::string_view name) const;
+    // How many times a loop of the sound named so was started.
+    int LoopStarts(std::string_view name) const;
 
     // The names of the sounds played, in order.
     std::vector<std::string> PlayedNames() const;
@@ -59,7 +79,12 @@ public:
     bool muted = false;
 
 private:
+    int IndexOf(std::string_view name) const;
+
     std::vector<std::string> names;
+    // By sound: its loop while it plays, and how often one started.
+    std::vector<std::optional<Looping>> loops;
+    std::vector<int> loopStarts;
 };
 
 // Plays nothing and counts the plays of each sound (headless runs): one count per sound however
@@ -69,6 +94,12 @@ public:
     void Load(SoundHandle sound, std::string_view name, std::span<const std::int16_t> samples,
               int sampleRate, int voices) override;
     void Play(SoundHandle sound, int voice, float volume, float pitch) override;
+    // A loop counts as one play however long it goes.
+    void Loop(SoundHandle sound, int voice, float volume, float pitch) override {
+        Play(sound, voice, volume, pitch);
+    }
+    void Steer(SoundHandle, int, float, float) override {}
+    void Stop(SoundHandle, int) override {}
     void SetMuted(bool muted) override { this->muted = muted; }
     bool NeedsSamples() const override { return false; }
 
@@ -114,6 +145,15 @@ public:
     static bool MakeWaitingSounds(int count);
     // `pitch` 1 plays the sound as made, 2 an octave up and twice as short.
     static void Play(SoundHandle sound, float volume = 1.0f, float pitch = 1.0f);
+    // Plays `sound` over and over on its first voice until StopLoop: music, or a tone held for as
+    // long as what it follows. Unlike a play it starts under the mute too, unheard, so that it is
+    // heard from where it has got once the mute ends. Nothing for a loop already going or a
+    // sound not made yet.
+    static void Loop(SoundHandle sound, float volume = 1.0f, float pitch = 1.0f);
+    // A loop going on at a new volume and pitch; nothing for a sound not looping.
+    static void SteerLoop(SoundHandle sound, float volume, float pitch);
+    static void StopLoop(SoundHandle sound);
+    static bool looping(SoundHandle sound);
     // The player's mute.
     static void SetMuted(bool muted);
     static bool muted();

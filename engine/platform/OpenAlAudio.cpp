@@ -64,15 +64,46 @@ void OpenAlAudio::Load(SoundHandle sound, std::string_view /*name*/,
     }
 }
 
-void OpenAlAudio::Play(SoundHandle sound, int voice, float volume, float pitch) {
+unsigned OpenAlAudio::Source(SoundHandle sound, int voice) const {
     if (sound.index >= static_cast<int>(sounds.size())) {
+        return 0;
+    }
+    return sounds[sound.index].sources[voice];
+}
+
+void OpenAlAudio::Start(unsigned source, float volume, float pitch, bool loops) {
+    if (source == 0) {
         return;
     }
-    const unsigned source = sounds[sound.index].sources[voice];
     alSourcef(source, AL_GAIN, volume);
     alSourcef(source, AL_PITCH, pitch);
+    alSourcei(source, AL_LOOPING, loops ? AL_TRUE : AL_FALSE);
     // Playing a playing source starts it again from the beginning.
     alSourcePlay(source);
+}
+
+void OpenAlAudio::Play(SoundHandle sound, int voice, float volume, float pitch) {
+    Start(Source(sound, voice), volume, pitch, false);
+}
+
+void OpenAlAudio::Loop(SoundHandle sound, int voice, float volume, float pitch) {
+    Start(Source(sound, voice), volume, pitch, true);
+}
+
+// The library smooths a change of gain over its next update, so a volume steered every frame
+// glides instead of stepping.
+void OpenAlAudio::Steer(SoundHandle sound, int voice, float volume, float pitch) {
+    if (const unsigned source = Source(sound, voice)) {
+        alSourcef(source, AL_GAIN, volume);
+        alSourcef(source, AL_PITCH, pitch);
+    }
+}
+
+void OpenAlAudio::Stop(SoundHandle sound, int voice) {
+    if (const unsigned source = Source(sound, voice)) {
+        alSourceStop(source);
+        alSourcei(source, AL_LOOPING, AL_FALSE);
+    }
 }
 
 void OpenAlAudio::SetMuted(bool muted) {

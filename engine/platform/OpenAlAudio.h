@@ -23,6 +23,9 @@ public:
     void Load(SoundHandle sound, std::string_view name, std::span<const std::int16_t> samples,
               int sampleRate, int voices) override;
     void Play(SoundHandle sound, int voice, float volume, float pitch) override;
+    void Loop(SoundHandle sound, int voice, float volume, float pitch) override;
+    void Steer(SoundHandle sound, int voice, float volume, float pitch) override;
+    void Stop(SoundHandle sound, int voice) override;
     void SetMuted(bool muted) override;
 
     // Samples the device has mixed since it opened, where the library can tell (OpenAL Soft's
@@ -33,6 +36,9 @@ public:
 
 private:
     OpenAlAudio(void* device, void* context);
+    // The source of `voice` of `sound`, 0 for a sound never loaded.
+    unsigned Source(SoundHandle sound, int voice) const;
+    void Start(unsigned source, float volume, float pitch, bool loops);
 
     struct Sound {
         unsigned buffer = 0;

@@ -33,11 +33,12 @@ Wave::Wave(float seconds, int sampleRate)
 // exponential and costs a multiplication instead of an exp() or a pow() per sample.
 class Wave::Steps {
 public:
-    Steps(float length, float attack, float decay, float from, float to, int rate)
+    Steps(float length, float attack, float decay, float from, float to, int rate,
+          bool fadeOut = true)
         : count(static_cast<int>(length * rate)),
           riseStep(attack > 0.0f ? 1.0f / (attack * rate) : 1.0f),
           fallFactor(std::exp(-decay / rate)),
-          releaseFrom(count - static_cast<int>(kRelease * rate)),
+          releaseFrom(fadeOut ? count - static_cast<int>(kRelease * rate) : count),
           releaseStep(1.0f / std::max(1.0f, kRelease * rate)),
           glideFactor(std::pow(to / from, 1.0f / std::max(1, count))),
           value(from) {}
@@ -67,14 +68,14 @@ private:
     const int releaseFrom;
     const float releaseStep;
     const float glideFactor;
-    float rise = 0.0f;
+    float rise = riseStep < 1.0f ? 0.0f : 1.0f;
     float fall = 1.0f;
     float value;
 };
 
 Wave& Wave::Add(const Tone& tone) {
     const int first = static_cast<int>(tone.start * rate);
-    Steps steps(tone.length, tone.attack, tone.decay, tone.fromHz, tone.toHz, rate);
+    Steps steps(tone.length, tone.attack, tone.decay, tone.fromHz, tone.toHz, rate, tone.fadeOut);
     const int count = std::min(steps.count, static_cast<int>(mix.size()) - first);
     const float wobbleDepth = tone.wobbleSemitones / 12.0f * 0.6931472f;
     float phase = 0.0f;

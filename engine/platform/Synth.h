@@ -8,8 +8,9 @@ namespace Engine::Synth {
 enum class Shape { Sine, Triangle, Square };
 
 // A tone gliding from `fromHz` to `toHz` (evenly in pitch, not in hertz) over its length.
-// The envelope rises over `attack` seconds and then decays by `decay` per second (e^-decay t);
-// the last few milliseconds always fade out, so no tone ends in a click.
+// The envelope rises over `attack` seconds (none: it starts at full) and then decays by `decay`
+// per second (e^-decay t); the last few milliseconds fade out, so no tone ends in a click,
+// unless `fadeOut` is off: a steady tone of whole cycles that a loop plays end to end.
 struct Tone {
     float start = 0.0f;
     float length = 0.1f;
@@ -22,6 +23,7 @@ struct Tone {
     // A slow wobble of the pitch, in semitones at `wobbleHz`.
     float wobbleHz = 0.0f;
     float wobbleSemitones = 0.0f;
+    bool fadeOut = true;
 };
 
 // White noise through a one-pole low-pass whose cut-off glides like a tone's pitch, with the

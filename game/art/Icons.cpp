@@ -60,6 +60,19 @@ void PaintMotion(Point p, float s, Color& out) {
     }
 }
 
+// Two eighth notes joined by a beam, at scale `s`: two stems hanging from the beam, each with
+// its head at its foot, leaning as written notes do.
+void PaintNotes(Point p, float s, Color& out) {
+    float notes = RoundBox({p.x - 4 * s, p.y - 30 * s}, 23 * s, 6 * s, 2 * s);
+    for (float x : {-16.0f, 24.0f}) {
+        notes = std::min(notes, RoundBox({p.x - x * s, p.y - 5 * s}, 3 * s, 25 * s, 1 * s));
+        const Point d{p.x - (x - 9) * s, p.y + 22 * s};
+        const Point leaning{d.x * 0.82f + d.y * 0.57f, d.y * 0.82f - d.x * 0.57f};
+        notes = std::min(notes, RoundBox(leaning, 12 * s, 8 * s, 8 * s));
+    }
+    Blend(out, Color::white(), Coverage(notes));
+}
+
 // Two bars crossing at the middle, turned by 45 degrees, `half` long on each side.
 float Cross(Point p, float half, float width) {
     Point a{(p.x + p.y) * 0.7071f, (p.y - p.x) * 0.7071f};
@@ -208,6 +221,21 @@ std::shared_ptr<const Sprite> SoundOff(int size) {
         Point b{a.y, -a.x};
         float bars = std::min(RoundBox(a, 15 * s, 3 * s, 3 * s), RoundBox(b, 15 * s, 3 * s, 3 * s));
         Blend(out, Color::white(), Coverage(bars));
+    });
+}
+
+std::shared_ptr<const Sprite> Music(int size) {
+    const float s = size / 100.0f;
+    return PaintSprite("Music", {BakeNumber(size)}, size, size,
+                       [&](Point p, Color& out) { PaintNotes(p, s, out); });
+}
+
+// Struck through as the haptics-off phone is, with the same gap around the stroke.
+std::shared_ptr<const Sprite> MusicOff(int size) {
+    const float s = size / 100.0f;
+    return PaintSprite("MusicOff", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {
+        PaintNotes(p, s, out);
+        StrikeThrough(p, s, 42, out);
     });
 }
 

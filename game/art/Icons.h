@@ -22,6 +22,9 @@ std::shared_ptr<const Engine::Sprite> NoSign(int size);
 // A loudspeaker with two waves; and the same with a cross instead of the waves.
 std::shared_ptr<const Engine::Sprite> Sound(int size);
 std::shared_ptr<const Engine::Sprite> SoundOff(int size);
+// Two beamed eighth notes: music on; and the notes struck through: music off.
+std::shared_ptr<const Engine::Sprite> Music(int size);
+std::shared_ptr<const Engine::Sprite> MusicOff(int size);
 // A snail: relaxed mode on; and the snail struck through: relaxed mode off.
 std::shared_ptr<const Engine::Sprite> Relaxed(int size);
 std::shared_ptr<const Engine::Sprite> RelaxedOff(int size);

@@ -9,7 +9,8 @@
 namespace Gulpo {
 
 // Every sound of the game, made in code at start-up as the pictures are: short tones, noise
-// bursts and glides, soft enough to be heard hundreds of times in a sitting.
+// bursts and glides, soft enough to be heard hundreds of times in a sitting, and two loops: the
+// weigher's hum and the music of play.
 struct GameSounds {
     Engine::SoundHandle stroke;
     Engine::SoundHandle healthyBite;
@@ -24,6 +25,15 @@ struct GameSounds {
     Engine::SoundHandle lose;
     Engine::SoundHandle button;
     Engine::SoundHandle splash;
+    // Junk eaten, and a junk strike: the "no" that praise never sounds like.
+    Engine::SoundHandle wrong;
+    // Loops.
+    Engine::SoundHandle music;
+
+    // The weigher's hum as made, before it is pitched to the arrow's height.
+    static constexpr float WeigherRiseHz = 220.0f;
+    static constexpr float WeigherRiseSeconds = 0.5f;
+    static constexpr float MusicSeconds = 8.0f;
 
     // Handed to the audio service the first time (made then, or later where the host makes
     // sounds later), then the same for the whole run.

@@ -1,8 +1,5 @@
 #include "game/presentation/InfoText.h"
 
-#include "engine/platform/Audio.h"
-#include "game/presentation/GameSounds.h"
-
 #include "engine/ui/Text.h"
 #include "framework/core/PoolsManager.h"
 #include "framework/core/ReducedMotion.h"
@@ -47,9 +44,7 @@ Engine::Tween InfoText::ReturnToPool() {
     return OnFinish([this] { Tessel::Core::PoolsManager::ReturnElement(this); });
 }
 
-// A praise text is heard as it rises; the HUD spaces them out, so the chime never piles up.
 void InfoText::AnimateTranslateFade() {
-    Engine::Audio::Play(GameSounds::Get().praise);
     KillSequences(false);
     SetScale(1.0f);
     SetFade(1.0f);

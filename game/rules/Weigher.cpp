@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "framework/core/Events.h"
 #include "framework/core/ReducedMotion.h"
 #include "framework/core/ScriptableManager.h"
@@ -29,11 +30,27 @@ int Weigher::CoinsMultiplierFor(float fatCoefficient) {
     return std::max(1, static_cast<int>(std::floor(steps + MultiplierTolerance)));
 }
 
+float Weigher::GetArrowHeight() {
+    if (!s_weigher || !s_weigher->arrow->gameObject()->activeSelf() ||
+        s_weigher->endPositionY == 0.0f) {
+        return 0.0f;
+    }
+    return s_weigher->arrow->GetLocalPositionY() / s_weigher->endPositionY;
+}
+
 void Weigher::Awake() {
+    s_weigher = this;
     settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
     subscriptions.Add(Events::AfterGenerationReset, {this, &Weigher::OnAfterGenerationReset});
     subscriptions.Add(Events::PlayerStartTurning, {this, &Weigher::OnPlayerStartTurning});
     subscriptions.Add(Events::PlayerFinishTurning, {this, &Weigher::OnPlayerFinishTurning});
+}
+
+void Weigher::OnDestroy() {
+    if (s_weigher == this) {
+        s_weigher = nullptr;
+    }
+    Base::OnDestroy();
 }
 
 void Weigher::OnAfterGenerationReset() {

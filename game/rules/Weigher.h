@@ -20,9 +20,13 @@ public:
     // max(1, floor(fatCoefficient * 10)), where a fat coefficient within rounding of a step
     // counts as that step.
     static int CoinsMultiplierFor(float fatCoefficient);
+    // How far up the scale the arrow stands now, 0 at its foot to 1 at the top (x10); 0 while
+    // it is hidden or there is no weigher.
+    static float GetArrowHeight();
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     void OnAfterGenerationReset();
@@ -35,6 +39,7 @@ private:
     void PlayArrowAnimation(float coefficient);
 
     const GameSettings* settings = nullptr;
+    static inline Weigher* s_weigher = nullptr;
 };
 
 }  // namespace Gulpo

@@ -347,8 +347,8 @@ Engine::Image* Icon(GameObject* button) {
     return Decor<Engine::Image>(Ui("Icon", button, {kIconSize, kIconSize}));
 }
 
-// The fold-out at the top left: the gear unfolds a panel with the haptics, sound and relaxed-mode
-// toggles.
+// The fold-out at the top left: the gear unfolds a panel with the haptics, sound, music and
+// relaxed-mode toggles.
 void BuildSettings(GameObject* canvas) {
     auto* settings = Screen<UI::Settings>(canvas, "Settings");
     GameObject* visual = Ui("Visual", settings->gameObject(), {140, 140}, {120, -180}, {0, 1});
@@ -356,7 +356,7 @@ void BuildSettings(GameObject* canvas) {
     Plate(visual, 60.0f, {0, 0, 0, 0.35f});
     settings->visualHolder = visual->AddComponent<Base>();
     settings->visualFoldHeight = 140.0f;
-    settings->visualUnfoldHeight = 900.0f;
+    settings->visualUnfoldHeight = 1050.0f;
 
     GameObject* gear = IconButton(visual, "SettingsButton", -70);
     auto* gearImage = Icon(gear);
@@ -384,7 +384,16 @@ void BuildSettings(GameObject* canvas) {
     soundButton->onClick.AddListener([settings] { settings->OnSoundClicked(); });
     settings->soundButton = soundButton;
 
-    GameObject* relaxed = IconButton(visual, "RelaxedButton", -520);
+    GameObject* music = IconButton(visual, "MusicButton", -520);
+    settings->musicImage = Icon(music);
+    settings->musicEnabled = Shared<&Icons::Music>(kIconSize);
+    settings->musicDisabled = Shared<&Icons::MusicOff>(kIconSize);
+    auto* musicButton = music->AddComponent<Tessel::UI::ButtonColor>();
+    musicButton->target = settings->musicImage;
+    musicButton->onClick.AddListener([settings] { settings->OnMusicClicked(); });
+    settings->musicButton = musicButton;
+
+    GameObject* relaxed = IconButton(visual, "RelaxedButton", -670);
     settings->relaxedImage = Icon(relaxed);
     settings->relaxedEnabled = Shared<&Icons::Relaxed>(kIconSize);
     settings->relaxedDisabled = Shared<&Icons::RelaxedOff>(kIconSize);
@@ -393,7 +402,7 @@ void BuildSettings(GameObject* canvas) {
     relaxedButton->onClick.AddListener([settings] { settings->OnRelaxedClicked(); });
     settings->relaxedButton = relaxedButton;
 
-    GameObject* motion = IconButton(visual, "ReducedMotionButton", -670);
+    GameObject* motion = IconButton(visual, "ReducedMotionButton", -820);
     settings->reducedMotionImage = Icon(motion);
     settings->motionFull = Shared<&Icons::Motion>(kIconSize);
     settings->motionReduced = Shared<&Icons::MotionReduced>(kIconSize);
@@ -402,7 +411,7 @@ void BuildSettings(GameObject* canvas) {
     motionButton->onClick.AddListener([settings] { settings->OnReducedMotionClicked(); });
     settings->reducedMotionButton = motionButton;
 
-    GameObject* marks = IconButton(visual, "JunkMarksButton", -820);
+    GameObject* marks = IconButton(visual, "JunkMarksButton", -970);
     settings->junkMarksImage = Icon(marks);
     settings->junkMarksOn = Shared<&Icons::JunkMarks>(kIconSize);
     settings->junkMarksOff = Shared<&Icons::JunkMarksOff>(kIconSize);

@@ -1,8 +1,10 @@
 #include "game/ui/Game.h"
 
 #include "engine/core/Transform.h"
+#include "engine/platform/Audio.h"
 #include "framework/core/Events.h"
 #include "framework/core/PoolsManager.h"
+#include "game/presentation/GameSounds.h"
 #include "game/presentation/InfoText.h"
 #include "game/rules/Food.h"
 
@@ -29,6 +31,11 @@ void Game::OnPlayerEatFood(Food* food) {
         element->SetPosition(perfectPosition->position());
     });
     infoText->AnimateTranslateFade();
+    // Praise is heard as it rises, and only praise: junk has its own cue. The time-out spaces
+    // the texts out, so the chime never piles up.
+    if (food->isHealhty) {
+        Engine::Audio::Play(GameSounds::Get().praise);
+    }
     RunShowTextTimeout();
 }
 

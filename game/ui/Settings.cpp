@@ -29,6 +29,10 @@ void Settings::OnStartShowing() {
         UpdateSoundSprite();
         soundButton->SetScale(0.0f);
     }
+    if (musicButton) {
+        UpdateMusicSprite();
+        musicButton->SetScale(0.0f);
+    }
     if (relaxedButton) {
         UpdateRelaxedSprite();
         relaxedButton->SetScale(0.0f);
@@ -60,6 +64,15 @@ void Settings::OnHapticClicked() {
 void Settings::OnSoundClicked() {
     SoundManager::ToggleSound();
     UpdateSoundSprite();
+}
+
+void Settings::OnMusicClicked() {
+    SoundManager::ToggleMusic();
+    UpdateMusicSprite();
+}
+
+void Settings::UpdateMusicSprite() {
+    musicImage->SetSprite(SoundManager::IsMusicEnabled() ? musicEnabled : musicDisabled);
 }
 
 // Felt like a click of the settings button; the belt shows the new speed at once, the window
@@ -116,6 +129,7 @@ void Settings::Fold() {
     settingsButton->Sequence({settingsButton->RotateZ(0.0f, FoldStepTime).SetEase(Ease::InSine)});
     FoldToggle(hapticButton);
     FoldToggle(soundButton);
+    FoldToggle(musicButton);
     FoldToggle(relaxedButton);
     FoldToggle(reducedMotionButton);
     FoldToggle(junkMarksButton);
@@ -130,6 +144,7 @@ void Settings::Unfold() {
     settingsButton->Sequence({settingsButton->RotateZ(90.0f, FoldStepTime).SetEase(Ease::InSine)});
     UnfoldToggle(hapticButton);
     UnfoldToggle(soundButton);
+    UnfoldToggle(musicButton);
     UnfoldToggle(relaxedButton);
     UnfoldToggle(reducedMotionButton);
     UnfoldToggle(junkMarksButton);

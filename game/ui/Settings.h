@@ -12,8 +12,8 @@ class Sprite;
 namespace Gulpo::UI {
 
 // The fold-out menu of the start screen: the settings button unfolds a panel with the haptics,
-// sound and relaxed-mode toggles. Shown at every level reset, always folded, and hidden once the
-// level starts.
+// sound, music and relaxed-mode toggles. Shown at every level reset, always folded, and hidden once
+// the level starts.
 class Settings : public Tessel::UI::CanvasElement {
 public:
     Tessel::Core::Base* visualHolder = nullptr;
@@ -32,7 +32,12 @@ public:
     Engine::Image* soundImage = nullptr;
     std::shared_ptr<const Engine::Sprite> soundEnabled;
     std::shared_ptr<const Engine::Sprite> soundDisabled;
-    // The relaxed-mode toggle below the sound one, folding and popping in with it; optional like
+    // The music toggle below the sound one; optional as the sound one is.
+    Tessel::Core::Base* musicButton = nullptr;
+    Engine::Image* musicImage = nullptr;
+    std::shared_ptr<const Engine::Sprite> musicEnabled;
+    std::shared_ptr<const Engine::Sprite> musicDisabled;
+    // The relaxed-mode toggle below the music one, folding and popping in with it; optional like
     // the sound toggle.
     Tessel::Core::Base* relaxedButton = nullptr;
     Engine::Image* relaxedImage = nullptr;
@@ -55,6 +60,7 @@ public:
     void OnSettingsClicked();
     void OnHapticClicked();
     void OnSoundClicked();
+    void OnMusicClicked();
     void OnRelaxedClicked();
     void OnReducedMotionClicked();
     void OnJunkMarksClicked();
@@ -68,6 +74,7 @@ protected:
 private:
     void UpdateHapticSprite();
     void UpdateSoundSprite();
+    void UpdateMusicSprite();
     void UpdateRelaxedSprite();
     // Shows motion as reduced while the system asks for it too, whatever the stored switch says.
     void UpdateReducedMotionSprite();

@@ -214,6 +214,59 @@ TEST_F(AudioTest, the_counter_holds_as_much_after_a_hundred_levels_as_after_one)
     EXPECT_EQ(counter.Plays(coin), 100 * kPlaysPerLevel);
 }
 
+// A loop takes its sound's first voice until stopped, follows its steering, and starts under the
+// mute, unheard, so that it goes on from where it got when the mute ends.
+TEST_F(AudioTest, a_loop_plays_until_stopped_steered_as_it_goes_and_starts_under_the_mute) {
+    const SoundHandle music = MakeSound("music", 1.0f, 1);
+    auto& recorder = Audio::UseBackend(std::make_unique<AudioRecorder>());
+    Audio::SetPaused(true);
+    Audio::Loop(music, 0.5f);
+    EXPECT_TRUE(Audio::looping(music));
+    ASSERT_TRUE(recorder.LoopOf("music"));
+    EXPECT_TRUE(recorder.muted);
+    Audio::SetPaused(false);
+    Audio::Loop(music, 1.0f);
+    EXPECT_EQ(recorder.LoopStarts("music"), 1) << "a loop going was started again";
+    Audio::SteerLoop(music, 0.25f, 1.5f);
+    EXPECT_FLOAT_EQ(recorder.LoopOf("music")->volume, 0.25f);
+    EXPECT_FLOAT_EQ(recorder.LoopOf("music")->pitch, 1.5f);
+    EXPECT_TRUE(recorder.played.empty()) << "a loop is no one-off play";
+    Audio::StopLoop(music);
+    EXPECT_FALSE(Audio::looping(music));
+    EXPECT_FALSE(recorder.LoopOf("music"));
+    Audio::SteerLoop(music, 1.0f, 1.0f);
+    EXPECT_FALSE(recorder.LoopOf("music")) << "steering started a stopped loop";
+}
+
+// A loop belongs to the backend it started on: the next one starts with none, and the game
+// starts it again there.
+TEST_F(AudioTest, a_new_backend_starts_with_no_loops) {
+    const SoundHandle music = MakeSound("music", 1.0f, 1);
+    Audio::UseBackend(std::make_unique<AudioRecorder>());
+    Audio::Loop(music);
+    auto& next = Audio::UseBackend(std::make_unique<AudioRecorder>());
+    EXPECT_FALSE(Audio::looping(music));
+    Audio::Loop(music);
+    EXPECT_TRUE(next.LoopOf("music"));
+    Audio::UseNoBackend();
+    EXPECT_FALSE(Audio::looping(music));
+}
+
+// A tone that loops keeps whole cycles to its last sample, where a played tone fades out.
+TEST(Synth, a_tone_without_its_fade_out_runs_into_its_own_start) {
+    const int rate = 44100;
+    // 0.1 s at 440 Hz: 44 whole cycles.
+    const std::vector<std::int16_t> held =
+        Synth::Wave(0.1f, rate)
+            .Add(Synth::Tone{.length = 0.1f, .fromHz = 440.0f, .attack = 0.0f, .fadeOut = false})
+            .Pcm();
+    EXPECT_EQ(held.front(), 0);
+    // The sample after the last is the first again: one step of the sine before zero.
+    const float step = std::sin(6.2831853f * 440.0f / rate) * 0.3f * 32767.0f;
+    EXPECT_NEAR(held.back(), -step, 40.0f);
+    EXPECT_EQ(SignChanges(held), 87);
+}
+
 TEST(Synth, a_tone_has_its_pitch_and_fades_to_nothing_at_its_end) {
     const int rate = 44100;
     // 0.2 s at 441 Hz: 88 cycles, two sign changes each.

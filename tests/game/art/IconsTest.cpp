@@ -48,7 +48,7 @@ TEST(IconsTest, every_icon_is_solid_somewhere_and_clear_in_its_corner) {
     for (const auto& icon :
          {Coin(96), Finger(96), Gear(96), Vibration(96), VibrationOff(96), NoSign(96), Sound(96),
           SoundOff(96), Relaxed(96), RelaxedOff(96), Motion(96), MotionReduced(96), JunkMarks(96),
-          JunkMarksOff(96), Heart(96), HeartBroken(96)}) {
+          JunkMarksOff(96), Heart(96), HeartBroken(96), Music(96), MusicOff(96)}) {
         SCOPED_TRACE(icon->name());
         int opaque = 0;
         for (std::size_t i = 3; i < icon->texture().pixels.size(); i += 4) {
