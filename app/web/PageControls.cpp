@@ -99,6 +99,8 @@ const Control kControls[] = {
      &Gulpo::VibrationManager::IsVibrationEnabled, true},
     {"control-sound", "Settings/SoundButton", Offered::TakesTaps,
      &Gulpo::SoundManager::IsSoundEnabled, true},
+    {"control-music", "Settings/MusicButton", Offered::TakesTaps,
+     &Gulpo::SoundManager::IsMusicEnabled, true},
     {"control-relaxed", "Settings/RelaxedButton", Offered::TakesTaps,
      &Gulpo::RelaxedMode::IsRelaxed, true},
     {"control-reduced-motion", "Settings/ReducedMotionButton", Offered::TakesTaps,
