@@ -139,7 +139,10 @@ EM_JS(void, gulpo_first_frame_drawn, (), {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr const char* kAssets = "/assets";
+// The assets as the build read and checked them (app/bake): the page parses no JSON. Messages
+// name each file as inside kAssets.
+constexpr const char* kAssetPack = "/assets.pack";
+constexpr const char* kAssets = "assets";
 // Where scripts/web packs the font subsets.
 constexpr const char* kFonts = "/fonts";
 // The start-up data baked with the page (app/bake).
@@ -261,7 +264,7 @@ bool LoadAssets(std::string* error) {
     Gulpo::RegisterAllAssetClasses();
     Engine::BakedData::Use(kBaked);
     try {
-        Engine::Resources::LoadFolder(kAssets);
+        Engine::Resources::LoadPack(kAssetPack, kAssets);
     } catch (const Engine::AssetError& failure) {
         *error = std::string("The game's files are damaged: ") + failure.what();
         return false;
