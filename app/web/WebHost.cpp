@@ -1,6 +1,5 @@
 #include "app/web/WebHost.h"
 
-#include <GLFW/glfw3.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -243,7 +242,7 @@ void RunFrame(void* host) {
     g_frames.Run(Gulpo::Host::FrameStage::Frame, web->framesDrawn(), [web] { web->Frame(); });
 }
 
-// Sound comes after the first frame (ReadyAudio).
+// Sound comes after the first frame (ReadyAudio), its audio context at the first touch.
 void UseBrowserServices() {
     Engine::Prefs::UseBackend(std::make_unique<Engine::WebPrefs>());
     Engine::Haptics::UseBackend(std::make_unique<Engine::WebHaptics>());
@@ -319,25 +318,23 @@ bool WebHost::Start(std::string* error) {
 }
 
 bool WebHost::OpenCanvas(std::string* error) {
-    if (!glfwInit()) {
-        *error = "This browser cannot open a drawing surface.";
-        return false;
-    }
     // The page's loader has made the WebGL 2 context already (no alpha, no antialiasing, a depth
-    // buffer) and its drawing buffer at the game's size; the window takes both over as they are,
-    // since a window of another size would make the drawing buffer anew, twice.
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    int width = 0;
-    int height = 0;
-    emscripten_get_canvas_element_size(kCanvas, &width, &height);
-    window_ = glfwCreateWindow(std::max(1, width), std::max(1, height), "Gulpo", nullptr, nullptr);
-    if (!window_) {
+    // buffer) and its drawing buffer at the game's size; the game takes both over as they are
+    // (GL_PREINITIALIZED_CONTEXT), asking the context nothing.
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.majorVersion = 2;
+    attributes.enableExtensionsByDefault = EM_FALSE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0 ||
+        emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         *error = "This browser has no WebGL 2, which the game needs.";
         return false;
     }
-    glfwMakeContextCurrent(window_);
     std::string reason;
     if (!Engine::Gl::LoadFunctions(&reason) || !renderer_.Init(&reason)) {
         *error = "The game cannot draw in this browser: " + reason;
@@ -427,19 +424,18 @@ void WebHost::Frame() {
     }
 }
 
-// A browser lets sound start only at the player's first touch, so the first frame does not wait
-// for it: from the second frame on, one step a frame, the audio context first (or at a touch
-// before that), then one sound after another. A sound asked for before it is ready is not heard.
+// A browser lets sound start only at the player's first touch, so start-up opens no audio
+// context: the first touch does (Press), and takes the sounds made by then. From the second
+// frame on, one sound is made a frame; a sound asked for before it is made is not heard.
 void WebHost::ReadyAudio() {
-    if (!audioReady_ && !OpenAudio()) {
+    if (!audioReady_) {
         audioReady_ = !Engine::Audio::MakeWaitingSounds(1);
     }
 }
 
-// True where it opened the audio now.
-bool WebHost::OpenAudio() {
+void WebHost::OpenAudio() {
     if (audioOpened_) {
-        return false;
+        return;
     }
     audioOpened_ = true;
     std::string why;
@@ -448,7 +444,6 @@ bool WebHost::OpenAudio() {
     } else {
         std::fprintf(stderr, "gulpo: %s; playing without sound\n", why.c_str());
     }
-    return true;
 }
 
 void WebHost::SetPaused(PauseReason reason, bool paused) {

@@ -10,8 +10,6 @@
 #include "engine/render/gl/GameRenderer.h"
 #include "engine/render/gl/RenderScale.h"
 
-struct GLFWwindow;
-
 // The game in a browser tab: a WebGL 2 canvas that fills the page at the device's pixel ratio
 // (at most 2: a third more pixels than that are not seen on a phone, but they cost), or on a
 // desktop screen wider than tall a portrait box in its middle; the 3D scene at a resolution that
@@ -111,7 +109,8 @@ private:
     void InstallCallbacks();
     void FollowCanvasSize();
     void ReadyAudio();
-    bool OpenAudio();
+    // Once, at the first touch.
+    void OpenAudio();
     float NextDeltaTime();
     Engine::Vector2 ToScreen(float cssX, float cssY) const;
     Engine::Vector2 ScreenCentre() const;
@@ -125,7 +124,6 @@ private:
     Engine::Gl::RenderScale renderScale_;
     FrameHook* frameHook_ = nullptr;
     StartupTimes startup_;
-    GLFWwindow* window_ = nullptr;
     int width_ = 0;
     int height_ = 0;
     float cssScale_ = 1.0f;

@@ -121,29 +121,32 @@ namespace detail {
 
 class AssetLoader final : public AssetLookup {
 public:
-    // Reads the JSON files of `folder`.
+    // `folder` names the files in messages; Load reads them from it, LoadGiven takes them read.
     explicit AssetLoader(fs::path folder) : folder_(std::move(folder)) {}
-    // Takes files already read (a data pack's), named in messages as inside `folder`.
-    AssetLoader(fs::path folder, std::vector<AssetFile> files)
-        : folder_(std::move(folder)), given_(std::move(files)), read_(false) {}
 
+    // Reads every JSON file of the folder, one at a time, so the first bad one stops the load.
     std::vector<std::unique_ptr<Asset>> Load() {
-        if (read_) {
-            std::vector<std::string> paths = JsonFiles();
-            files_.reserve(paths.size());
-            for (const std::string& path : paths) {
-                std::string display = (folder_ / path).generic_string();
-                AssetValue value =
-                    ParseAssetText(display, ReadText(display), Resources::kMaxNesting);
-                Create(path, std::move(display), std::move(value));
-            }
-        } else {
-            files_.reserve(given_.size());
-            for (AssetFile& file : given_) {
-                Create(file.path, (folder_ / file.path).generic_string(), std::move(file.value));
-            }
+        std::vector<std::string> paths = JsonFiles();
+        files_.reserve(paths.size());
+        for (const std::string& path : paths) {
+            std::string display = (folder_ / path).generic_string();
+            AssetValue value = ParseAssetText(display, ReadText(display), Resources::kMaxNesting);
+            Create(path, std::move(display), std::move(value));
         }
-        // Every asset exists before any is read, so a reference may point at a later file.
+        return ReadAll();
+    }
+
+    // Files read before (a data pack's): the page's load, which has no JSON to parse.
+    std::vector<std::unique_ptr<Asset>> LoadGiven(std::vector<AssetFile> files) {
+        files_.reserve(files.size());
+        for (AssetFile& file : files) {
+            Create(file.path, (folder_ / file.path).generic_string(), std::move(file.value));
+        }
+        return ReadAll();
+    }
+
+    // Every asset exists before any is read, so a reference may point at a later file.
+    std::vector<std::unique_ptr<Asset>> ReadAll() {
         for (std::size_t i = 0; i < assets_.size(); ++i) {
             AssetReader reader(*this, files_[i].value, files_[i].display, "");
             assets_[i]->Read(reader);
@@ -341,8 +344,6 @@ private:
     }
 
     fs::path folder_;
-    std::vector<AssetFile> given_;
-    bool read_ = true;
     std::vector<std::unique_ptr<Asset>> assets_;
     std::vector<ParsedFile> files_;
 };
@@ -400,7 +401,7 @@ std::vector<AssetFile> Resources::CheckedFiles(const std::filesystem::path& fold
 }
 
 void Resources::LoadFiles(const std::filesystem::path& folder, std::vector<AssetFile> files) {
-    Store() = detail::AssetLoader(folder, std::move(files)).Load();
+    Store() = detail::AssetLoader(folder).LoadGiven(std::move(files));
 }
 
 void Resources::LoadPack(const std::filesystem::path& pack, const std::filesystem::path& folder) {

@@ -139,7 +139,7 @@ bool UiRenderer::Init(std::string* error) {
 
     glGenFramebuffers(1, &copyFramebuffer_);
     UploadAtlas();
-    if (GLenum status = TakeError(); status != GL_NO_ERROR) {
+    if (GLenum status = SetupError(); status != GL_NO_ERROR) {
         if (error) {
             *error = "UI renderer: OpenGL error " + std::to_string(status) + " while setting up";
         }
