@@ -44,6 +44,11 @@ EMSCRIPTEN_KEEPALIVE void gulpo_page_closed() {
         host->Close();
     }
 }
+EMSCRIPTEN_KEEPALIVE void gulpo_canvas_moved() {
+    if (WebHost* host = WebHost::Current()) {
+        host->CanvasMoved();
+    }
+}
 EMSCRIPTEN_KEEPALIVE void gulpo_reduced_motion(int reduce) {
     Tessel::Core::ReducedMotion::SetSystemPreference(reduce != 0);
 }
@@ -102,6 +107,25 @@ EM_JS(void, gulpo_resume_audio, (), {
     if (typeof AL !== "undefined" && AL.currentCtx && AL.currentCtx.audioCtx.state === "suspended") {
         AL.currentCtx.audioCtx.resume();
     }
+});
+// clang-format on
+
+// The canvas's box and the pixel ratio are read again only when they may have changed: when the
+// canvas is resized (a rotation, the letterbox), the window is (which moves the letterboxed
+// canvas, and a zoom changes the ratio) or the ratio changes alone (the window taken to another
+// screen). Reading the box every frame would ask the browser for its layout every frame.
+// clang-format off
+EM_JS(void, gulpo_watch_canvas_size, (), {
+    var moved = function() { _gulpo_canvas_moved(); };
+    if (typeof ResizeObserver === "function") {
+        new ResizeObserver(moved).observe(Module.canvas);
+    }
+    window.addEventListener("resize", moved);
+    var watchRatio = function() {
+        var query = window.matchMedia("(resolution: " + window.devicePixelRatio + "dppx)");
+        query.addEventListener("change", function() { moved(); watchRatio(); }, { once: true });
+    };
+    watchRatio();
 });
 // clang-format on
 
@@ -356,6 +380,7 @@ void WebHost::InstallCallbacks() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     gulpo_watch_page();
     gulpo_watch_reduced_motion();
+    gulpo_watch_canvas_size();
 }
 
 // The canvas's CSS box is set by the page (the whole viewport, or its letterboxed middle); its
@@ -393,8 +418,15 @@ float WebHost::NextDeltaTime() {
     return static_cast<float>(elapsed);
 }
 
+void WebHost::CanvasMoved() {
+    canvasMoved_ = true;
+}
+
 void WebHost::Frame() {
-    FollowCanvasSize();
+    if (canvasMoved_) {
+        canvasMoved_ = false;
+        FollowCanvasSize();
+    }
     double start = emscripten_get_now();
     float deltaTime = NextDeltaTime();
     double took = deltaTime * 1000.0;

@@ -42,6 +42,8 @@ public:
     void SetPaused(PauseReason reason, bool paused);
     // The page goes away: the game ends as closing the window ends it. Nothing runs after.
     void Close();
+    // The canvas's box or the pixel ratio may have changed: the next frame reads them again.
+    void CanvasMoved();
 
     // The mouse or the first touch, in CSS pixels from the page's top-left corner (the canvas's
     // unless letterboxed). One pointer: a press while another is held is ignored; so is any
@@ -126,6 +128,7 @@ private:
     StartupTimes startup_;
     int width_ = 0;
     int height_ = 0;
+    bool canvasMoved_ = false;
     float cssScale_ = 1.0f;
     Engine::Vector2 canvasCorner_;
     double lastFrameTime_ = -1.0;

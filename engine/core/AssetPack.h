@@ -27,7 +27,7 @@ struct AssetFile {
 //   "GULPPACK"                8 bytes
 //   format                    u32, kFormat
 //   body size                 u64, the bytes after the header
-//   body checksum             u64, FNV-1a over those bytes
+//   body checksum             u64, BakedData::Checksum of those bytes
 //   file count                u32, then each file: its path (u32 length, bytes) and its value
 // A value is a u8 of its AssetValue::Type, then: a boolean a u8 of 0 or 1, an integer an i64,
 // an unsigned integer a u64, a float an f64, a string its length (u32) and bytes, a list its
