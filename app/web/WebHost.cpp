@@ -5,14 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/common/EngineSettings.h"
 #include "app/common/FrameGuard.h"
 #include "engine/core/BakedData.h"
+#include "engine/core/FileBundle.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Analytics.h"
@@ -110,6 +113,23 @@ EM_JS(void, gulpo_resume_audio, (), {
 });
 // clang-format on
 
+// The page's files, bundled in gulpo.data, which the loader downloaded (Module.gulpoData): copied
+// into the heap at `*size` bytes, to be freed by the caller; null when there are none.
+// clang-format off
+EM_JS(void*, gulpo_take_files, (int* size), {
+    var data = Module.gulpoData;
+    Module.gulpoData = null;
+    if (!data) {
+        return 0;
+    }
+    var bytes = new Uint8Array(data);
+    var at = _malloc(Math.max(1, bytes.length));
+    HEAPU8.set(bytes, at);
+    HEAP32[size >> 2] = bytes.length;
+    return at;
+});
+// clang-format on
+
 // The canvas's box and the pixel ratio are read again only when they may have changed: when the
 // canvas is resized (a rotation, the letterbox), the window is (which moves the letterboxed
 // canvas, and a zoom changes the ratio) or the ratio changes alone (the window taken to another
@@ -162,11 +182,12 @@ EM_JS(void, gulpo_first_frame_drawn, (), {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// The page's files, by the names app/web/CMakeLists.txt bundles them under in gulpo.data.
 // The assets as the build read and checked them (app/bake): the page parses no JSON. Messages
 // name each file as inside kAssets.
 constexpr const char* kAssetPack = "/assets.pack";
 constexpr const char* kAssets = "assets";
-// Where scripts/web packs the font subsets.
+// Where the page's bundle holds the font subsets.
 constexpr const char* kFonts = "/fonts";
 // The start-up data baked with the page (app/bake).
 constexpr const char* kBaked = "/startup.bake";
@@ -282,7 +303,23 @@ std::string CssColour(Engine::Color colour) {
     return "rgb(" + channel(colour.r) + ", " + channel(colour.g) + ", " + channel(colour.b) + ")";
 }
 
+bool TakeFiles(std::string* error) {
+    int size = 0;
+    auto* held = static_cast<std::uint8_t*>(gulpo_take_files(&size));
+    std::vector<std::uint8_t> bytes(held, held + (held ? size : 0));
+    std::free(held);
+    std::string why;
+    if (!Engine::FileBundle::Use(std::move(bytes), why)) {
+        *error = "The game's files are damaged: gulpo.data " + why;
+        return false;
+    }
+    return true;
+}
+
 bool LoadAssets(std::string* error) {
+    if (!TakeFiles(error)) {
+        return false;
+    }
     Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
     Gulpo::RegisterAllAssetClasses();
     Engine::BakedData::Use(kBaked);
