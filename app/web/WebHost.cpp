@@ -369,6 +369,11 @@ bool WebHost::Start(std::string* error) {
     FollowCanvasSize();
     Gulpo::StartGame();
     startup_.scene = emscripten_get_now() - begun;
+    begun = emscripten_get_now();
+    if (!InitRenderer(error)) {
+        return false;
+    }
+    startup_.renderer = emscripten_get_now() - begun;
     InstallCallbacks();
     portal_.Start();
     emscripten_set_main_loop_arg(RunFrame, this, 0, false);
@@ -397,7 +402,18 @@ bool WebHost::OpenCanvas(std::string* error) {
         return false;
     }
     std::string reason;
-    if (!Engine::Gl::LoadFunctions(&reason) || !renderer_.Init(&reason)) {
+    if (!Engine::Gl::LoadFunctions(&reason)) {
+        *error = "The game cannot draw in this browser: " + reason;
+        return false;
+    }
+    // Compiled by the browser's GPU side while the scene is built; InitRenderer asks how it went.
+    renderer_.StartPrograms();
+    return true;
+}
+
+bool WebHost::InitRenderer(std::string* error) {
+    std::string reason;
+    if (!renderer_.Init(&reason)) {
         *error = "The game cannot draw in this browser: " + reason;
         return false;
     }

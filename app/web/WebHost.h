@@ -73,12 +73,14 @@ public:
     // The hook stays its caller's; null for none.
     void SetFrameHook(FrameHook* hook) { frameHook_ = hook; }
 
-    // Where the start went, in milliseconds: the assets read and checked, the WebGL context and
-    // the renderer readied, the scene built, its first frame stepped and drawn.
+    // Where the start went, in milliseconds: the assets read and checked, the WebGL context taken
+    // and the shaders handed over, the scene built, the renderer readied (what is left of the
+    // shaders' compiling waited for), its first frame stepped and drawn.
     struct StartupTimes {
         double assets = 0.0;
         double canvas = 0.0;
         double scene = 0.0;
+        double renderer = 0.0;
         double firstFrame = 0.0;
     };
     const StartupTimes& startupTimes() const { return startup_; }
@@ -108,6 +110,7 @@ private:
     enum class Presser { None, Pointer, Key };
 
     bool OpenCanvas(std::string* error);
+    bool InitRenderer(std::string* error);
     void InstallCallbacks();
     void FollowCanvasSize();
     void ReadyAudio();

@@ -23,6 +23,13 @@ SceneRenderer::~SceneRenderer() {
     }
 }
 
+void SceneRenderer::StartPrograms() {
+    using namespace SceneShaders;
+    background_.Start(kBackgroundVertex, kBackgroundFragment);
+    lit_.Start(kLitVertex, kLitFragment);
+    sprite_.Start(kSpriteVertex, kSpriteFragment);
+}
+
 bool SceneRenderer::Init(std::string* error) {
     using namespace SceneShaders;
     if (!background_.Build("sky", kBackgroundVertex, kBackgroundFragment, error) ||
