@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 
 namespace Engine {
 
@@ -10,6 +11,8 @@ namespace {
 struct Bundle {
     std::vector<std::uint8_t> bytes;
     std::map<std::string, std::span<const std::uint8_t>, std::less<>> files;
+    // Files added one by one; each keeps its place, so the spans into it stay good.
+    std::vector<std::unique_ptr<std::vector<std::uint8_t>>> added;
 };
 
 Bundle& Current() {
@@ -82,6 +85,12 @@ bool FileBundle::Use(std::vector<std::uint8_t> bytes, std::string& why) {
 
 void FileBundle::UseNone() {
     Current() = {};
+}
+
+void FileBundle::Add(std::string path, std::vector<std::uint8_t> bytes) {
+    Bundle& bundle = Current();
+    bundle.added.push_back(std::make_unique<std::vector<std::uint8_t>>(std::move(bytes)));
+    bundle.files[std::move(path)] = *bundle.added.back();
 }
 
 const std::span<const std::uint8_t>* FileBundle::Find(std::string_view path) {

@@ -22,6 +22,9 @@ public:
     // Serves the bundle's files for the rest of the run; false with `why` when it cannot.
     static bool Use(std::vector<std::uint8_t> bytes, std::string& why);
     static void UseNone();
+    // Serves one more file, or a new version of one, from now on: a file the page fetches
+    // later (emscripten_async_wget_data hands over its bytes) is then read as the others are.
+    static void Add(std::string path, std::vector<std::uint8_t> bytes);
     // The file at `path`, or null when no bundle in use holds it.
     static const std::span<const std::uint8_t>* Find(std::string_view path);
 };

@@ -47,6 +47,15 @@ TEST_F(FileBundleTest, its_files_are_read_before_the_disk_and_within_the_callers
     EXPECT_EQ(FileBundle::Find("/fonts/a.ttf"), nullptr);
 }
 
+TEST_F(FileBundleTest, a_file_added_later_is_read_like_the_bundles_own_and_may_replace_one) {
+    std::string why;
+    ASSERT_TRUE(FileBundle::Use(BundleOf({{"/i18n/de.po", "old"}}), why)) << why;
+    FileBundle::Add("/i18n/fr.po", {'f', 'r'});
+    FileBundle::Add("/i18n/de.po", {'n', 'e', 'w'});
+    EXPECT_EQ(Engine::ReadFileBytes("/i18n/fr.po", 16), "fr");
+    EXPECT_EQ(Engine::ReadFileBytes("/i18n/de.po", 16), "new");
+}
+
 TEST_F(FileBundleTest, a_bundle_cut_short_overlong_or_naming_a_file_twice_is_refused_whole) {
     const Bytes good = BundleOf({{"/a", "one"}, {"/b", "two"}});
     struct Case {
