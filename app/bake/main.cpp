@@ -1,12 +1,15 @@
-// gulpo_bake ASSETS FILE: makes what the game's start-up would make from the asset folder
+// gulpo_bake ASSETS FILE [PACK]: makes what the game's start-up would make from the asset folder
 // ASSETS (see Gulpo::MakeStartupData) and writes it to FILE as baked data, which the game then
-// reads instead of making it. The build runs it; the file is replaced only once written whole.
+// reads instead of making it; with PACK, also writes the folder's assets as the loader read and
+// checked them to PACK as a data pack (engine/core/AssetPack.h), which the page loads instead of
+// the JSON files. The build runs it; each file is replaced only once written whole.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/common/EngineSettings.h"
+#include "engine/core/AssetPack.h"
 #include "engine/core/BakedData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -29,11 +32,28 @@ bool Write(const std::filesystem::path& file, const std::vector<std::uint8_t>& b
     return !error;
 }
 
+// The folder's assets as a pack, read back as the page reads it: the same values, and every
+// asset loads from them with the loader's checks. Empty, with `why`, when they differ.
+std::vector<std::uint8_t> PackAssets(const std::filesystem::path& assets, std::string& why) {
+    const std::vector<Engine::AssetFile> files = Engine::Resources::CheckedFiles(assets);
+    std::vector<std::uint8_t> bytes = Engine::AssetPack::Pack(files);
+    std::vector<Engine::AssetFile> read;
+    if (!Engine::AssetPack::Unpack(bytes, read, why)) {
+        return {};
+    }
+    if (read != files) {
+        why = "reads back other values than the folder's";
+        return {};
+    }
+    Engine::Resources::LoadFiles(assets, std::move(read));
+    return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: gulpo_bake ASSETS FILE\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: gulpo_bake ASSETS FILE [PACK]\n");
         return 2;
     }
     Engine::Log::SetEchoInfo(false);
@@ -59,5 +79,23 @@ int main(int argc, char** argv) {
     }
     std::printf("gulpo_bake: %zu entries, %zu bytes in %s\n", entries.size(), bytes.size(),
                 argv[2]);
+    if (argc == 4) {
+        std::string why;
+        std::vector<std::uint8_t> pack;
+        try {
+            pack = PackAssets(argv[1], why);
+        } catch (const Engine::AssetError& error) {
+            why = error.what();
+        }
+        if (pack.empty()) {
+            std::fprintf(stderr, "gulpo_bake: the data pack %s\n", why.c_str());
+            return 1;
+        }
+        if (!Write(argv[3], pack)) {
+            std::fprintf(stderr, "gulpo_bake: cannot write %s\n", argv[3]);
+            return 1;
+        }
+        std::printf("gulpo_bake: the assets, %zu bytes in %s\n", pack.size(), argv[3]);
+    }
     return 0;
 }

@@ -156,6 +156,7 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
          {{"assets", host.startupTimes().assets},
           {"canvas", host.startupTimes().canvas},
           {"scene", host.startupTimes().scene},
+          {"renderer", host.startupTimes().renderer},
           {"firstFrame", host.startupTimes().firstFrame}}},
         {"bake",
          {{"entries", Engine::BakedData::size()},

@@ -1,19 +1,21 @@
 #include "app/web/WebHost.h"
 
-#include <GLFW/glfw3.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/common/EngineSettings.h"
 #include "app/common/FrameGuard.h"
 #include "engine/core/BakedData.h"
+#include "engine/core/FileBundle.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Analytics.h"
@@ -44,6 +46,11 @@ EMSCRIPTEN_KEEPALIVE void gulpo_page_hidden(int hidden) {
 EMSCRIPTEN_KEEPALIVE void gulpo_page_closed() {
     if (WebHost* host = WebHost::Current()) {
         host->Close();
+    }
+}
+EMSCRIPTEN_KEEPALIVE void gulpo_canvas_moved() {
+    if (WebHost* host = WebHost::Current()) {
+        host->CanvasMoved();
     }
 }
 EMSCRIPTEN_KEEPALIVE void gulpo_reduced_motion(int reduce) {
@@ -107,6 +114,42 @@ EM_JS(void, gulpo_resume_audio, (), {
 });
 // clang-format on
 
+// The page's files, bundled in gulpo.data, which the loader downloaded (Module.gulpoData): copied
+// into the heap at `*size` bytes, to be freed by the caller; null when there are none.
+// clang-format off
+EM_JS(void*, gulpo_take_files, (int* size), {
+    var data = Module.gulpoData;
+    Module.gulpoData = null;
+    if (!data) {
+        return 0;
+    }
+    var bytes = new Uint8Array(data);
+    var at = _malloc(Math.max(1, bytes.length));
+    HEAPU8.set(bytes, at);
+    HEAP32[size >> 2] = bytes.length;
+    return at;
+});
+// clang-format on
+
+// The canvas's box and the pixel ratio are read again only when they may have changed: when the
+// canvas is resized (a rotation, the letterbox), the window is (which moves the letterboxed
+// canvas, and a zoom changes the ratio) or the ratio changes alone (the window taken to another
+// screen). Reading the box every frame would ask the browser for its layout every frame.
+// clang-format off
+EM_JS(void, gulpo_watch_canvas_size, (), {
+    var moved = function() { _gulpo_canvas_moved(); };
+    if (typeof ResizeObserver === "function") {
+        new ResizeObserver(moved).observe(Module.canvas);
+    }
+    window.addEventListener("resize", moved);
+    var watchRatio = function() {
+        var query = window.matchMedia("(resolution: " + window.devicePixelRatio + "dppx)");
+        query.addEventListener("change", function() { moved(); watchRatio(); }, { once: true });
+    };
+    watchRatio();
+});
+// clang-format on
+
 // The canvas's place on the page in CSS pixels: left, top, width, height.
 // clang-format off
 EM_JS(void, gulpo_canvas_box, (double* box), {
@@ -154,8 +197,12 @@ EM_JS(void, gulpo_say, (const char* text), {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr const char* kAssets = "/assets";
-// Where scripts/web packs the font subsets.
+// The page's files, by the names app/web/CMakeLists.txt bundles them under in gulpo.data.
+// The assets as the build read and checked them (app/bake): the page parses no JSON. Messages
+// name each file as inside kAssets.
+constexpr const char* kAssetPack = "/assets.pack";
+constexpr const char* kAssets = "assets";
+// Where the page's bundle holds the font subsets.
 constexpr const char* kFonts = "/fonts";
 // The start-up data baked with the page (app/bake).
 constexpr const char* kBaked = "/startup.bake";
@@ -256,7 +303,7 @@ void RunFrame(void* host) {
     g_frames.Run(Gulpo::Host::FrameStage::Frame, web->framesDrawn(), [web] { web->Frame(); });
 }
 
-// Sound comes after the first frame (ReadyAudio).
+// Sound comes after the first frame (ReadyAudio), its audio context at the first touch.
 void UseBrowserServices() {
     Engine::Prefs::UseBackend(std::make_unique<Engine::WebPrefs>());
     Engine::Haptics::UseBackend(std::make_unique<Engine::WebHaptics>());
@@ -272,12 +319,28 @@ std::string CssColour(Engine::Color colour) {
     return "rgb(" + channel(colour.r) + ", " + channel(colour.g) + ", " + channel(colour.b) + ")";
 }
 
+bool TakeFiles(std::string* error) {
+    int size = 0;
+    auto* held = static_cast<std::uint8_t*>(gulpo_take_files(&size));
+    std::vector<std::uint8_t> bytes(held, held + (held ? size : 0));
+    std::free(held);
+    std::string why;
+    if (!Engine::FileBundle::Use(std::move(bytes), why)) {
+        *error = "The game's files are damaged: gulpo.data " + why;
+        return false;
+    }
+    return true;
+}
+
 bool LoadAssets(std::string* error) {
+    if (!TakeFiles(error)) {
+        return false;
+    }
     Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
     Gulpo::RegisterAllAssetClasses();
     Engine::BakedData::Use(kBaked);
     try {
-        Engine::Resources::LoadFolder(kAssets);
+        Engine::Resources::LoadPack(kAssetPack, kAssets);
     } catch (const Engine::AssetError& failure) {
         *error = std::string("The game's files are damaged: ") + failure.what();
         return false;
@@ -325,6 +388,11 @@ bool WebHost::Start(std::string* error) {
     narrator_ = std::make_unique<Gulpo::Narrator>(
         [](std::string_view sentence) { gulpo_say(std::string(sentence).c_str()); });
     startup_.scene = emscripten_get_now() - begun;
+    begun = emscripten_get_now();
+    if (!InitRenderer(error)) {
+        return false;
+    }
+    startup_.renderer = emscripten_get_now() - begun;
     InstallCallbacks();
     portal_.Start();
     emscripten_set_main_loop_arg(RunFrame, this, 0, false);
@@ -335,27 +403,36 @@ bool WebHost::Start(std::string* error) {
 }
 
 bool WebHost::OpenCanvas(std::string* error) {
-    if (!glfwInit()) {
-        *error = "This browser cannot open a drawing surface.";
-        return false;
-    }
     // The page's loader has made the WebGL 2 context already (no alpha, no antialiasing, a depth
-    // buffer) and its drawing buffer at the game's size; the window takes both over as they are,
-    // since a window of another size would make the drawing buffer anew, twice.
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    int width = 0;
-    int height = 0;
-    emscripten_get_canvas_element_size(kCanvas, &width, &height);
-    window_ = glfwCreateWindow(std::max(1, width), std::max(1, height), "Gulpo", nullptr, nullptr);
-    if (!window_) {
+    // buffer) and its drawing buffer at the game's size; the game takes both over as they are
+    // (GL_PREINITIALIZED_CONTEXT), asking the context nothing.
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.majorVersion = 2;
+    attributes.enableExtensionsByDefault = EM_FALSE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0 ||
+        emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         *error = "This browser has no WebGL 2, which the game needs.";
         return false;
     }
-    glfwMakeContextCurrent(window_);
     std::string reason;
-    if (!Engine::Gl::LoadFunctions(&reason) || !renderer_.Init(&reason)) {
+    if (!Engine::Gl::LoadFunctions(&reason)) {
+        *error = "The game cannot draw in this browser: " + reason;
+        return false;
+    }
+    // Compiled by the browser's GPU side while the scene is built; InitRenderer asks how it went.
+    renderer_.StartPrograms();
+    return true;
+}
+
+bool WebHost::InitRenderer(std::string* error) {
+    std::string reason;
+    if (!renderer_.Init(&reason)) {
         *error = "The game cannot draw in this browser: " + reason;
         return false;
     }
@@ -377,6 +454,7 @@ void WebHost::InstallCallbacks() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
     gulpo_watch_page();
     gulpo_watch_reduced_motion();
+    gulpo_watch_canvas_size();
 }
 
 // The canvas's CSS box is set by the page (the whole viewport, or its letterboxed middle); its
@@ -414,8 +492,15 @@ float WebHost::NextDeltaTime() {
     return static_cast<float>(elapsed);
 }
 
+void WebHost::CanvasMoved() {
+    canvasMoved_ = true;
+}
+
 void WebHost::Frame() {
-    FollowCanvasSize();
+    if (canvasMoved_) {
+        canvasMoved_ = false;
+        FollowCanvasSize();
+    }
     double start = emscripten_get_now();
     float deltaTime = NextDeltaTime();
     double took = deltaTime * 1000.0;
@@ -448,19 +533,18 @@ void WebHost::Frame() {
     }
 }
 
-// A browser lets sound start only at the player's first touch, so the first frame does not wait
-// for it: from the second frame on, one step a frame, the audio context first (or at a touch
-// before that), then one sound after another. A sound asked for before it is ready is not heard.
+// A browser lets sound start only at the player's first touch, so start-up opens no audio
+// context: the first touch does (Press), and takes the sounds made by then. From the second
+// frame on, one sound is made a frame; a sound asked for before it is made is not heard.
 void WebHost::ReadyAudio() {
-    if (!audioReady_ && !OpenAudio()) {
+    if (!audioReady_) {
         audioReady_ = !Engine::Audio::MakeWaitingSounds(1);
     }
 }
 
-// True where it opened the audio now.
-bool WebHost::OpenAudio() {
+void WebHost::OpenAudio() {
     if (audioOpened_) {
-        return false;
+        return;
     }
     audioOpened_ = true;
     std::string why;
@@ -469,7 +553,6 @@ bool WebHost::OpenAudio() {
     } else {
         std::fprintf(stderr, "gulpo: %s; playing without sound\n", why.c_str());
     }
-    return true;
 }
 
 void WebHost::SetPaused(PauseReason reason, bool paused) {

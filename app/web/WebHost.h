@@ -11,8 +11,6 @@
 #include "engine/render/gl/GameRenderer.h"
 #include "engine/render/gl/RenderScale.h"
 
-struct GLFWwindow;
-
 // The game in a browser tab: a WebGL 2 canvas that fills the page at the device's pixel ratio
 // (at most 2: a third more pixels than that are not seen on a phone, but they cost), or on a
 // desktop screen wider than tall a portrait box in its middle; the 3D scene at a resolution that
@@ -49,6 +47,8 @@ public:
     void SetPaused(PauseReason reason, bool paused);
     // The page goes away: the game ends as closing the window ends it. Nothing runs after.
     void Close();
+    // The canvas's box or the pixel ratio may have changed: the next frame reads them again.
+    void CanvasMoved();
 
     // The mouse or the first touch, in CSS pixels from the page's top-left corner (the canvas's
     // unless letterboxed). One pointer: a press while another is held is ignored; so is any
@@ -81,12 +81,14 @@ public:
     // The hook stays its caller's; null for none.
     void SetFrameHook(FrameHook* hook) { frameHook_ = hook; }
 
-    // Where the start went, in milliseconds: the assets read and checked, the WebGL context and
-    // the renderer readied, the scene built, its first frame stepped and drawn.
+    // Where the start went, in milliseconds: the assets read and checked, the WebGL context taken
+    // and the shaders handed over, the scene built, the renderer readied (what is left of the
+    // shaders' compiling waited for), its first frame stepped and drawn.
     struct StartupTimes {
         double assets = 0.0;
         double canvas = 0.0;
         double scene = 0.0;
+        double renderer = 0.0;
         double firstFrame = 0.0;
     };
     const StartupTimes& startupTimes() const { return startup_; }
@@ -117,10 +119,12 @@ private:
     enum class Presser { None, Pointer, Key };
 
     bool OpenCanvas(std::string* error);
+    bool InitRenderer(std::string* error);
     void InstallCallbacks();
     void FollowCanvasSize();
     void ReadyAudio();
-    bool OpenAudio();
+    // Once, at the first touch.
+    void OpenAudio();
     float NextDeltaTime();
     Engine::Vector2 ToScreen(float cssX, float cssY) const;
     Engine::Vector2 ScreenCentre() const;
@@ -134,9 +138,9 @@ private:
     Engine::Gl::RenderScale renderScale_;
     FrameHook* frameHook_ = nullptr;
     StartupTimes startup_;
-    GLFWwindow* window_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    bool canvasMoved_ = false;
     float cssScale_ = 1.0f;
     Engine::Vector2 canvasCorner_;
     double lastFrameTime_ = -1.0;

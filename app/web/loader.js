@@ -189,7 +189,8 @@
         });
         return {};
       },
-      getPreloadedPackage: function () { return loaded[1]; },
+      // gulpo.data, the game's files in one bundle, which WebHost takes at its start.
+      gulpoData: loaded[1],
       onFirstFrame: function () {
         performance.mark('gulpo:first-frame');
         var hide = function () { loading.hidden = true; };

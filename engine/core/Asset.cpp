@@ -8,42 +8,37 @@
 #include <limits>
 #include <span>
 
-#include <nlohmann/json.hpp>
-
 namespace Engine {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = AssetValue;
 
 // How a found value reads in a message: scalars as JSON, long strings cut short.
 std::string Describe(const Json& json) {
+    constexpr std::size_t kLongest = 60;
     switch (json.type()) {
-        case Json::value_t::object:
+        case Json::Type::Object:
             return "an object";
-        case Json::value_t::array: {
+        case Json::Type::List: {
             // A short list is shown as it stands; a long one only by its size.
-            constexpr std::size_t kLongest = 60;
-            if (json.empty()) {
+            if (json.items().empty()) {
                 return "an empty list";
             }
-            std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
-            return text.size() <= kLongest ? text : "a list of " + std::to_string(json.size());
+            std::string text = json.Dump();
+            return text.size() <= kLongest ? text
+                                           : "a list of " + std::to_string(json.items().size());
         }
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::string: {
-            constexpr std::size_t kLongest = 60;
-            const auto& text = json.get_ref<const std::string&>();
+        case Json::Type::String: {
+            const std::string& text = json.text();
             if (text.size() <= kLongest) {
-                return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+                return json.Dump();
             }
-            return Json(text.substr(0, kLongest))
-                       .dump(-1, ' ', false, Json::error_handler_t::replace) +
-                   "...";
+            // A cut through a character shows as U+FFFD.
+            return QuotedJson(std::string_view(text).substr(0, kLongest)) + "...";
         }
         default:
-            return json.dump();
+            return json.Dump();
     }
 }
 
@@ -127,13 +122,13 @@ bool LooksLike(std::string_view typed, std::string_view known) {
 
 void Asset::Read(AssetReader&) {}
 
-AssetReader::AssetReader(const detail::AssetLookup& lookup, const nlohmann::json& object,
+AssetReader::AssetReader(const detail::AssetLookup& lookup, const AssetValue& object,
                          std::string file, std::string scope)
     : lookup_(lookup), object_(object), file_(std::move(file)), scope_(std::move(scope)) {}
 
 bool AssetReader::Has(std::string_view field) const {
     Ask(field);
-    return object_.is_object() && object_.contains(field);
+    return object_.IsObject() && object_.Find(field) != nullptr;
 }
 
 void AssetReader::Ask(std::string_view field) const {
@@ -143,11 +138,7 @@ void AssetReader::Ask(std::string_view field) const {
 }
 
 void AssetReader::RefuseUnknownFields() const {
-    if (!object_.is_object()) {
-        return;
-    }
-    for (auto field = object_.begin(); field != object_.end(); ++field) {
-        const std::string& key = field.key();
+    for (const std::string& key : object_.keys()) {
         if (std::find(asked_.begin(), asked_.end(), key) != asked_.end()) {
             continue;
         }
@@ -175,32 +166,31 @@ void AssetReader::Fail(std::string_view field, std::string_view expected) const 
     if (!Has(field)) {
         throw AssetError(file_ + ": " + path + " is missing; expected " + std::string(expected));
     }
-    Reject(object_.at(std::string(field)), path, expected);
+    Reject(*object_.Find(field), path, expected);
 }
 
 std::string AssetReader::PathOf(std::string_view field) const {
     return scope_.empty() ? std::string(field) : scope_ + "." + std::string(field);
 }
 
-const nlohmann::json* AssetReader::Find(std::string_view field) const {
+const AssetValue* AssetReader::Find(std::string_view field) const {
     Ask(field);
-    auto found = object_.find(field);
-    return found != object_.end() ? &*found : nullptr;
+    return object_.Find(field);
 }
 
 void AssetReader::Missing(std::string_view field, const std::string& expected) const {
     // A required field spelt wrong is better told as the misspelling than as a gap.
-    for (auto other = object_.begin(); other != object_.end(); ++other) {
-        if (std::find(asked_.begin(), asked_.end(), other.key()) == asked_.end() &&
-            LooksLike(other.key(), field)) {
-            throw AssetError(file_ + ": " + PathOf(other.key()) +
-                             " is not a known field; did you mean " + std::string(field) + "?");
+    for (const std::string& other : object_.keys()) {
+        if (std::find(asked_.begin(), asked_.end(), other) == asked_.end() &&
+            LooksLike(other, field)) {
+            throw AssetError(file_ + ": " + PathOf(other) + " is not a known field; did you mean " +
+                             std::string(field) + "?");
         }
     }
     throw AssetError(file_ + ": " + PathOf(field) + " is missing; expected " + expected);
 }
 
-void AssetReader::Reject(const nlohmann::json& json, const std::string& path,
+void AssetReader::Reject(const AssetValue& json, const std::string& path,
                          std::string_view expected) const {
     throw AssetError(file_ + ": " + path + " is " + Describe(json) + "; expected " +
                      std::string(expected));
@@ -238,67 +228,68 @@ std::string AssetReader::OneOf(std::span<const std::string_view> choices) {
     return "one of " + list;
 }
 
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path, int& value,
+void AssetReader::Convert(const AssetValue& json, const std::string& path, int& value,
                           const Range<int>& range) const {
     // Compared as 64-bit numbers, so a value beyond int is refused rather than wrapped.
     bool inRange = false;
-    if (json.is_number_unsigned()) {
-        std::uint64_t number = json.get<std::uint64_t>();
+    if (json.IsUnsigned()) {
+        std::uint64_t number = json.unsignedInteger();
         inRange = range.max >= 0 && number <= static_cast<std::uint64_t>(range.max) &&
                   (range.min <= 0 || number >= static_cast<std::uint64_t>(range.min));
-    } else if (json.is_number_integer()) {
-        inRange = json.get<std::int64_t>() >= range.min && json.get<std::int64_t>() <= range.max;
+    } else if (json.IsInteger()) {
+        inRange = json.integer() >= range.min && json.integer() <= range.max;
     }
     if (!inRange) {
         Reject(json, path, Expected(range));
     }
-    value = json.get<int>();
+    value = static_cast<int>(json.IsUnsigned() ? static_cast<std::int64_t>(json.unsignedInteger())
+                                               : json.integer());
 }
 
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path, float& value,
+void AssetReader::Convert(const AssetValue& json, const std::string& path, float& value,
                           const Range<float>& range) const {
     // Compared before the conversion: 1e39 would become an infinite float.
-    if (!json.is_number() ||
-        !(AtLeast(json.get<double>(), range.min) && AtMost(json.get<double>(), range.max))) {
+    if (!json.IsNumber() ||
+        !(AtLeast(json.number(), range.min) && AtMost(json.number(), range.max))) {
         Reject(json, path, Expected(range));
     }
-    value = json.get<float>();
+    value = static_cast<float>(json.number());
 }
 
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path, bool& value,
+void AssetReader::Convert(const AssetValue& json, const std::string& path, bool& value,
                           NoRange) const {
-    if (!json.is_boolean()) {
+    if (!json.IsBoolean()) {
         Reject(json, path, "true or false");
     }
-    value = json.get<bool>();
+    value = json.boolean();
 }
 
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path, std::string& value,
+void AssetReader::Convert(const AssetValue& json, const std::string& path, std::string& value,
                           NoRange) const {
-    if (!json.is_string()) {
+    if (!json.IsString()) {
         Reject(json, path, "a string");
     }
-    value = json.get<std::string>();
+    value = json.text();
 }
 
-void AssetReader::ReadNumbers(const nlohmann::json& json, const std::string& path, float* out,
+void AssetReader::ReadNumbers(const AssetValue& json, const std::string& path, float* out,
                               std::size_t count, const Range<float>& range) const {
-    if (!json.is_array() || json.size() != count) {
+    if (!json.IsList() || json.items().size() != count) {
         Reject(json, path, "a list of " + std::to_string(count) + " numbers");
     }
     for (std::size_t i = 0; i < count; ++i) {
-        Convert(json[i], path + "[" + std::to_string(i) + "]", out[i], range);
+        Convert(json.items()[i], path + "[" + std::to_string(i) + "]", out[i], range);
     }
 }
 
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path, Vector2& value,
+void AssetReader::Convert(const AssetValue& json, const std::string& path, Vector2& value,
                           const Range<float>& range) const {
     float v[2];
     ReadNumbers(json, path, v, 2, range);
     value = {v[0], v[1]};
 }
 
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path, Vector3& value,
+void AssetReader::Convert(const AssetValue& json, const std::string& path, Vector3& value,
                           const Range<float>& range) const {
     float v[3];
     ReadNumbers(json, path, v, 3, range);
@@ -310,23 +301,24 @@ namespace {
 // Fills `out` from a list of numbers from 0 to 1 whose length is between `least` and
 // `out.size()`.
 bool ReadChannels(const Json& json, std::size_t least, std::span<float> out) {
-    if (!json.is_array() || json.size() < least || json.size() > out.size()) {
+    const std::vector<Json>& channels = json.items();
+    if (!json.IsList() || channels.size() < least || channels.size() > out.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < json.size(); ++i) {
+    for (std::size_t i = 0; i < channels.size(); ++i) {
         // Checked as a double: a channel of 1e39 has no float to become.
-        if (!json[i].is_number() ||
-            !(json[i].get<double>() >= 0.0 && json[i].get<double>() <= 1.0)) {
+        if (!channels[i].IsNumber() ||
+            !(channels[i].number() >= 0.0 && channels[i].number() <= 1.0)) {
             return false;
         }
-        out[i] = json[i].get<float>();
+        out[i] = static_cast<float>(channels[i].number());
     }
     return true;
 }
 
 }  // namespace
 
-void AssetReader::Convert(const nlohmann::json& json, const std::string& path, Color& value,
+void AssetReader::Convert(const AssetValue& json, const std::string& path, Color& value,
                           NoRange) const {
     float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     if (!ReadChannels(json, 3, v)) {
@@ -335,30 +327,30 @@ void AssetReader::Convert(const nlohmann::json& json, const std::string& path, C
     value = {v[0], v[1], v[2], v[3]};
 }
 
-void AssetReader::RequireObject(const nlohmann::json& json, const std::string& path) const {
-    if (!json.is_object()) {
+void AssetReader::RequireObject(const AssetValue& json, const std::string& path) const {
+    if (!json.IsObject()) {
         Reject(json, path, "an object");
     }
 }
 
-std::size_t AssetReader::ListSize(const nlohmann::json& json, const std::string& path) const {
-    if (!json.is_array()) {
+std::size_t AssetReader::ListSize(const AssetValue& json, const std::string& path) const {
+    if (!json.IsList()) {
         Reject(json, path, "a list");
     }
-    return json.size();
+    return json.items().size();
 }
 
-const nlohmann::json& AssetReader::Element(const nlohmann::json& list, std::size_t index) {
-    return list[index];
+const AssetValue& AssetReader::Element(const AssetValue& list, std::size_t index) {
+    return list.items()[index];
 }
 
-const Asset* AssetReader::Resolve(const nlohmann::json& json, const std::string& path,
+const Asset* AssetReader::Resolve(const AssetValue& json, const std::string& path,
                                   std::type_index type) const {
     std::string expected = "a path to a " + lookup_.ClassName(type) + " asset";
-    if (!json.is_string()) {
+    if (!json.IsString()) {
         Reject(json, path, expected);
     }
-    const auto& reference = json.get_ref<const std::string&>();
+    const std::string& reference = json.text();
     if (!StaysInside(reference)) {
         Reject(json, path, "a path inside assets/ (no \"..\", not absolute)");
     }

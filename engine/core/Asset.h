@@ -12,8 +12,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "engine/core/AssetValue.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -201,7 +200,7 @@ struct Field {
     std::span<const typename detail::ChoiceOf<Kind>::type> choices = {};
 };
 
-// Reads the fields of one JSON object and knows where it is (file and field path), so every
+// Reads the fields of one object of an asset and knows where it is (file and field path), so every
 // error names both. Supported: int, float, bool, std::string, Vector2, Vector3, Color (lists of
 // numbers), records, references to other assets (`const T*`, a path relative to assets/) and
 // std::vector of any of these.
@@ -210,7 +209,7 @@ struct Field {
 // knows, any other field in the object is refused with the nearest known name.
 class AssetReader {
 public:
-    AssetReader(const detail::AssetLookup& lookup, const nlohmann::json& object, std::string file,
+    AssetReader(const detail::AssetLookup& lookup, const AssetValue& object, std::string file,
                 std::string scope);
 
     // A field as its schema gives it: a required one missing is an error, an optional one
@@ -252,7 +251,7 @@ private:
     // Whether the field was there. The messages are made only for a field that fails.
     template <typename T, typename R>
     bool ReadField(std::string_view field, T& value, bool required, const R& range) const {
-        if (const nlohmann::json* json = Find(field)) {
+        if (const AssetValue* json = Find(field)) {
             Convert(*json, PathOf(field), value, range);
             return true;
         }
@@ -297,21 +296,21 @@ private:
         }
     }
 
-    void Convert(const nlohmann::json& json, const std::string& path, int& value,
+    void Convert(const AssetValue& json, const std::string& path, int& value,
                  const Range<int>& range) const;
-    void Convert(const nlohmann::json& json, const std::string& path, float& value,
+    void Convert(const AssetValue& json, const std::string& path, float& value,
                  const Range<float>& range) const;
-    void Convert(const nlohmann::json& json, const std::string& path, bool& value, NoRange) const;
-    void Convert(const nlohmann::json& json, const std::string& path, std::string& value,
+    void Convert(const AssetValue& json, const std::string& path, bool& value, NoRange) const;
+    void Convert(const AssetValue& json, const std::string& path, std::string& value,
                  NoRange) const;
-    void Convert(const nlohmann::json& json, const std::string& path, Vector2& value,
+    void Convert(const AssetValue& json, const std::string& path, Vector2& value,
                  const Range<float>& range) const;
-    void Convert(const nlohmann::json& json, const std::string& path, Vector3& value,
+    void Convert(const AssetValue& json, const std::string& path, Vector3& value,
                  const Range<float>& range) const;
-    void Convert(const nlohmann::json& json, const std::string& path, Color& value, NoRange) const;
+    void Convert(const AssetValue& json, const std::string& path, Color& value, NoRange) const;
 
     template <AssetRecord T>
-    void Convert(const nlohmann::json& json, const std::string& path, T& record, NoRange) const {
+    void Convert(const AssetValue& json, const std::string& path, T& record, NoRange) const {
         RequireObject(json, path);
         AssetReader reader(lookup_, json, file_, path);
         record.Read(reader);
@@ -319,13 +318,12 @@ private:
     }
 
     template <std::derived_from<Asset> T>
-    void Convert(const nlohmann::json& json, const std::string& path, const T*& asset,
-                 NoRange) const {
+    void Convert(const AssetValue& json, const std::string& path, const T*& asset, NoRange) const {
         asset = static_cast<const T*>(Resolve(json, path, typeid(T)));
     }
 
     template <typename T, typename R>
-    void Convert(const nlohmann::json& json, const std::string& path, std::vector<T>& values,
+    void Convert(const AssetValue& json, const std::string& path, std::vector<T>& values,
                  const R& range) const {
         std::size_t count = ListSize(json, path);
         std::vector<T> read(count);
@@ -338,23 +336,23 @@ private:
     }
 
     // Reads `count` numbers of a list of exactly that many into `out`, each within `range`.
-    void ReadNumbers(const nlohmann::json& json, const std::string& path, float* out,
-                     std::size_t count, const Range<float>& range) const;
+    void ReadNumbers(const AssetValue& json, const std::string& path, float* out, std::size_t count,
+                     const Range<float>& range) const;
     std::string PathOf(std::string_view field) const;
     // The field, or null; either way it counts as asked about.
-    const nlohmann::json* Find(std::string_view field) const;
+    const AssetValue* Find(std::string_view field) const;
     [[noreturn]] void Missing(std::string_view field, const std::string& expected) const;
-    void RequireObject(const nlohmann::json& json, const std::string& path) const;
-    std::size_t ListSize(const nlohmann::json& json, const std::string& path) const;
-    static const nlohmann::json& Element(const nlohmann::json& list, std::size_t index);
-    const Asset* Resolve(const nlohmann::json& json, const std::string& path,
+    void RequireObject(const AssetValue& json, const std::string& path) const;
+    std::size_t ListSize(const AssetValue& json, const std::string& path) const;
+    static const AssetValue& Element(const AssetValue& list, std::size_t index);
+    const Asset* Resolve(const AssetValue& json, const std::string& path,
                          std::type_index type) const;
-    [[noreturn]] void Reject(const nlohmann::json& json, const std::string& path,
+    [[noreturn]] void Reject(const AssetValue& json, const std::string& path,
                              std::string_view expected) const;
     void Ask(std::string_view field) const;
 
     const detail::AssetLookup& lookup_;
-    const nlohmann::json& object_;
+    const AssetValue& object_;
     std::string file_;
     std::string scope_;
     // Every field read or asked about, so RefuseUnknownFields knows the rest.

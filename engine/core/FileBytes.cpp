@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "engine/core/FileBundle.h"
+
 namespace Engine {
 
 namespace {
@@ -64,6 +66,12 @@ std::optional<Bytes> Refuse(std::string* why, std::string reason) {
 // file grown since it was measured; it grows only up to one byte past the bound.
 template <typename Bytes>
 std::optional<Bytes> ReadWhole(const std::string& path, std::size_t most, std::string* why) {
+    if (const std::span<const std::uint8_t>* held = FileBundle::Find(path)) {
+        if (held->size() > most) {
+            return Refuse<Bytes>(why, TooLarge(std::to_string(held->size()), most));
+        }
+        return Bytes(held->begin(), held->end());
+    }
     // O_NONBLOCK: the open of a FIFO with no writer returns at once, to be refused below.
     const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};

@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <typeinfo>
 
-#include <cstdlib>
-
-#include <cxxabi.h>
+#include "engine/core/TypeName.h"
 
 namespace Engine {
 
@@ -41,14 +39,6 @@ const char* LevelName(Log::Level level) {
     return "";
 }
 
-std::string TypeName(const std::exception& e) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(e).name();
-    std::free(demangled);
-    return name;
-}
-
 }  // namespace
 
 Log::Sink::Sink() {
@@ -81,7 +71,7 @@ void Log::Error(std::string_view text) {
 
 void Log::Exception(const std::exception& exception) {
     try {
-        Write(Level::Exception, TypeName(exception) + ": " + exception.what());
+        Write(Level::Exception, TypeName(typeid(exception).name()) + ": " + exception.what());
     } catch (...) {
         // Logging never throws, not even when out of memory.
     }

@@ -1,20 +1,18 @@
 #include "engine/core/Resources.h"
 
+#include "engine/core/AssetPack.h"
+#include "engine/core/AssetText.h"
 #include "engine/core/FileBytes.h"
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 #include <stdexcept>
 #include <system_error>
-
-#include <nlohmann/json.hpp>
 
 namespace Engine {
 
 namespace {
 
-using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 struct AssetClass {
@@ -87,111 +85,6 @@ std::vector<std::type_index>& Required() {
     return required;
 }
 
-// "line 3, column 7" of the byte at `offset` (0-based) of `text`.
-std::string Position(const std::string& text, std::size_t offset) {
-    std::size_t end = std::min(offset, text.size());
-    std::size_t line = 1 + std::count(text.begin(), text.begin() + end, '\n');
-    std::size_t lineStart = end == 0 ? std::string::npos : text.rfind('\n', end - 1);
-    std::size_t column = lineStart == std::string::npos ? end + 1 : end - lineStart;
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// nlohmann reports a byte offset; designers need a line and a column.
-std::string SyntaxError(const std::string& file, const std::string& text,
-                        const Json::parse_error& error) {
-    std::string reason = error.what();
-    std::size_t detail = reason.find(": ", reason.find("parse error"));
-    if (detail != std::string::npos) {
-        reason = reason.substr(detail + 2);
-    }
-    return file + ": " + Position(text, error.byte == 0 ? 0 : error.byte - 1) +
-           ": not valid JSON (" + reason + ")";
-}
-
-// The offset of the first bracket that opens one level more than `limit`, or npos. Brackets
-// inside strings do not count; the text need not be valid JSON (the parser says what is wrong).
-std::size_t TooDeep(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) {
-                return i;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return std::string::npos;
-}
-
-// The offset of the `n`th key (from 0) of a text read as JSON at least that far: the keys are
-// its strings followed by a colon.
-std::size_t KeyOffset(const std::string& text, std::size_t n) {
-    bool inString = false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (!inString) {
-            if (c == '"') {
-                inString = true;
-                start = i;
-            }
-        } else if (c == '\\') {
-            ++i;
-        } else if (c == '"') {
-            inString = false;
-            std::size_t next = text.find_first_not_of(" \t\r\n", i + 1);
-            if (next != std::string::npos && text[next] == ':' && n-- == 0) {
-                return start;
-            }
-        }
-    }
-    return text.size();
-}
-
-// A key given twice in one object, by its place among the file's keys.
-struct RepeatedKey {
-    std::string key;
-    std::size_t first;
-    std::size_t again;
-};
-
-// The parser keeps the last of a key given twice, which a designer who copied a line would not
-// expect; this callback stops the parse at the second instead, with both places.
-class RepeatedKeyCheck {
-public:
-    bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
-            open_.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
-            open_.pop_back();
-        } else if (event == Json::parse_event_t::key) {
-            const auto& key = parsed.get_ref<const std::string&>();
-            auto [seen, added] = open_.back().emplace(key, keys_);
-            if (!added) {
-                throw RepeatedKey{key, seen->second, keys_};
-            }
-            ++keys_;
-        }
-        return true;
-    }
-
-private:
-    // The keys of each object still open, innermost last, with their places.
-    std::vector<std::map<std::string, std::size_t, std::less<>>> open_;
-    std::size_t keys_ = 0;
-};
-
 // Why `folder` is not a folder to load, in words that follow its name.
 std::string NotAFolder(fs::file_type type, const std::error_code& error) {
     switch (type) {
@@ -217,8 +110,9 @@ bool Inside(const fs::path& path, const fs::path& folder) {
 }
 
 struct ParsedFile {
+    std::string path;
     std::string display;
-    Json json;
+    AssetValue value;
 };
 
 }  // namespace
@@ -227,17 +121,34 @@ namespace detail {
 
 class AssetLoader final : public AssetLookup {
 public:
+    // `folder` names the files in messages; Load reads them from it, LoadGiven takes them read.
     explicit AssetLoader(fs::path folder) : folder_(std::move(folder)) {}
 
+    // Reads every JSON file of the folder, one at a time, so the first bad one stops the load.
     std::vector<std::unique_ptr<Asset>> Load() {
         std::vector<std::string> paths = JsonFiles();
         files_.reserve(paths.size());
         for (const std::string& path : paths) {
-            Create(path);
+            std::string display = (folder_ / path).generic_string();
+            AssetValue value = ParseAssetText(display, ReadText(display), Resources::kMaxNesting);
+            Create(path, std::move(display), std::move(value));
         }
-        // Every asset exists before any is read, so a reference may point at a later file.
+        return ReadAll();
+    }
+
+    // Files read before (a data pack's): the page's load, which has no JSON to parse.
+    std::vector<std::unique_ptr<Asset>> LoadGiven(std::vector<AssetFile> files) {
+        files_.reserve(files.size());
+        for (AssetFile& file : files) {
+            Create(file.path, (folder_ / file.path).generic_string(), std::move(file.value));
+        }
+        return ReadAll();
+    }
+
+    // Every asset exists before any is read, so a reference may point at a later file.
+    std::vector<std::unique_ptr<Asset>> ReadAll() {
         for (std::size_t i = 0; i < assets_.size(); ++i) {
-            AssetReader reader(*this, files_[i].json, files_[i].display, "");
+            AssetReader reader(*this, files_[i].value, files_[i].display, "");
             assets_[i]->Read(reader);
             reader.Has("class");
             ReadSchemaReference(reader, *assets_[i]);
@@ -245,6 +156,15 @@ public:
         }
         CheckRequired();
         return std::move(assets_);
+    }
+
+    // After Load: the files as they were read.
+    std::vector<AssetFile> Files() const {
+        std::vector<AssetFile> files;
+        for (const ParsedFile& file : files_) {
+            files.push_back({file.path, file.value});
+        }
+        return files;
     }
 
     // After Load has checked every file: reads the same files again into `current`'s assets
@@ -267,7 +187,7 @@ public:
         }
         assets_ = std::move(loaded);
         for (std::size_t i = 0; i < assets_.size(); ++i) {
-            AssetReader reader(*this, files_[i].json, files_[i].display, "");
+            AssetReader reader(*this, files_[i].value, files_[i].display, "");
             assets_[i]->Read(reader);
         }
         return std::move(assets_);
@@ -378,25 +298,23 @@ private:
         }
     }
 
-    void Create(const std::string& path) {
-        std::string display = (folder_ / path).generic_string();
-        Json json = Parse(display, ReadText(display));
-        if (!json.is_object()) {
+    void Create(const std::string& path, std::string display, AssetValue value) {
+        if (!value.IsObject()) {
             throw AssetError(display + ": the file holds " +
-                             std::string(json.is_array() ? "a list" : "a single value") +
+                             std::string(value.IsList() ? "a list" : "a single value") +
                              "; expected an object with a \"class\"");
         }
-        auto named = json.find("class");
-        if (named == json.end() || !named->is_string()) {
-            throw AssetError(display + ": " +
-                             (named == json.end() ? std::string("has no \"class\"")
-                                                  : "class is " + named->dump()) +
-                             "; expected the name of an asset class");
+        const AssetValue* named = value.Find("class");
+        if (!named || !named->IsString()) {
+            throw AssetError(
+                display + ": " +
+                (!named ? std::string("has no \"class\"") : "class is " + named->Dump()) +
+                "; expected the name of an asset class");
         }
-        const auto& name = named->get_ref<const std::string&>();
+        const std::string& name = named->text();
         const AssetClass* assetClass = ClassNamed(name);
         if (!assetClass || !assetClass->factory) {
-            throw AssetError(display + ": class is " + named->dump() + "; expected " +
+            throw AssetError(display + ": class is " + named->Dump() + "; expected " +
                              LoadableClassNames());
         }
         std::unique_ptr<Asset> asset = assetClass->factory();
@@ -404,7 +322,7 @@ private:
         asset->path_ = path;
         asset->className_ = name;
         assets_.push_back(std::move(asset));
-        files_.push_back({std::move(display), std::move(json)});
+        files_.push_back({path, std::move(display), std::move(value)});
     }
 
     static void Renew(Asset& asset) {
@@ -423,33 +341,6 @@ private:
             throw AssetError(display + ": " + why);
         }
         return std::move(*text);
-    }
-
-    static Json Parse(const std::string& display, const std::string& text) {
-        std::size_t deep = TooDeep(text, Resources::kMaxNesting);
-        if (deep != std::string::npos) {
-            throw AssetError(display + ": " + Position(text, deep) + ": nested deeper than " +
-                             std::to_string(Resources::kMaxNesting) +
-                             " lists and objects; expected at most " +
-                             std::to_string(Resources::kMaxNesting));
-        }
-        try {
-            return Json::parse(text, RepeatedKeyCheck());
-        } catch (const RepeatedKey& repeated) {
-            throw AssetError(
-                display + ": " + Position(text, KeyOffset(text, repeated.again)) + ": " +
-                Json(repeated.key).dump(-1, ' ', false, Json::error_handler_t::replace) +
-                " is given again (first at " + Position(text, KeyOffset(text, repeated.first)) +
-                "); expected each key once in an object");
-        } catch (const Json::parse_error& error) {
-            throw AssetError(SyntaxError(display, text, error));
-        } catch (const Json::out_of_range&) {
-            // A literal such as 1e400 is valid JSON that no double can hold; the parser names no
-            // place for it and quotes the whole literal, which may be any length.
-            throw AssetError(display +
-                             ": holds a number too large to read; expected numbers "
-                             "within the range of a double (about 1.8e308)");
-        }
     }
 
     fs::path folder_;
@@ -501,6 +392,29 @@ void Resources::ReloadFolder(const std::filesystem::path& folder) {
 
 void Resources::CheckFolder(const std::filesystem::path& folder) {
     detail::AssetLoader(folder).Load();
+}
+
+std::vector<AssetFile> Resources::CheckedFiles(const std::filesystem::path& folder) {
+    detail::AssetLoader loader(folder);
+    loader.Load();
+    return loader.Files();
+}
+
+void Resources::LoadFiles(const std::filesystem::path& folder, std::vector<AssetFile> files) {
+    Store() = detail::AssetLoader(folder).LoadGiven(std::move(files));
+}
+
+void Resources::LoadPack(const std::filesystem::path& pack, const std::filesystem::path& folder) {
+    const std::string display = pack.generic_string();
+    std::string why;
+    std::optional<std::string> bytes = ReadFileBytes(display, AssetPack::kMostFileBytes, &why);
+    std::vector<AssetFile> files;
+    if (!bytes ||
+        !AssetPack::Unpack({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()},
+                           files, why)) {
+        throw AssetError(display + ": " + why);
+    }
+    LoadFiles(folder, std::move(files));
 }
 
 bool Resources::IsA(const Asset& asset, std::type_index type) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/AssetPack.h"
 
 namespace Engine {
 
@@ -72,6 +73,18 @@ public:
     // keeps nothing: the store stays as it is. A watcher asks whether an edit loads before it
     // is time to apply it.
     static void CheckFolder(const std::filesystem::path& folder);
+
+    // Checks `folder` as CheckFolder does and returns its files as they were read: what a data
+    // pack holds (AssetPack.h).
+    static std::vector<AssetFile> CheckedFiles(const std::filesystem::path& folder);
+
+    // Loads files read before (a data pack's) as LoadFolder loads a folder's, with the same
+    // checks, all or nothing; messages name each file as inside `folder`.
+    static void LoadFiles(const std::filesystem::path& folder, std::vector<AssetFile> files);
+
+    // Loads the data pack `pack` (AssetPack.h) through LoadFiles. A pack that cannot be read,
+    // of another format, cut short or damaged is refused whole with AssetError.
+    static void LoadPack(const std::filesystem::path& pack, const std::filesystem::path& folder);
 
     // Every loaded asset whose class is T or derives from it, sorted by path. A non-empty
     // `folder` ("levels") keeps only the assets under it.

@@ -9,8 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/AssetValue.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -56,18 +55,26 @@ bool AnalyticsRecorder::Send(std::span<const AnalyticsEvent> events) {
 FileAnalytics::FileAnalytics(std::filesystem::path path) : path_(std::move(path)) {}
 
 std::string FileAnalytics::ToJsonLine(const AnalyticsEvent& event) {
-    nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
+    // A key reported twice keeps its first place and takes the last value.
+    std::vector<std::pair<std::string, std::string>> parameters;
     for (const AnalyticsParameter& p : event.parameters) {
-        std::string key(p.key.view());
-        if (const int* number = std::get_if<int>(&p.value)) {
-            parameters[key] = *number;
+        std::string key = QuotedJson(p.key.view());
+        std::string value = std::holds_alternative<int>(p.value)
+                                ? std::to_string(std::get<int>(p.value))
+                                : QuotedJson(std::get<AnalyticsText>(p.value).view());
+        auto same = std::find_if(parameters.begin(), parameters.end(),
+                                 [&key](const auto& kept) { return kept.first == key; });
+        if (same != parameters.end()) {
+            same->second = std::move(value);
         } else {
-            parameters[key] = std::string(std::get<AnalyticsText>(p.value).view());
+            parameters.emplace_back(std::move(key), std::move(value));
         }
     }
-    nlohmann::ordered_json line = {{"event", std::string(event.name.view())},
-                                   {"parameters", std::move(parameters)}};
-    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string line = "{\"event\":" + QuotedJson(event.name.view()) + ",\"parameters\":{";
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        line += (i == 0 ? "" : ",") + parameters[i].first + ":" + parameters[i].second;
+    }
+    return line + "}}";
 }
 
 // Events coming, taken or not, are the signal to try a file that failed again.

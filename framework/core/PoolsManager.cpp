@@ -1,12 +1,10 @@
 #include "framework/core/PoolsManager.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/core/Check.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeName.h"
 #include "framework/core/ScriptableManager.h"
 
 namespace Tessel::Core {
@@ -15,10 +13,7 @@ namespace {
 
 // "Gulpo::Coin" -> "Coin".
 std::string SimpleName(std::type_index type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    std::string name = Engine::TypeName(type.name());
     std::size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }

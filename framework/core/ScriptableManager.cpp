@@ -1,11 +1,9 @@
 #include "framework/core/ScriptableManager.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Resources.h"
+#include "engine/core/TypeName.h"
 
 namespace Tessel::Core {
 
@@ -20,13 +18,6 @@ struct Registry {
 Registry& registry() {
     static Registry r;
     return r;
-}
-
-std::string ClassNameOf(std::type_index type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? name.get() : type.name();
 }
 
 }  // namespace
@@ -49,7 +40,7 @@ void ScriptableManager::Create() {
         std::type_index exact = typeid(*asset);
         if (!r.scriptables.emplace(exact, asset).second) {
             throw DuplicateKeyException("An item with the same key has already been added. Key: " +
-                                        ClassNameOf(exact));
+                                        Engine::TypeName(exact.name()));
         }
     }
     r.broken = false;
@@ -63,7 +54,7 @@ const AutoLoadableScriptable* ScriptableManager::Find(std::type_index type) {
     }
     auto it = r.scriptables.find(type);
     if (it == r.scriptables.end()) {
-        throw KeyNotFoundException("The given key '" + ClassNameOf(type) +
+        throw KeyNotFoundException("The given key '" + Engine::TypeName(type.name()) +
                                    "' was not present in the dictionary.");
     }
     return it->second;

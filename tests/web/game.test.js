@@ -147,6 +147,7 @@ test('a player starts level 1 with taps, wins it, reaches LEVEL 2 and keeps it o
 
   const start = await waitForStartScreen(page, 1);
   assert.equal(start.started, false);
+  assert.equal(start.sound.context, 'none', 'no audio context before the first touch');
   assert.equal(start.width, phone.width * 2, 'the canvas draws at the device pixel ratio, at most 2');
   await shoot(page, '1-start.png');
 

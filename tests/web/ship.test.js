@@ -151,6 +151,17 @@ test('the shipped page carries no test hook, and the test build is it plus the h
   }
 });
 
+test('the shipped page parses no JSON: no JSON library in its wasm, its assets in the binary pack', () => {
+  const wasm = fs.readFileSync(path.join(shipped.site, 'gulpo.wasm'));
+  const data = fs.readFileSync(path.join(shipped.site, 'gulpo.data'));
+  // nlohmann's exceptions name themselves so; the asset loader's text parser says these.
+  for (const trace of ['[json.exception.', 'not valid JSON', 'expected a folder of assets']) {
+    assert.ok(!wasm.includes(trace), `the shipped wasm holds "${trace}"`);
+  }
+  assert.ok(data.includes('GULPPACK'), 'the data holds the assets\' pack');
+  assert.ok(!data.includes('"$schema"'), 'the data holds no JSON asset');
+});
+
 test('the server sends each file compressed as the browser accepts, with its type and a validator', async () => {
   const wasm = fs.readFileSync(path.join(shipped.site, 'gulpo.wasm'));
   const br = await get('gulpo.wasm', 'gzip, deflate, br');
@@ -186,6 +197,8 @@ test('the server sends each file compressed as the browser accepts, with its typ
       .map((file) => fs.statSync(path.join(shipped.site, file + suffix)).size)
       .reduce((a, b) => a + b, 0));
   console.log(`page size: ${sizes[0]} bytes raw, ${sizes[1]} gzip, ${sizes[2]} brotli (page, loader, style, script, wasm, data)`);
+  console.log('brotli per file: ' + ['index.html', 'loader.js', 'style.css', 'gulpo.js', 'gulpo.wasm', 'gulpo.data']
+    .map((file) => `${file} ${fs.statSync(path.join(shipped.site, file + '.br')).size}`).join(', '));
 });
 
 test('slow frames lower the scene\'s resolution and it comes back when they are on time', async () => {
@@ -429,6 +442,8 @@ test('the game beside a blank one-triangle page at two phone screens', async () 
         line('game', 'reload', 'of a reload', ' ms', 0)].join('; '));
     const floor = (what) => `${figure('compiled', what).toFixed(0)} ms (${(figure('compiled', what) / figure('blank', what)).toFixed(2)} x blank)`;
     console.log(`${at}, the blank page after compiling the game's wasm: first visit ${floor('first')}, reload ${floor('reload')}`);
+    const overCompiled = (what) => (figure('game', what) / figure('compiled', what)).toFixed(2);
+    console.log(`${at}, the game beside the blank page after compiling the wasm: first visit ${overCompiled('first')} x, reload ${overCompiled('reload')} x`);
     const parts = Object.keys(runs.played[0].start);
     console.log(`${at}, the test build's first visit (ms, medians): ` +
       parts.map((part) => `${part} ${median(runs.played.map((run) => run.start[part])).toFixed(0)}`).join(', '));

@@ -26,6 +26,14 @@ GameRenderer::GameRenderer()
 
 GameRenderer::~GameRenderer() = default;
 
+void GameRenderer::StartPrograms() {
+    scene_->StartPrograms();
+    ui_->StartPrograms();
+    // Sent now: a browser holds GL calls back until something flushes them, and the driver
+    // cannot compile what it has not been sent.
+    glFlush();
+}
+
 bool GameRenderer::Init(std::string* error) {
     return scene_->Init(error) && ui_->Init(error);
 }

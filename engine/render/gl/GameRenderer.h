@@ -33,6 +33,9 @@ public:
     // Call once the context is current and LoadFunctions succeeded. False, with the reason in
     // `error`, when a shader or buffer cannot be made.
     bool Init(std::string* error);
+    // Optional, before Init: hands the driver the shaders to compile while the caller does other
+    // work, so that Init waits for them less (or not at all).
+    void StartPrograms();
     void Render(World& world, int framebufferWidth, int framebufferHeight);
     const FrameStats& lastFrame() const { return lastFrame_; }
 

@@ -36,4 +36,12 @@ GLenum TakeError() {
     return first;
 }
 
+GLenum SetupError() {
+#ifdef __EMSCRIPTEN__
+    return GL_NO_ERROR;
+#else
+    return TakeError();
+#endif
+}
+
 }  // namespace Engine::Gl

@@ -19,4 +19,10 @@ bool LoadFunctions(std::string* error);
 // The first GL error since the last call, or GL_NO_ERROR; clears every pending error.
 GLenum TakeError();
 
+// What a renderer's setup asks before it draws: TakeError natively; in the browser always
+// GL_NO_ERROR, since WebGL checks each call's arguments on the page's side and an error query
+// waits on the GPU process (a context lost at start-up shows as a black canvas, which asking
+// would not cure).
+GLenum SetupError();
+
 }  // namespace Engine::Gl

@@ -1,5 +1,6 @@
 #include "engine/render/gl/Program.h"
 
+#include <utility>
 #include <vector>
 
 namespace Engine::Gl {
@@ -42,8 +43,15 @@ std::string LinkFailure(GLuint program, GLuint vertex, GLuint fragment) {
 }  // namespace
 
 Program::~Program() {
-    if (id_ != 0) {
-        glDeleteProgram(id_);
+    for (GLuint program : {id_, started_}) {
+        if (program != 0) {
+            glDeleteProgram(program);
+        }
+    }
+    for (GLuint shader : {vertex_, fragment_}) {
+        if (shader != 0) {
+            glDeleteShader(shader);
+        }
     }
 }
 
@@ -55,16 +63,25 @@ std::string_view Program::Header() {
 #endif
 }
 
+void Program::Start(std::string_view vertexSource, std::string_view fragmentSource) {
+    vertex_ = Compile(GL_VERTEX_SHADER, vertexSource);
+    fragment_ = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    started_ = glCreateProgram();
+    glAttachShader(started_, vertex_);
+    glAttachShader(started_, fragment_);
+    glLinkProgram(started_);
+}
+
 bool Program::Build(std::string_view name, std::string_view vertexSource,
                     std::string_view fragmentSource, std::string* error) {
+    if (started_ == 0) {
+        Start(vertexSource, fragmentSource);
+    }
+    GLuint program = std::exchange(started_, 0);
+    GLuint vertex = std::exchange(vertex_, 0);
+    GLuint fragment = std::exchange(fragment_, 0);
     // Only the link status is asked for: each question waits for the driver, and a link fails
     // where a shader did not compile.
-    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     std::string log;

@@ -19,8 +19,13 @@ public:
     Program& operator=(const Program&) = delete;
 
     // Compiles and links; on failure `error` names the program and carries the driver's log.
+    // After Start, only asks how the link went (and the sources are not needed again).
     bool Build(std::string_view name, std::string_view vertexSource,
                std::string_view fragmentSource, std::string* error);
+    // Hands the driver the sources to compile and link, and asks nothing: the question Build
+    // then asks waits until the driver is done, so the caller starts every program first and
+    // does other work (builds the scene) while the driver compiles them.
+    void Start(std::string_view vertexSource, std::string_view fragmentSource);
     void Use() const { glUseProgram(id_); }
     // -1 when the program has no active uniform of that name.
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
@@ -30,6 +35,10 @@ public:
 
 private:
     GLuint id_ = 0;
+    // Started and not yet asked about; 0 when none.
+    GLuint started_ = 0;
+    GLuint vertex_ = 0;
+    GLuint fragment_ = 0;
 };
 
 }  // namespace Engine::Gl

@@ -23,6 +23,13 @@ SceneRenderer::~SceneRenderer() {
     }
 }
 
+void SceneRenderer::StartPrograms() {
+    using namespace SceneShaders;
+    background_.Start(kBackgroundVertex, kBackgroundFragment);
+    lit_.Start(kLitVertex, kLitFragment);
+    sprite_.Start(kSpriteVertex, kSpriteFragment);
+}
+
 bool SceneRenderer::Init(std::string* error) {
     using namespace SceneShaders;
     if (!background_.Build("sky", kBackgroundVertex, kBackgroundFragment, error) ||
@@ -51,7 +58,7 @@ bool SceneRenderer::Init(std::string* error) {
                         {1, 3, GL_FLOAT, false, offsetof(SpriteVertex, shape)},
                         {2, 4, GL_UNSIGNED_BYTE, true, offsetof(SpriteVertex, color)}});
     textures_.Init();
-    if (GLenum failure = TakeError(); failure != GL_NO_ERROR) {
+    if (GLenum failure = SetupError(); failure != GL_NO_ERROR) {
         if (error) {
             *error = "scene renderer: GL error " + std::to_string(failure) + " while setting up";
         }

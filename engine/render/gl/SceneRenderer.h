@@ -42,6 +42,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool Init(std::string* error);
+    // Before Init: see GameRenderer::StartPrograms.
+    void StartPrograms();
     void Render(World& world, int framebufferWidth, int framebufferHeight, FrameStats& stats);
 
     SceneLook look;

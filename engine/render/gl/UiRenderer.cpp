@@ -112,6 +112,10 @@ UiRenderer::~UiRenderer() {
     }
 }
 
+void UiRenderer::StartPrograms() {
+    program_.Start(kVertexShader, kFragmentShader);
+}
+
 bool UiRenderer::Init(std::string* error) {
     if (!program_.Build("ui", kVertexShader, kFragmentShader, error)) {
         return false;
@@ -139,7 +143,7 @@ bool UiRenderer::Init(std::string* error) {
 
     glGenFramebuffers(1, &copyFramebuffer_);
     UploadAtlas();
-    if (GLenum status = TakeError(); status != GL_NO_ERROR) {
+    if (GLenum status = SetupError(); status != GL_NO_ERROR) {
         if (error) {
             *error = "UI renderer: OpenGL error " + std::to_string(status) + " while setting up";
         }
@@ -171,10 +175,8 @@ void UiRenderer::UploadAtlas() {
 void UiRenderer::GrowTexture(int width, int height) {
     GLint drawFramebuffer = 0;
     GLint readFramebuffer = 0;
-    GLfloat clearColor[4] = {};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
 
     GLuint grown = 0;
@@ -186,8 +188,10 @@ void UiRenderer::GrowTexture(int width, int height) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, grown, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Cleared without the clear colour, which would have to be asked for and put back: asking
+    // waits for the GPU (a WebGL page keeps the bindings and switches itself, not that colour).
+    const GLfloat transparent[4] = {};
+    glClearBufferfv(GL_COLOR, 0, transparent);
     if (texture_ != 0) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, textureWidth_, textureHeight_);
@@ -197,7 +201,6 @@ void UiRenderer::GrowTexture(int width, int height) {
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
-    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     if (scissor) {
         glEnable(GL_SCISSOR_TEST);
     }

@@ -35,6 +35,8 @@ public:
     // Call once the context is current and LoadFunctions succeeded. False, with the reason in
     // `error`, when the shader cannot be built.
     bool Init(std::string* error);
+    // Before Init: see GameRenderer::StartPrograms.
+    void StartPrograms();
     void Render(World& world, int framebufferWidth, int framebufferHeight, FrameStats& stats);
 
 private:
