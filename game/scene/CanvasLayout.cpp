@@ -377,8 +377,9 @@ void BuildStart(GameObject* canvas) {
 
 void BuildSuccess(GameObject* canvas) {
     // The result screens go at once when the next level is set up behind the full cover, or
-    // they would show through it as it fades away.
-    auto* success = Screen<UI::Success>(canvas, "Success", 0.5f, 0.0f);
+    // they would show through it as it fades away. The success screen comes up quickly: the
+    // weigher has just made its point.
+    auto* success = Screen<UI::Success>(canvas, "Success", 0.2f, 0.0f);
     GameObject* screen = success->gameObject();
     success->background = Backdrop(screen);
     GameObject* banner = Ui("SuccessHolder", screen, {900, 220}, {0, -300}, kTop);

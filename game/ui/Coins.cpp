@@ -11,6 +11,7 @@
 #include "game/rules/Coin.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/GameManager.h"
+#include "game/ui/Success.h"
 
 namespace Gulpo::UI {
 
@@ -29,6 +30,8 @@ void Coins::Subscribe() {
     subscriptions.Add(Events::GameStarted, {this, &Coins::OnGameStarted});
     subscriptions.Add(Events::CoinsCountChanged, {this, &Coins::OnCoinsCountChanged});
     subscriptions.Add(Events::CoinPickUp, {this, &Coins::OnCoinPickUp});
+    subscriptions.Add(Events::GameSucceed, {this, &Coins::OnGameSucceed});
+    subscriptions.Add(Events::CoinsCountUpTicked, {this, &Coins::OnCoinsCountUpTicked});
 }
 
 void Coins::OnReset() {
@@ -44,8 +47,16 @@ void Coins::OnGameStarted() {
         {holder->MoveAnchoredY(restY - playOffsetY, kPlayMoveTime).SetEase(Engine::Ease::OutSine)});
 }
 
+// The progress bar goes with the win: the balance moves back up to the top, above the results'
+// banner.
+void Coins::OnGameSucceed() {
+    holder->Sequence({holder->MoveAnchoredY(restY, kPlayMoveTime).SetEase(Engine::Ease::OutSine)});
+}
+
+// The weigher's gain is in the stored balance before the results count it: the counter holds it
+// back and follows the count, so it never shows the total before the results do.
 void Coins::UpdateCoinsText() {
-    shownBalance = CoinsManager::GetCoinsCount();
+    shownBalance = CoinsManager::GetCoinsCount() - Success::GetUncountedCoins();
     text->SetText(GetAbbreviation(shownBalance));
     SetSizeDeltaX(holderImage, text->preferredWidth() + extendSize);
 }
@@ -53,13 +64,19 @@ void Coins::UpdateCoinsText() {
 // A meal changes the balance by one while the level is played; the weigher's multiplying comes
 // after the win and shows no meal coin.
 void Coins::OnCoinsCountChanged() {
-    const int change = CoinsManager::GetCoinsCount() - shownBalance;
+    const int before = shownBalance;
     UpdateCoinsText();
+    const int change = shownBalance - before;
     Animate();
     const bool inPlay = GameManager::IsGameStarted() && !GameManager::IsGameSucceed();
     if (mealPoint && inPlay && (change == 1 || change == -1)) {
         ShowMealCoin(change);
     }
+}
+
+void Coins::OnCoinsCountUpTicked(int) {
+    UpdateCoinsText();
+    Animate();
 }
 
 void Coins::ShowMealCoin(int change) {

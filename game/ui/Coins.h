@@ -45,6 +45,8 @@ private:
     void AnimateCoinPickUp(Engine::Vector3 coinPosition);
     void OnCoinPickUp(Coin* coin);
     void OnGameStarted();
+    void OnGameSucceed();
+    void OnCoinsCountUpTicked(int counted);
     void ShowMealCoin(int change);
 
     float restY = 0.0f;
