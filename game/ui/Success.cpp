@@ -33,10 +33,9 @@ constexpr float kHolderUnfoldTime = 0.25f;
 // Where the caption waits, off the left of the banner, before it slides in.
 constexpr float kTextStartX = -1200.0f;
 constexpr float kTextSlideTime = 0.4f;
-constexpr float kInfoDelay = 0.15f;
-constexpr float kInfoPopTime = 0.25f;
-// The total counts up once the panel has popped up.
-constexpr float kCountUpTime = 0.45f;
+constexpr float kInfoDelay = Success::InfoDelay;
+constexpr float kInfoPopTime = Success::InfoPopTime;
+constexpr float kCountUpTime = Success::CountUpTime;
 // The button takes taps as the count ends: until then a tap falls through it to the play area,
 // which skips the count, so a tap that skips never also leads on.
 constexpr float kNextButtonPopTime = 0.25f;

@@ -52,6 +52,11 @@ public:
     static int GetUncountedCoins();
     // How far the count-up has gone, 0 at its start to 1 at its end.
     static float GetCountUpProgress();
+    // From the end of showTime: the panel waits, pops up, then the total counts up.
+    static constexpr float InfoDelay = 0.1f;
+    static constexpr float InfoPopTime = 0.25f;
+    static constexpr float CountUpTime = 0.4f;
+
     // Whether the entrance or the count-up is still under way, which a tap skips.
     bool IsSettling() const { return settling; }
 

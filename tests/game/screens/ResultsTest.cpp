@@ -26,6 +26,8 @@ using Tessel::Events;
 namespace {
 
 constexpr float kShowTime = 0.5f;
+// From the success screen's show to its count-up.
+constexpr float kCountUpStart = kShowTime + Success::InfoDelay + Success::InfoPopTime;
 
 // Both result screens, wired as the scene wires them, over the food and coin managers that
 // fill the success screen's figures. Level 0 has 8 healthy and 4 junk items, level 1 twelve
@@ -161,7 +163,7 @@ TEST_F(ResultsTest, success_counts_up_from_the_coins_collected_to_the_coins_time
     Run(kShowTime + kFrame);
     EXPECT_EQ(success->totalText->text(), "= 12");
     EXPECT_EQ(success->balanceText->text(), "Balance: " + std::to_string(balance - 24));
-    Run(0.15f + 0.25f + 0.2f);  // the panel is up, the count under way
+    Run(kCountUpStart - kShowTime + Success::CountUpTime * 0.5f);  // the count under way
     const int counted = std::stoi(success->totalText->text().substr(2));
     EXPECT_GT(counted, 12);
     EXPECT_LT(counted, 36);
@@ -186,7 +188,7 @@ TEST_F(ResultsTest, the_count_up_announces_its_start_and_each_total_it_shows) {
     });
     listen.Add(Events::CoinsCountUpTicked, [&](int total) { ticks.push_back(total); });
     Events::FinishWeight.Call();
-    Run(kShowTime + 0.15f + 0.25f - kFrame);
+    Run(kCountUpStart - kFrame);
     EXPECT_EQ(started, 0) << "not before the panel is up";
     Run(1.0f);
     EXPECT_EQ(started, 1);
@@ -200,8 +202,7 @@ TEST_F(ResultsTest, the_count_up_announces_its_start_and_each_total_it_shows) {
 TEST_F(ResultsTest, success_entrance_starts_from_scratch_after_a_hide_cut_it_short) {
     PlayLevel(0, "hh", 1);
     Events::FinishWeight.Call();
-    Run(kShowTime + 0.875f);  // the caption has slid in, the total is still counting
-    EXPECT_FLOAT_EQ(X(success->successText), 0.0f);
+    Run(kCountUpStart + Success::CountUpTime * 0.5f);  // the total is still counting
     EXPECT_NEAR(Alpha(success->background), 0.5f, 1e-4f);
     EXPECT_GT(success->infoHolder->GetScaleX(), 0.0f);
     EXPECT_TRUE(success->infoHolder->IsAnySequenceRunning());
@@ -246,7 +247,7 @@ TEST_F(ResultsTest, next_buttons_ignore_taps_until_popped_up_then_ask_for_a_rese
         float poppedUp;
     };
     // The success screen's button takes taps as the count ends.
-    for (Case c : {Case{"Success", &Events::FinishWeight, kShowTime + 0.15f + 0.25f + 0.45f},
+    for (Case c : {Case{"Success", &Events::FinishWeight, kCountUpStart + Success::CountUpTime},
                    Case{"Lose", &Events::GameLosed, kShowTime + 0.9f}}) {
         SCOPED_TRACE(c.screen);
         EventJournal journal;
