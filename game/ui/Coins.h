@@ -34,6 +34,8 @@ public:
     Engine::Transform* mealPoint = nullptr;
     // How far the holder moves down, in canvas units, while a level is played.
     float playOffsetY = 0.0f;
+    // How far it moves up from its rest, in canvas units, once a level is won.
+    float resultsOffsetY = 0.0f;
 
     void Subscribe() override;
 
