@@ -239,9 +239,9 @@ std::shared_ptr<Mesh> WeigherPlatform(float size, float height) {
     });
 }
 
-// A figure is five of these tall: 85% of its band, so that on the smallest phone the results
+// A figure is five of these tall: 90% of its band, so that on the smallest phone the results
 // show them at 16 CSS pixels or more.
-constexpr float kDigitPixel = 0.17f;
+constexpr float kDigitPixel = 0.18f;
 
 std::shared_ptr<Mesh> WeigherScale(float height, float width) {
     return Made("WeigherScale", [height, width](MeshBuilder& b) {

@@ -18,7 +18,8 @@ namespace Gulpo::UI {
 // The coin balance, up between levels and in play, where it steps down out of the progress
 // bar's way. The balance pulses when it changes, and a picked-up coin sends an icon flying from
 // the 3D coin's place on screen into the balance. In play each meal's coin shows where it is
-// eaten: "+1" and a coin flying into the balance for healthy food, "-1" for junk that costs one.
+// eaten: "+1" and a coin flying into the balance for healthy food, "-1" for junk that costs one,
+// beside the character's face and clear of the other floating words (HudPlacement).
 class Coins : public Tessel::UI::CanvasElement {
 public:
     // The container of the balance display; it is what pulses.
@@ -50,6 +51,9 @@ private:
     void OnGameSucceed();
     void OnCoinsCountUpTicked(int counted);
     void ShowMealCoin(int change);
+    void FlyCoinWhenClear(Engine::Vector3 from);
+    // Sends a coin icon from `from`, a canvas position, into the balance.
+    void FlyCoin(Engine::Vector3 from);
 
     float restY = 0.0f;
     int shownBalance = 0;
@@ -57,6 +61,7 @@ private:
     static constexpr float PulseScale = 1.2f;
     static constexpr float PulseHalfTime = 0.125f;
     static constexpr float CoinFlyTime = 0.4f;
+    static constexpr std::size_t kCoinWaySamples = 6;
 };
 
 }  // namespace Gulpo::UI
