@@ -29,8 +29,8 @@ constexpr float kPlayMoveTime = 0.3f;
 constexpr float kMealLabelTime = 0.8f;
 // Air between the face, the "+1" and its coin, canvas units.
 constexpr float kFloaterGap = 20.0f;
+// A coin waits at most as long as a praise shows.
 constexpr float kCoinLongestWait = 0.8f;
-constexpr float kCoinWaitStep = 0.05f;
 const Engine::Color kGainColor = Engine::Color::FromHex(0xF5C542);
 const Engine::Color kLossColor = Engine::Color::FromHex(0xF25C54);
 }  // namespace
@@ -127,11 +127,20 @@ void Coins::ShowMealCoin(int change) {
         label->SetPosition(at);
         label->AnimateTranslateFade();
         if (change > 0) {
-            FlyCoinWhenClear(beside(-side, coin * 0.5f));
+            pendingCoinFrom = beside(-side, coin * 0.5f);
         }
         return;
     }
     PoolsManager::ReturnElement(label);
+}
+
+// The meal's coin asks for its way after the frame's updates, so that the praise of the same
+// bite, which the player reads first, takes its spot before the coin's way is planned around it.
+void Coins::LateUpdate() {
+    if (pendingCoinFrom) {
+        FlyCoinWhenClear(*pendingCoinFrom);
+        pendingCoinFrom.reset();
+    }
 }
 
 // The coin's way, sampled along its flight, must be free for the flight; it waits a little for
@@ -145,22 +154,17 @@ void Coins::FlyCoinWhenClear(Engine::Vector3 from) {
         const Engine::Vector3 p = from + (to - from) * t;
         way[i] = {p.x - size * 0.5f, p.y - size * 0.5f, size, size};
     }
-    for (float wait = 0.0f; wait <= kCoinLongestWait; wait += kCoinWaitStep) {
-        const bool clear = std::all_of(way.begin(), way.end(), [wait](const Engine::Rect& r) {
-            return HudPlacement::IsFree(r, CoinFlyTime, wait);
-        });
-        if (!clear) {
-            continue;
-        }
-        for (const Engine::Rect& r : way) {
-            HudPlacement::Hold(Floater::FlyingCoin, r, CoinFlyTime, wait);
-        }
-        if (wait == 0.0f) {
-            FlyCoin(from);
-        } else {
-            Sequence({Delay(wait), OnFinish([this, from] { FlyCoin(from); })});
-        }
+    const float wait = HudPlacement::WaitFor(way, CoinFlyTime, kCoinLongestWait);
+    if (wait < 0.0f) {
         return;
+    }
+    for (const Engine::Rect& r : way) {
+        HudPlacement::Hold(Floater::FlyingCoin, r, CoinFlyTime, wait);
+    }
+    if (wait == 0.0f) {
+        FlyCoin(from);
+    } else {
+        Sequence({Delay(wait), OnFinish([this, from] { FlyCoin(from); })});
     }
 }
 

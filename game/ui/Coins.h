@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/math/Math.h"
 #include "framework/ui/CanvasElement.h"
 
@@ -40,6 +42,9 @@ public:
 
     void Subscribe() override;
 
+protected:
+    void LateUpdate() override;
+
 private:
     void OnReset();
     void UpdateCoinsText();
@@ -56,6 +61,7 @@ private:
     void FlyCoin(Engine::Vector3 from);
 
     float restY = 0.0f;
+    std::optional<Engine::Vector3> pendingCoinFrom;
     int shownBalance = 0;
 
     static constexpr float PulseScale = 1.2f;

@@ -86,10 +86,15 @@ bool HudPlacement::IsFree(const Engine::Rect& area, float seconds, float delay) 
 }
 
 float HudPlacement::WaitFor(const Engine::Rect& area, float seconds, float longest) {
+    return WaitFor(std::span<const Engine::Rect>(&area, 1), seconds, longest);
+}
+
+float HudPlacement::WaitFor(std::span<const Engine::Rect> way, float seconds, float longest) {
     // Counted in whole steps, so that a wait as long as a holder's time is tried exactly.
     for (int step = 0; step * kWaitStep <= longest + kWaitStep * 0.5f; ++step) {
         const float wait = static_cast<float>(step) * kWaitStep;
-        if (IsFree(area, seconds, wait)) {
+        if (std::all_of(way.begin(), way.end(),
+                        [&](const Engine::Rect& r) { return IsFree(r, seconds, wait); })) {
             return wait;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "engine/ui/Rect.h"
 
 namespace Gulpo::UI {
@@ -23,6 +25,8 @@ public:
     // The shortest wait, up to `longest`, after which `area` is free for `seconds`; a negative
     // value when there is none (over the face, or held throughout).
     static float WaitFor(const Engine::Rect& area, float seconds, float longest);
+    // The same for a moving element, every rectangle of its way free at once.
+    static float WaitFor(std::span<const Engine::Rect> way, float seconds, float longest);
     // Holds `area` for `kind` from `delay` to `delay` + `seconds` from now.
     static void Hold(Floater kind, const Engine::Rect& area, float seconds, float delay = 0.0f);
     // Lets go of whatever `kind` holds, for an element that leaves early or moves.
