@@ -241,7 +241,7 @@ void BuildCoins(GameObject* canvas) {
     coins->extendSize = 140.0f;
     // Below the progress bar, which takes the top in play; above the results' banner after a win.
     coins->playOffsetY = 140.0f;
-    coins->resultsOffsetY = 70.0f;
+    coins->resultsOffsetY = 90.0f;
 }
 
 // The hand's picture, and its fingertip's place from the picture's middle (the sprite's index

@@ -58,10 +58,11 @@ void Coins::OnGameStarted() {
         {holder->MoveAnchoredY(restY - playOffsetY, kPlayMoveTime).SetEase(Engine::Ease::OutSine)});
 }
 
-// The progress bar goes with the win: the balance moves back up to the top, above the results'
-// banner.
+// The progress bar goes with the win: the balance moves up to the top edge, above the results'
+// banner, with room for its pulse as the results count.
 void Coins::OnGameSucceed() {
-    holder->Sequence({holder->MoveAnchoredY(restY, kPlayMoveTime).SetEase(Engine::Ease::OutSine)});
+    holder->Sequence({holder->MoveAnchoredY(restY + resultsOffsetY, kPlayMoveTime)
+                          .SetEase(Engine::Ease::OutSine)});
 }
 
 // The weigher's gain is in the stored balance before the results count it: the counter holds it

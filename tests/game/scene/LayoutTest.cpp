@@ -173,7 +173,10 @@ TEST_P(LayoutTest, the_results_show_the_counter_off_the_banner_and_figures_big_e
     PlayWell([&] { return weighed.count > 0; }, [](float) {});
     ASSERT_EQ(weighed.count, 1);
     Run(2.0f);
-    const Rect plate = WorldRect(Find<Gulpo::UI::Coins>()->holderImage->transform());
+    // At the top of its pulse, 1.2 times its size about its middle.
+    const Rect rest = WorldRect(Find<Gulpo::UI::Coins>()->holderImage->transform());
+    const Rect plate{rest.x - rest.width * 0.1f, rest.y - rest.height * 0.1f, rest.width * 1.2f,
+                     rest.height * 1.2f};
     const Rect banner = WorldRect(Find<Gulpo::UI::Success>()->successHolder->transform());
     EXPECT_FALSE(HudPlacement::Overlaps(plate, banner))
         << "the coin plate " << Describe(plate) << ", the banner " << Describe(banner);
