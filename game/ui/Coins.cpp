@@ -29,6 +29,8 @@ constexpr float kPlayMoveTime = 0.3f;
 constexpr float kMealLabelTime = 0.8f;
 // Air between the face, the "+1" and its coin, canvas units.
 constexpr float kFloaterGap = 20.0f;
+// A frame or two of a counter that has gone.
+constexpr float kCounterHoldTime = 0.05f;
 // A coin waits at most as long as a praise shows.
 constexpr float kCoinLongestWait = 0.8f;
 const Engine::Color kGainColor = Engine::Color::FromHex(0xF5C542);
@@ -138,10 +140,26 @@ void Coins::ShowMealCoin(int change) {
 // The meal's coin asks for its way after the frame's updates, so that the praise of the same
 // bite, which the player reads first, takes its spot before the coin's way is planned around it.
 void Coins::LateUpdate() {
+    HoldCounter();
     if (pendingCoinFrom) {
         FlyCoinWhenClear(*pendingCoinFrom);
         pendingCoinFrom.reset();
     }
+}
+
+// Floating words keep off the counter, as big as its pulse makes it; the hold is renewed each
+// frame while the counter shows, and lapses soon after it goes.
+void Coins::HoldCounter() {
+    Engine::Vector3 corners[4];
+    holderImage->rectTransform()->GetWorldCorners(corners);
+    const float width = corners[2].x - corners[0].x;
+    const float height = corners[2].y - corners[0].y;
+    const float grow = PulseScale - 1.0f;
+    HudPlacement::Release(Floater::Counter);
+    HudPlacement::Hold(Floater::Counter,
+                       {corners[0].x - width * grow * 0.5f, corners[0].y - height * grow * 0.5f,
+                        width * PulseScale, height * PulseScale},
+                       kCounterHoldTime);
 }
 
 // The coin's way, sampled along its flight, must be free for the flight; it waits a little for

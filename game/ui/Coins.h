@@ -57,6 +57,7 @@ private:
     void OnCoinsCountUpTicked(int counted);
     void ShowMealCoin(int change);
     void FlyCoinWhenClear(Engine::Vector3 from);
+    void HoldCounter();
     // Sends a coin icon from `from`, a canvas position, into the balance.
     void FlyCoin(Engine::Vector3 from);
 

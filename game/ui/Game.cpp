@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
@@ -92,13 +93,14 @@ void Game::OnPlayerEatFood(Food* food) {
     const float scale = transform()->lossyScale().x;
     const Engine::Text* text = infoText->GetComponent<Engine::Text>();
     const Engine::Vector2 size{text->preferredWidth() * scale, text->preferredHeight() * scale};
-    const Engine::Vector3 at = PraiseSpot(size.y, kFaceGap * scale);
-    const Engine::Rect swept = Swept(at, size, infoText->TranslateOffset.y * scale);
-    const float wait = HudPlacement::WaitFor(swept, kPraiseShowTime, kPraiseLongestWait);
+    const float rise = infoText->TranslateOffset.y * scale;
+    Engine::Vector3 at = PraiseSpot(size.y, kFaceGap * scale);
+    const float wait = Placed(at, size, rise);
     if (wait < 0.0f) {
         PoolsManager::ReturnElement(infoText);
         return;
     }
+    const Engine::Rect swept = Swept(at, size, rise);
     HudPlacement::Hold(Floater::Praise, swept, kPraiseShowTime, wait);
     infoText->SetPosition(at);
     RunShowTextTimeout();
@@ -125,6 +127,23 @@ Engine::Vector3 Game::PraiseSpot(float textHeight, float gap) const {
 // The text's rectangle from where it appears to where it has risen to.
 Engine::Rect Game::Swept(Engine::Vector3 at, Engine::Vector2 size, float rise) {
     return {at.x - size.x * 0.5f, at.y - size.y * 0.5f, size.x, size.y + rise};
+}
+
+// Moves `at` sideways, a quarter of the text's width at a time and never off the screen, to the
+// first spot that is free now; failing that, the wait at the first spot for it to come free, up to
+// kPraiseLongestWait, or a negative value when it does not.
+float Game::Placed(Engine::Vector3& at, Engine::Vector2 size, float rise) const {
+    const float screenWidth = static_cast<float>(Engine::Screen::width());
+    const float middle = at.x;
+    for (float step : {0.0f, -1.0f, 1.0f, -2.0f, 2.0f}) {
+        at.x = std::clamp(middle + step * size.x * 0.25f, size.x * 0.5f,
+                          std::max(size.x * 0.5f, screenWidth - size.x * 0.5f));
+        if (HudPlacement::IsFree(Swept(at, size, rise), kPraiseShowTime)) {
+            return 0.0f;
+        }
+    }
+    at.x = middle;
+    return HudPlacement::WaitFor(Swept(at, size, rise), kPraiseShowTime, kPraiseLongestWait);
 }
 
 // Hiding the screen kills its sequences, so the time-out never outlives the level.

@@ -67,6 +67,7 @@ private:
     // the area it sweeps as it rises by `rise`.
     Engine::Vector3 PraiseSpot(float textHeight, float gap) const;
     static Engine::Rect Swept(Engine::Vector3 at, Engine::Vector2 size, float rise);
+    float Placed(Engine::Vector3& at, Engine::Vector2 size, float rise) const;
 
     static constexpr const char* ExcelentTextTimeOutID = "et";
 

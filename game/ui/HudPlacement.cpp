@@ -74,27 +74,29 @@ bool HudPlacement::Overlaps(const Engine::Rect& a, const Engine::Rect& b) {
            a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
-bool HudPlacement::IsFree(const Engine::Rect& area, float seconds, float delay) {
+bool HudPlacement::IsFree(const Engine::Rect& area, float seconds, float delay, Floater asking) {
     if (Overlaps(area, Face())) {
         return false;
     }
     const float from = Engine::Time::unscaledTime() + delay;
     const float until = from + seconds;
     return std::none_of(s_held.begin(), s_held.end(), [&](const Held& held) {
-        return held.from < until && from < held.until && Overlaps(area, held.area);
+        const bool landsOn = asking == Floater::FlyingCoin && held.kind == Floater::Counter;
+        return !landsOn && held.from < until && from < held.until && Overlaps(area, held.area);
     });
 }
 
 float HudPlacement::WaitFor(const Engine::Rect& area, float seconds, float longest) {
-    return WaitFor(std::span<const Engine::Rect>(&area, 1), seconds, longest);
+    return WaitFor(std::span<const Engine::Rect>(&area, 1), seconds, longest, Floater::Praise);
 }
 
-float HudPlacement::WaitFor(std::span<const Engine::Rect> way, float seconds, float longest) {
+float HudPlacement::WaitFor(std::span<const Engine::Rect> way, float seconds, float longest,
+                            Floater asking) {
     // Counted in whole steps, so that a wait as long as a holder's time is tried exactly.
     for (int step = 0; step * kWaitStep <= longest + kWaitStep * 0.5f; ++step) {
         const float wait = static_cast<float>(step) * kWaitStep;
         if (std::all_of(way.begin(), way.end(),
-                        [&](const Engine::Rect& r) { return IsFree(r, seconds, wait); })) {
+                        [&](const Engine::Rect& r) { return IsFree(r, seconds, wait, asking); })) {
             return wait;
         }
     }

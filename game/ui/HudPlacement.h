@@ -6,8 +6,9 @@
 
 namespace Gulpo::UI {
 
-// What floats over play and must not cover the character's face or another of its kind.
-enum class Floater { Praise, MealLabel, FlyingCoin, Hint };
+// What floats over play and must not cover the character's face or another of its kind; and the
+// coin counter, which floating words keep off and flying coins land on.
+enum class Floater { Praise, MealLabel, FlyingCoin, Hint, Counter };
 
 // The one rule for where the words and coins of play may go: none covers the character's face,
 // none covers another. An element asks for the screen rectangle it will sweep (screen pixels,
@@ -21,12 +22,15 @@ public:
     static Engine::Rect Face();
     // Whether `area` keeps off the face and off every rectangle held for any moment from
     // `delay` to `delay` + `seconds` from now.
-    static bool IsFree(const Engine::Rect& area, float seconds, float delay = 0.0f);
+    // A flying coin (`asking`) may cross the counter it flies into.
+    static bool IsFree(const Engine::Rect& area, float seconds, float delay = 0.0f,
+                       Floater asking = Floater::Praise);
     // The shortest wait, up to `longest`, after which `area` is free for `seconds`; a negative
     // value when there is none (over the face, or held throughout).
     static float WaitFor(const Engine::Rect& area, float seconds, float longest);
     // The same for a moving element, every rectangle of its way free at once.
-    static float WaitFor(std::span<const Engine::Rect> way, float seconds, float longest);
+    static float WaitFor(std::span<const Engine::Rect> way, float seconds, float longest,
+                         Floater asking = Floater::FlyingCoin);
     // Holds `area` for `kind` from `delay` to `delay` + `seconds` from now.
     static void Hold(Floater kind, const Engine::Rect& area, float seconds, float delay = 0.0f);
     // Lets go of whatever `kind` holds, for an element that leaves early or moves.

@@ -143,12 +143,29 @@ TEST_P(LayoutTest, nothing_floats_over_the_face_or_over_anything_else_in_play) {
     Tap(Middle());
     SceneTests::Raised won(Events::GameSucceed);
     int seen = 0;
+    // Frames with a praise up: placing them must not leave them out.
+    int praised = 0;
     PlayWell(
         [&] { return won.count > 0; },
         [&](float t) {
             const Rect face = HudPlacement::Face();
             const auto floating = Floating();
             seen += static_cast<int>(floating.size());
+            praised += std::any_of(floating.begin(), floating.end(),
+                                   [](const auto& f) {
+                                       return f.first != "\"+1\"" && f.first != "\"-1\"" &&
+                                              f.first != "a flying coin";
+                                   })
+                           ? 1
+                           : 0;
+            const Rect plate = WorldRect(Find<Gulpo::UI::Coins>()->holderImage->transform());
+            for (const auto& [what, area] : floating) {
+                if (what != "a flying coin") {
+                    EXPECT_FALSE(HudPlacement::Overlaps(area, plate))
+                        << what << " " << Describe(area) << " over the coin counter "
+                        << Describe(plate) << " at " << t << " s";
+                }
+            }
             for (std::size_t i = 0; i < floating.size(); ++i) {
                 EXPECT_FALSE(HudPlacement::Overlaps(floating[i].second, face))
                     << floating[i].first << " " << Describe(floating[i].second) << " over the face "
@@ -163,6 +180,9 @@ TEST_P(LayoutTest, nothing_floats_over_the_face_or_over_anything_else_in_play) {
         });
     ASSERT_EQ(won.count, 1);
     EXPECT_GT(seen, 0) << "nothing floated at all";
+    // Five healthy bites, praised at most once per 1.5 s, each praise up for 0.8 s.
+    std::printf("%s: a praise up on %d frames\n", GetParam().name, praised);
+    EXPECT_GE(praised, 3 * 40) << "three praises or more";
 }
 
 // On the results: the coin counter stands clear of the banner, and the scale's figures are 16
