@@ -388,6 +388,9 @@ void BuildSuccess(GameObject* canvas) {
     // Below the coin counter, which goes up to the top edge for the results, and above the
     // character's head.
     GameObject* banner = Ui("SuccessHolder", screen, {900, 180}, {0, -330}, kTop);
+    // A landscape view shows the character higher: the banner goes up to the top edge, where
+    // the counter, at the far right, leaves it room.
+    InLandscapeAt(banner, {0, -110});
     Plate(banner, 80.0f, kGold);
     success->successHolder = banner->AddComponent<Base>();
     success->successText =
