@@ -29,6 +29,7 @@
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
+#include "game/ui/Success.h"
 
 // The page's audio context: 0 none yet, 1 suspended, 2 running, 3 closed.
 // clang-format off
@@ -178,6 +179,9 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
         {"foodOnLevel", Gulpo::FoodManager::GetAllFoodCount()},
         {"pushWindowLit", Gulpo::Food::GetInPushWindowCount() > 0},
         {"texts", VisibleTexts()},
+        // The results' count-up: how far it has gone, and the weigher's gain not yet counted.
+        {"countUp", Gulpo::UI::Success::GetCountUpProgress()},
+        {"uncounted", Gulpo::UI::Success::GetUncountedCoins()},
         {"reducedMotion", Tessel::Core::ReducedMotion::IsOn()},
         {"camera", CameraPosition()},
         {"sound",

@@ -9,7 +9,8 @@ class Food;
 
 // The registry of every event of the game, in declaration order: X(field, payload...).
 // Each event is created once, named after its field. TooMuchJunkEaten came with the lose rule,
-// after the others were laid down: it stays last, so that every older event keeps its place.
+// after the others were laid down, and the results' count-up after it: newer events go last, so
+// that every older event keeps its place.
 #define TESSEL_EVENT_LIST(X)                  \
     X(ApplicationPaused)                      \
     X(ApplicationResumed)                     \
@@ -49,7 +50,9 @@ class Food;
     X(RequestContiniousRigidVibration)        \
     X(RequestSuccessVibro)                    \
     X(FinishWeight)                           \
-    X(TooMuchJunkEaten)
+    X(TooMuchJunkEaten)                       \
+    X(CoinsCountUpStarted)                    \
+    X(CoinsCountUpTicked, int)
 
 namespace Tessel {
 

@@ -50,10 +50,26 @@ constexpr const char* kDigits[10][5] = {
     {"###", "#.#", "###", "#.#", "###"}, {"###", "#.#", "###", "..#", "###"},
 };
 
-// The number's pixels as quads facing +Z, centred on `centre`.
-void AddNumber(MeshBuilder& b, int number, Vector3 centre, float pixel, Color color) {
+// The number's pixels as quads facing +Z, centred on `centre`, each over a larger quad of
+// `outline` a little behind it: together those give the figures an outline `pixel` * kOutline
+// wide. The figures are lit as a face turned up to the sky (tipped just enough to their front to
+// stay a front face), which the scene lights fully: on the weigher they face away from the sun,
+// and lit as they stand they would be too dim to read.
+constexpr float kOutline = 0.5f;
+const Vector3 kSkyward = Vector3{0.0f, 1.0f, 0.25f}.normalized();
+
+void AddNumber(MeshBuilder& b, int number, Vector3 centre, float pixel, Color color,
+               Color outline) {
     const std::string text = std::to_string(number);
     const float width = (static_cast<float>(text.size()) * 4.0f - 1.0f) * pixel;
+    const float lift = pixel * 0.1f;
+    auto square = [&](float left, float top, float size, float z, Color c, Vector3 n) {
+        const int a = b.Add({left, top, z}, n, c);
+        b.Add({left - size, top, z}, n, c);
+        b.Add({left - size, top - size, z}, n, c);
+        b.Add({left, top - size, z}, n, c);
+        b.Quad(a, a + 1, a + 2, a + 3);
+    };
     for (std::size_t c = 0; c < text.size(); ++c) {
         const auto& glyph = kDigits[text[c] - '0'];
         for (int row = 0; row < 5; ++row) {
@@ -65,12 +81,10 @@ void AddNumber(MeshBuilder& b, int number, Vector3 centre, float pixel, Color co
                 const float x = centre.x + width * 0.5f -
                                 (static_cast<float>(c) * 4.0f + static_cast<float>(col)) * pixel;
                 const float y = centre.y + (2.5f - static_cast<float>(row)) * pixel;
-                const Vector3 n = Vector3::forward();
-                const int a = b.Add({x, y, centre.z}, n, color);
-                b.Add({x - pixel, y, centre.z}, n, color);
-                b.Add({x - pixel, y - pixel, centre.z}, n, color);
-                b.Add({x, y - pixel, centre.z}, n, color);
-                b.Quad(a, a + 1, a + 2, a + 3);
+                const float border = pixel * kOutline;
+                square(x + border, y + border, pixel + 2.0f * border, centre.z, outline,
+                       Vector3::forward());
+                square(x, y, pixel, centre.z + lift, color, kSkyward);
             }
         }
     }
@@ -232,6 +246,10 @@ std::shared_ptr<Mesh> WeigherPlatform(float size, float height) {
     });
 }
 
+// A figure is five of these tall: 90% of its band, so that on the smallest phone the results
+// show them at 16 CSS pixels or more.
+constexpr float kDigitPixel = 0.18f;
+
 std::shared_ptr<Mesh> WeigherScale(float height, float width) {
     return Made("WeigherScale", [height, width](MeshBuilder& b) {
         constexpr float kDepth = 0.08f;
@@ -246,7 +264,8 @@ std::shared_ptr<Mesh> WeigherScale(float height, float width) {
             const float mark = band * static_cast<float>(m);
             const Color c = ScaleBand(static_cast<float>(m - 1) / 9.0f);
             AddBox(b, {0.0f, mark, front + 0.01f}, {width, band * 0.9f, 0.02f}, c);
-            AddNumber(b, m, {0.0f, mark, front + 0.021f}, band * 0.13f, Palette::kDigit);
+            AddNumber(b, m, {0.0f, mark, front + 0.021f}, band * kDigitPixel, Palette::kDigit,
+                      Palette::kDigitOutline);
         }
     });
 }

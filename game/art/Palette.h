@@ -44,7 +44,10 @@ inline constexpr Color kWeigherTop = Color::FromHex(0xFF8FB1);
 inline constexpr Color kScaleLow = Color::FromHex(0xFF6B6B);
 inline constexpr Color kScaleMid = Color::FromHex(0xFFD93D);
 inline constexpr Color kScaleHigh = Color::FromHex(0x4CD97B);
-inline constexpr Color kDigit = Color::FromHex(0x2B2340);
+// Light figures in a near-black outline: they read on every band, and on the results' dimmed
+// view, where dark figures on dark bands would not.
+inline constexpr Color kDigit = Color::FromHex(0xFFFFFF);
+inline constexpr Color kDigitOutline = Color::FromHex(0x111111);
 inline constexpr Color kArrow = Color::FromHex(0xE8344E);
 inline constexpr Color kCoin = Color::FromHex(0xFFC83D);
 

@@ -23,6 +23,9 @@ namespace {
 // which would floor to 9. The slack is 0.003 body-value points, far below the 30 of one step.
 constexpr float MultiplierTolerance = 1e-4f;
 
+// The stand is up well before the character lands on it at the end of its hop.
+constexpr float kStandPopTime = 0.3f;
+
 }  // namespace
 
 int Weigher::CoinsMultiplierFor(float fatCoefficient) {
@@ -69,12 +72,22 @@ void Weigher::OnPlayerFinishTurning() {
 }
 
 void Weigher::HideWeigherComponents() {
+    if (stand) {
+        stand->KillSequences(false);
+        stand->Deactivate();
+    }
     arrow->Deactivate();
     coefficient->KillSequences(false);
     coefficient->SetScaleY(0.0f);
 }
 
 void Weigher::ShowWeigherComponents() {
+    if (stand) {
+        stand->Activate();
+        stand->SetScale(0.0f);
+        stand->Sequence({stand->Scale(1.0f, ReducedMotion::DecorTime(kStandPopTime))
+                             .SetEase(Engine::Ease::OutBack)});
+    }
     arrow->Activate();
     arrow->SetLocalPositionY(0.0f);
     coefficient->Sequence(

@@ -16,6 +16,9 @@ public:
     float endPositionY = 0.0f;
     // Coefficient: the scale beside the arrow, shown by growing its Y scale from 0 to 1.
     Tessel::Core::Base* coefficient = nullptr;
+    // What the weigher stands on, the scale and arrow included: hidden in play, where nothing on
+    // the floor would say what it is for, it pops up as the character turns to it. Optional.
+    Tessel::Core::Base* stand = nullptr;
 
     // max(1, floor(fatCoefficient * 10)), where a fat coefficient within rounding of a step
     // counts as that step.

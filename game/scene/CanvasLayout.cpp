@@ -266,8 +266,9 @@ void BuildCoins(GameObject* canvas) {
         Picture(Ui("CoinImage", holder, {80, 80}, {-90, 0}), Shared<&Icons::Coin>(80));
     coins->text = Label(Ui("Text", holder, {160, 100}, {30, 0}), "0", 56);
     coins->extendSize = 140.0f;
-    // Below the progress bar, which takes the top in play.
+    // Below the progress bar, which takes the top in play; above the results' banner after a win.
     coins->playOffsetY = 140.0f;
+    coins->resultsOffsetY = 90.0f;
 }
 
 // The hand's picture, and its fingertip's place from the picture's middle (the sprite's index
@@ -309,7 +310,9 @@ Finger* BuildHand(GameObject* screen, GameObject** picture = nullptr) {
 // its picture) for as long as the start screen shows; the player's first press also plays the
 // hand's own tap. The caption below blinks the instruction.
 void BuildStartHints(GameObject* screen) {
-    GameObject* caption = Ui("TapToStart", screen, {900, 120}, {0, 320}, {0.5f, 0.0f});
+    // Under the pusher's base, which a short phone shows low on the screen, and above the notice
+    // that progress can't be saved.
+    GameObject* caption = Ui("TapToStart", screen, {900, 120}, {0, 170}, {0.5f, 0.0f});
     Label(caption, "TAP TO FEED", 72);
     // A landscape canvas has room under the pusher's base: the words go there, off the pusher.
     InLandscapeAt(caption, {0, 80});
@@ -432,15 +435,21 @@ void BuildStart(GameObject* canvas) {
 
 void BuildSuccess(GameObject* canvas) {
     // The result screens go at once when the next level is set up behind the full cover, or
-    // they would show through it as it fades away.
-    auto* success = Screen<UI::Success>(canvas, "Success", 0.5f, 0.0f);
+    // they would show through it as it fades away. The success screen comes up quickly: the
+    // weigher has just made its point.
+    auto* success = Screen<UI::Success>(canvas, "Success", 0.2f, 0.0f);
     GameObject* screen = success->gameObject();
     success->background = Backdrop(screen);
-    GameObject* banner = Ui("SuccessHolder", screen, {900, 220}, {0, -300}, kTop);
+    // Below the coin counter, which goes up to the top edge for the results, and above the
+    // character's head.
+    GameObject* banner = Ui("SuccessHolder", screen, {900, 180}, {0, -330}, kTop);
+    // A landscape view shows the character higher: the banner goes up to the top edge, where
+    // the counter, at the far right, leaves it room.
+    InLandscapeAt(banner, {0, -110});
     Plate(banner, 80.0f, kGold);
     success->successHolder = banner->AddComponent<Base>();
     success->successText =
-        Caption(Ui("SuccessText", banner, {900, 220}), "WELL FED!", 100, Color::white());
+        Caption(Ui("SuccessText", banner, {900, 180}), "WELL FED!", 100, Color::white());
 
     GameObject* info = Ui("InfoHolder", screen, {900, 560}, {0, 560}, kBottom);
     success->infoHolder = info->AddComponent<Base>();

@@ -328,22 +328,24 @@ void BuildPusher() {
 }
 
 // The scale stands on the seat's side of the platform, facing the camera once it has swung
-// behind the seat; the arrow climbs beside it from 0 to kArrowTop (multiplier 10).
+// behind the seat; the arrow climbs beside it from 0 to kArrowTop (multiplier 10). All of it is
+// on a stand that is hidden in play and pops up as the character turns to it.
 void BuildWeigher() {
     constexpr float kPlatformSize = 1.3f;
     constexpr float kScaleX = -1.2f;
     constexpr float kScaleWidth = 0.34f;
     GameObject* root = GameObject::Create("Weigher");
     root->transform()->SetPosition(kWeigherPosition);
-    AddModel(Child(root, "Platform"),
+    GameObject* stand = Child(root, "Stand");
+    AddModel(Child(stand, "Platform"),
              Meshes::WeigherPlatform(kPlatformSize, kWeigherPlatformHeight), Props());
-    AddModel(Child(root, "Post", {kScaleX, 0, 0}),
+    AddModel(Child(stand, "Post", {kScaleX, 0, 0}),
              Meshes::Box({0.12f, kWeigherPlatformHeight * 2.0f, 0.12f}, Palette::kSteel), Props());
 
-    GameObject* scale = Child(root, "Coefficient", {kScaleX, kWeigherPlatformHeight, 0});
+    GameObject* scale = Child(stand, "Coefficient", {kScaleX, kWeigherPlatformHeight, 0});
     AddModel(Child(scale, "Board"), Meshes::WeigherScale(kArrowTop, kScaleWidth), Props());
     // The weigher sets the arrow's local Y, so it hangs from a rail at the scale's foot.
-    GameObject* rail = Child(root, "ArrowRail",
+    GameObject* rail = Child(stand, "ArrowRail",
                              {kScaleX + kScaleWidth * 0.5f + 0.06f, kWeigherPlatformHeight, 0.08f});
     GameObject* arrow = Child(rail, "Arrow");
     AddModel(Child(arrow, "Pointer"), Meshes::WeigherArrow(), Props());
@@ -351,6 +353,7 @@ void BuildWeigher() {
     auto* weigher = root->AddComponent<Weigher>();
     weigher->arrow = arrow->AddComponent<Tessel::Core::Base>();
     weigher->coefficient = scale->AddComponent<Tessel::Core::Base>();
+    weigher->stand = stand->AddComponent<Tessel::Core::Base>();
     weigher->endPositionY = kArrowTop;
 }
 

@@ -1,5 +1,6 @@
 #include "game/ui/Success.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -23,31 +24,93 @@ namespace ReducedMotion = Tessel::Core::ReducedMotion;
 using Tessel::Events;
 
 namespace {
+// The whole entrance, from the weigher's verdict to a settled count, takes about 1.1 s on top of
+// the screen's showTime: the player who wants the next level is never kept waiting.
 constexpr float kBackgroundAlpha = 0.5f;
 constexpr float kBackgroundFadeTime = 0.3f;
-constexpr float kHolderDelay = 0.3f;
+constexpr float kHolderDelay = 0.1f;
 constexpr float kHolderUnfoldTime = 0.25f;
 // Where the caption waits, off the left of the banner, before it slides in.
 constexpr float kTextStartX = -1200.0f;
 constexpr float kTextSlideTime = 0.4f;
-constexpr float kInfoDelay = 0.85f;
-constexpr float kInfoPopTime = 0.3f;
-// The button starts to pop up as the panel settles.
-constexpr float kNextButtonDelay = kInfoDelay + kInfoPopTime;
-constexpr float kNextButtonPopTime = 0.3f;
-// The total counts up once the panel has popped up.
-constexpr float kCountUpTime = 0.8f;
+constexpr float kInfoDelay = Success::InfoDelay;
+constexpr float kInfoPopTime = Success::InfoPopTime;
+constexpr float kCountUpTime = Success::CountUpTime;
+// The button takes taps as the count ends: until then a tap falls through it to the play area,
+// which skips the count, so a tap that skips never also leads on.
+constexpr float kNextButtonPopTime = 0.25f;
+constexpr float kNextButtonDelay = kInfoDelay + kInfoPopTime + kCountUpTime - kNextButtonPopTime;
 }  // namespace
 
 void Success::Subscribe() {
     subscriptions.Add(Events::FinishWeight, {this, &Success::Show});
-    subscriptions.Add(Events::AfterGenerationPreReset, {this, &Success::Hide});
+    subscriptions.Add(Events::AfterGenerationPreReset, {this, &Success::OnAfterGenerationPreReset});
+    subscriptions.Add(Events::PointerDown, {this, &Success::OnPointerDown});
+    subscriptions.Add(Events::GameStarted, {this, &Success::OnGameStarted});
 }
 
 // The game manager grants the reset only when it was armed first.
 void Success::OnNextClick() {
     Events::ResetAvailable.Call();
     Events::RequestReset.Call();
+}
+
+namespace {
+// What the weigher's multiplier added to the level's coins; 0 in play, where it is still 1.
+int MultiplierGain() {
+    const int total = CoinsManager::GetCoinsCountOnLevel();
+    return total - total / CoinsManager::GetCoinsMultiplierOnLevel();
+}
+}  // namespace
+
+int Success::GetUncountedCoins() {
+    return s_countUpDone ? 0 : std::max(0, MultiplierGain() - s_countedGain);
+}
+
+float Success::GetCountUpProgress() {
+    if (s_countUpDone) {
+        return 1.0f;
+    }
+    const int gain = MultiplierGain();
+    return gain > 0 ? std::clamp(static_cast<float>(s_countedGain) / gain, 0.0f, 1.0f) : 0.0f;
+}
+
+// From here until the results have counted it, the weigher's gain is held back from the counter.
+void Success::OnGameStarted() {
+    s_countUpDone = false;
+    s_countedGain = 0;
+}
+
+// Taps on the play area, which the results cover while they show: the next button lets them
+// through until the count has ended.
+void Success::OnPointerDown() {
+    if (settling) {
+        SkipToEnd();
+    }
+}
+
+// Leaving the results, or a lost level, leaves nothing to count.
+void Success::OnAfterGenerationPreReset() {
+    settling = false;
+    s_countUpDone = true;
+    Hide();
+}
+
+// Completing a step runs its end at once, the ones that start the next step too: the banner's
+// unfold starts the caption's slide, the panel's pop the count-up, which the second completion
+// of the panel ends at its total.
+void Success::SkipToEnd() {
+    Tessel::Core::Base* caption = successText;
+    for (Tessel::Core::Base* part : {background, successHolder, caption, infoHolder, infoHolder}) {
+        part->KillSequences(true);
+    }
+    nextButton->KillSequences(true);
+    EndCountUp();
+}
+
+void Success::EndCountUp() {
+    settling = false;
+    s_countUpDone = true;
 }
 
 // Everything starts hidden, so an entrance cut short by a hide leaves no trace.
@@ -59,6 +122,7 @@ void Success::OnStartShowing() {
 }
 
 void Success::OnFinishShowing() {
+    settling = true;
     ShowBackground();
     ShowSuccessHolder();
     ShowInfo();
@@ -107,9 +171,11 @@ void Success::ShowInfo() {
         Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>()->GetSuccessCaption(
             multiplier));
     multiplierText->SetText("X" + std::to_string(multiplier));
-    coinsCountText->SetText(std::to_string(CoinsManager::GetCoinsCountOnLevel() / multiplier));
+    countTo = CoinsManager::GetCoinsCountOnLevel();
+    countFrom = countTo / multiplier;
+    coinsCountText->SetText(std::to_string(countFrom));
     CenterCoinsAndMultiplier();
-    ShowTotal(0, CoinsManager::GetCoinsCount() - CoinsManager::GetCoinsCountOnLevel());
+    ShowCounted(countFrom);
     infoHolder->Sequence({
         infoHolder->Delay(kInfoDelay),
         infoHolder->Scale(1.0f, ReducedMotion::DecorTime(kInfoPopTime))
@@ -118,29 +184,35 @@ void Success::ShowInfo() {
     });
 }
 
-// The weigher has already paid the level's coins into the balance: both count up to it.
+// The weigher has already paid its gain into the stored balance; the total and the balance
+// count it in, and the coin counter in play follows them.
 void Success::CountUpTotal() {
-    const int total = CoinsManager::GetCoinsCountOnLevel();
-    const int balance = CoinsManager::GetCoinsCount();
+    Events::CoinsCountUpStarted.Call();
     infoHolder->Sequence({
-        Engine::Tweens::FromTo(0.0f, 1.0f, kCountUpTime,
-                               [this, total, balance, shown = 0](float share) mutable {
-                                   const int counted = static_cast<int>(std::lround(share * total));
-                                   ShowTotal(counted, balance - total + counted);
-                                   // Each step of the count ticks, a little higher as it goes.
-                                   if (counted > shown) {
-                                       Engine::Audio::Play(GameSounds::Get().coinTick, 1.0f,
-                                                           1.0f + 0.5f * share);
-                                   }
-                                   shown = counted;
-                               })
+        Engine::Tweens::FromTo(
+            0.0f, 1.0f, kCountUpTime,
+            [this, shown = countFrom](float share) mutable {
+                const int counted =
+                    countFrom + static_cast<int>(std::lround(share * (countTo - countFrom)));
+                if (counted == shown) {
+                    return;
+                }
+                shown = counted;
+                ShowCounted(counted);
+                // Each step of the count ticks, a little higher as it goes.
+                Engine::Audio::Play(GameSounds::Get().coinTick, 1.0f, 1.0f + 0.5f * share);
+                Events::CoinsCountUpTicked.Call(counted);
+            })
             .SetEase(Engine::Ease::OutSine),
+        infoHolder->OnFinish([this] { EndCountUp(); }),
     });
 }
 
-void Success::ShowTotal(int total, int balance) {
-    totalText->SetText("= " + std::to_string(total));
-    balanceText->SetText("Balance: " + std::to_string(balance));
+void Success::ShowCounted(int counted) {
+    s_countedGain = counted - countFrom;
+    totalText->SetText("= " + std::to_string(counted));
+    balanceText->SetText("Balance: " +
+                         std::to_string(CoinsManager::GetCoinsCount() - GetUncountedCoins()));
 }
 
 // One row centred on anchored x 0: the coins group at the left, the gap, the multiplier at the

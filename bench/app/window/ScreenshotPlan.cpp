@@ -2,7 +2,9 @@
 // replay it frame for frame (same seed, same 1/60 s steps, taps at the middle of a 540 x 960
 // screen), with a careful player, and prints the gulpo arguments of three moments: the start
 // screen with its blinking hint fully lit, the level in play with the second healthy item
-// riding in (the first already eaten), and the success screen with its figures up.
+// riding in (the first already eaten), and the success screen with its figures up. A fourth
+// line, "skipped", is the success screen a moment after a tap that skipped its count-up (the
+// taps land in the middle of the screen, on the play area under the results, at every size).
 //
 // usage: gulpo_screenshot_plan ASSETS_DIR
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
 #include "framework/core/Events.h"
+#include "framework/core/Subscriptions.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/Splash.h"
@@ -36,6 +39,9 @@ constexpr int kPlayStroke = 2;
 constexpr int kLeadFrames = 20;
 // Long enough for the success screen's tallies, coins and next button to pop up.
 constexpr int kSuccessSettleFrames = 150;
+// The skipping tap comes this far into the count-up, and the shot this long after it.
+constexpr int kSkipIntoCount = 6;
+constexpr int kSkippedShotFrames = 6;
 // The first level lasts well under this.
 constexpr int kFrameLimit = 60 * 120;
 
@@ -83,10 +89,18 @@ int main(int argc, char** argv) {
     Engine::Random::InitState(1);
     Gulpo::BootGame(argv[1]);
 
+    int countStarted = -1;
+    int frame = 0;
+    Tessel::Subscriptions listen;
+    listen.Add(Tessel::Events::CoinsCountUpStarted, [&] {
+        if (countStarted < 0) {
+            countStarted = frame;
+        }
+    });
     Gulpo::ScriptedPlayer player(kFrame);
     std::vector<int> taps;
     int startShown = -1, startShot = -1, successShown = -1;
-    for (int frame = 0; frame < kFrameLimit; ++frame) {
+    for (; frame < kFrameLimit; ++frame) {
         if (!taps.empty() && taps.back() == frame - 1) {
             Engine::Input::PointerUp(kCentre);
         }
@@ -109,7 +123,7 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    if (startShot < 0 || taps.size() <= kPlayStroke || successShown < 0) {
+    if (startShot < 0 || taps.size() <= kPlayStroke || successShown < 0 || countStarted < 0) {
         std::fputs("gulpo_screenshot_plan: the first level did not reach its success screen\n",
                    stderr);
         return 1;
@@ -119,5 +133,8 @@ int main(int argc, char** argv) {
     std::printf("start --frames %d\n", startShot);
     std::printf("play --frames %d --taps %s\n", playShot, List(taps, playShot).c_str());
     std::printf("success --frames %d --taps %s\n", successShot, List(taps, successShot).c_str());
+    const int skip = countStarted + kSkipIntoCount;
+    std::printf("skipped --frames %d --taps %s,%d\n", skip + kSkippedShotFrames,
+                List(taps, skip).c_str(), skip);
     return 0;
 }

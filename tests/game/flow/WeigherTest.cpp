@@ -51,6 +51,7 @@ struct WeigherScene {
         weigher = object->AddComponent<Weigher>();
         weigher->arrow = Child(object, "arrow");
         weigher->coefficient = Child(object, "coefficient");
+        weigher->stand = Child(object, "stand");
         weigher->endPositionY = kEndY;
     }
     ~WeigherScene() { world.Clear(); }
@@ -158,8 +159,10 @@ TEST(WeigherArrow, shown_at_the_turn_and_hidden_again_by_the_reset) {
     WeigherScene scene(3, true);
     Tessel::Core::Base* arrow = scene.weigher->arrow;
     Tessel::Core::Base* scale = scene.weigher->coefficient;
+    Tessel::Core::Base* stand = scene.weigher->stand;
     scene.StartLevelAndEat(0);
     EXPECT_FALSE(arrow->gameObject()->activeSelf());
+    EXPECT_FALSE(stand->gameObject()->activeSelf()) << "nothing of the weigher shows in play";
     EXPECT_FLOAT_EQ(scale->GetScaleY(), 0.0f);
 
     arrow->Activate();
@@ -168,8 +171,10 @@ TEST(WeigherArrow, shown_at_the_turn_and_hidden_again_by_the_reset) {
     Events::PlayerStartTurning.Call();
     EXPECT_TRUE(arrow->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(scene.ArrowY(), 0.0f);
+    EXPECT_TRUE(stand->gameObject()->activeSelf());
     scene.Run(0.6f);
     EXPECT_FLOAT_EQ(scale->GetScaleY(), 1.0f);
+    EXPECT_EQ(stand->GetScale(), Engine::Vector3::one());
 
     // A reset while the scale still grows stops it at nothing.
     Events::AfterGenerationReset.Call();
@@ -178,6 +183,7 @@ TEST(WeigherArrow, shown_at_the_turn_and_hidden_again_by_the_reset) {
     Events::AfterGenerationReset.Call();
     scene.Run(0.5f);
     EXPECT_FALSE(arrow->gameObject()->activeSelf());
+    EXPECT_FALSE(stand->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(scale->GetScaleY(), 0.0f);
 }
 

@@ -94,32 +94,66 @@ TEST_F(GameTest, meals_within_the_time_out_give_one_praise_and_the_next_comes_af
     EXPECT_NE(Shown(Texts()[0]), firstPhrase) << "the bag does not repeat itself";
 }
 
-TEST_F(GameTest, each_bag_shows_all_its_phrases_once_before_any_comes_again) {
+// Which words answer a meal: the mildest for a routine bite, the strongest only for a long run of
+// good bites; scolding grows with the junk the level has eaten. Every phrase of the two bags
+// speaks somewhere.
+TEST_F(GameTest, the_tier_table_gives_mild_praise_to_routine_bites_and_the_strongest_to_long_runs) {
     struct Case {
-        bool healthy;
-        const Phrases& phrases;
+        int count;
+        Phrases healthy;
+        Phrases junk;
     };
-    Events::GameStarted.Call();
-    for (Case c : {Case{true, kHealthy}, Case{false, kJunk}}) {
-        const int n = static_cast<int>(c.phrases.size());
-        Phrases shown = Praise(c.healthy, n);
-        std::sort(shown.begin(), shown.end());
-        Phrases expected = c.phrases;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(shown, expected);
-        const Phrases again = Praise(c.healthy, 1);
-        EXPECT_NE(std::find(expected.begin(), expected.end(), again[0]), expected.end());
+    Phrases used;
+    for (const Case& c : {
+             Case{1, {"Yummy!", "Delicious!"}, {"No-no!"}},
+             Case{3, {"Yummy!", "Delicious!"}, {"Awful!"}},
+             Case{4, {"Awesome!"}, {"Awful!"}},
+             Case{7, {"Awesome!"}, {"Awful!"}},
+             Case{8, {"Unbelievable!"}, {"Awful!"}},
+             Case{30, {"Unbelievable!"}, {"Awful!"}},
+             Case{2, {"Yummy!", "Delicious!"}, {"Bad!"}},
+         }) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(Game::kHealthyTiers[Game::TierFor(Game::kHealthyTiers, c.count)].phrases,
+                  c.healthy);
+        EXPECT_EQ(Game::kJunkTiers[Game::TierFor(Game::kJunkTiers, c.count)].phrases, c.junk);
+        used.insert(used.end(), c.healthy.begin(), c.healthy.end());
+        used.insert(used.end(), c.junk.begin(), c.junk.end());
     }
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    Phrases all = kHealthy;
+    all.insert(all.end(), kJunk.begin(), kJunk.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(used, all);
 }
 
-TEST_F(GameTest, the_phrases_come_in_random_order) {
+// The run counts every good bite, praised or not; junk eaten ends it, and so does a healthy
+// item let past, while junk let past does not.
+TEST_F(GameTest, praise_follows_the_run_of_good_bites_and_scolding_the_junk_eaten) {
     Events::GameStarted.Call();
-    std::set<Phrases> orders;
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-        Random::InitState(seed);
-        orders.insert(Praise(true, 4));
+    const Phrases mild{"Yummy!", "Delicious!"};
+    auto in = [](const Phrases& phrases, const std::string& phrase) {
+        return std::find(phrases.begin(), phrases.end(), phrase) != phrases.end();
+    };
+    const Phrases first = Praise(true, 3);
+    for (const std::string& phrase : first) {
+        EXPECT_TRUE(in(mild, phrase)) << phrase;
     }
-    EXPECT_GT(orders.size(), 1u);
+    Events::FoodPassedLastTrigger.Call(rig.MakeFood(false));
+    EXPECT_EQ(Praise(true, 1)[0], "Awesome!") << "the 4th good bite; junk let past keeps the run";
+    Eat(true);  // inside the time-out: unseen, but the 5th of the run
+    RunFor(1.1f);
+    EXPECT_EQ(Praise(true, 3), (Phrases{"Awesome!", "Awesome!", "Unbelievable!"}));
+    EXPECT_EQ(Praise(false, 1)[0], "No-no!") << "the level's first junk item";
+    EXPECT_TRUE(in(mild, Praise(true, 1)[0])) << "junk eaten ends the run";
+    Praise(true, 2);
+    Events::FoodPassedLastTrigger.Call(rig.MakeFood(true));
+    EXPECT_TRUE(in(mild, Praise(true, 1)[0])) << "a healthy item let past ends the run";
+    EXPECT_EQ(Praise(false, 2), (Phrases{"Bad!", "Awful!"}));
+
+    Events::GameStarted.Call();
+    EXPECT_EQ(Praise(false, 1)[0], "No-no!") << "a new level counts its junk afresh";
 }
 
 TEST_F(GameTest, the_screen_is_up_from_the_start_until_the_level_ends) {

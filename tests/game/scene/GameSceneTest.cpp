@@ -165,7 +165,7 @@ TEST_F(GameTest, junk_pushed_into_the_character_makes_it_lean_over_and_blocks_th
 }
 
 // Each meal's coin shows where it is eaten: "+1" with a coin flying into the balance, which
-// stays up in play.
+// stays up in play; the coin goes once its way is clear of the bite's praise.
 TEST_F(GameTest, a_healthy_bite_pops_plus_one_and_sends_a_coin_into_the_balance) {
     Gulpo::ScriptedPlayer player(kFrame);
     Tap();
@@ -179,7 +179,13 @@ TEST_F(GameTest, a_healthy_bite_pops_plus_one_and_sends_a_coin_into_the_balance)
         labels.push_back(text->GetComponent<Engine::Text>()->text());
     }
     EXPECT_NE(std::find(labels.begin(), labels.end(), "+1"), labels.end());
-    EXPECT_EQ(Tessel::Core::PoolsManager::GetActiveElements<Tessel::UI::CoinImage>().size(), 1u);
+    auto flying = [] {
+        return Tessel::Core::PoolsManager::GetActiveElements<Tessel::UI::CoinImage>().size();
+    };
+    for (int frame = 0; flying() == 0 && frame < 60; ++frame) {
+        Step();
+    }
+    EXPECT_EQ(flying(), 1u) << "within a second of the bite";
     Run(1.0f);
     EXPECT_TRUE(Tessel::Core::PoolsManager::GetActiveElements<Tessel::UI::CoinImage>().empty())
         << "the coin has landed";

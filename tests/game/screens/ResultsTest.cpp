@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "framework/core/Subscriptions.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/Food.h"
 #include "game/rules/FoodManager.h"
@@ -24,6 +26,8 @@ using Tessel::Events;
 namespace {
 
 constexpr float kShowTime = 0.5f;
+// From the success screen's show to its count-up.
+constexpr float kCountUpStart = kShowTime + Success::InfoDelay + Success::InfoPopTime;
 
 // Both result screens, wired as the scene wires them, over the food and coin managers that
 // fill the success screen's figures. Level 0 has 8 healthy and 4 junk items, level 1 twelve
@@ -148,29 +152,57 @@ TEST_F(ResultsTest, success_shows_the_tallies_the_coins_before_the_weigher_and_t
     }
 }
 
-TEST_F(ResultsTest, success_counts_up_the_coins_times_the_multiplier_and_the_new_balance) {
+// The count starts from the coins collected, which the counter in play has shown, and adds what
+// the multiplier made of them.
+TEST_F(ResultsTest, success_counts_up_from_the_coins_collected_to_the_coins_times_the_multiplier) {
     PlayLevel(1, "hhhhhhhhhhhh", 3);
     const int balance = CoinsManager::GetCoinsCount();
     ASSERT_EQ(CoinsManager::GetCoinsCountOnLevel(), 36);
+    EXPECT_EQ(Success::GetUncountedCoins(), 24) << "multiplied, not yet counted";
     Events::FinishWeight.Call();
     Run(kShowTime + kFrame);
-    EXPECT_EQ(success->totalText->text(), "= 0");
-    EXPECT_EQ(success->balanceText->text(), "Balance: " + std::to_string(balance - 36));
-    Run(1.15f + 0.3f);  // the panel is up, the count under way
+    EXPECT_EQ(success->totalText->text(), "= 12");
+    EXPECT_EQ(success->balanceText->text(), "Balance: " + std::to_string(balance - 24));
+    Run(kCountUpStart - kShowTime + Success::CountUpTime * 0.5f);  // the count under way
     const int counted = std::stoi(success->totalText->text().substr(2));
-    EXPECT_GT(counted, 0);
+    EXPECT_GT(counted, 12);
     EXPECT_LT(counted, 36);
     EXPECT_EQ(success->balanceText->text(), "Balance: " + std::to_string(balance - 36 + counted));
+    EXPECT_EQ(Success::GetUncountedCoins(), 36 - counted);
     Run(1.0f);
     EXPECT_EQ(success->totalText->text(), "= 36");
     EXPECT_EQ(success->balanceText->text(), "Balance: " + std::to_string(balance));
+    EXPECT_EQ(Success::GetUncountedCoins(), 0);
+    EXPECT_FLOAT_EQ(Success::GetCountUpProgress(), 1.0f);
+}
+
+// What the sound and the coin counter follow: one start, then one tick for each total shown.
+TEST_F(ResultsTest, the_count_up_announces_its_start_and_each_total_it_shows) {
+    PlayLevel(1, "hhhhhhhhhhhh", 2);
+    std::vector<int> ticks;
+    int started = 0;
+    Tessel::Subscriptions listen;
+    listen.Add(Events::CoinsCountUpStarted, [&] {
+        ++started;
+        EXPECT_EQ(success->totalText->text(), "= 12") << "announced as it starts";
+    });
+    listen.Add(Events::CoinsCountUpTicked, [&](int total) { ticks.push_back(total); });
+    Events::FinishWeight.Call();
+    Run(kCountUpStart - kFrame);
+    EXPECT_EQ(started, 0) << "not before the panel is up";
+    Run(1.0f);
+    EXPECT_EQ(started, 1);
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_GT(ticks.front(), 12);
+    EXPECT_EQ(ticks.back(), 24);
+    EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()));
+    EXPECT_EQ(std::adjacent_find(ticks.begin(), ticks.end()), ticks.end()) << "no total twice";
 }
 
 TEST_F(ResultsTest, success_entrance_starts_from_scratch_after_a_hide_cut_it_short) {
     PlayLevel(0, "hh", 1);
     Events::FinishWeight.Call();
-    Run(1.625f);  // the caption has slid in, the panel is still popping up
-    EXPECT_FLOAT_EQ(X(success->successText), 0.0f);
+    Run(kCountUpStart + Success::CountUpTime * 0.5f);  // the total is still counting
     EXPECT_NEAR(Alpha(success->background), 0.5f, 1e-4f);
     EXPECT_GT(success->infoHolder->GetScaleX(), 0.0f);
     EXPECT_TRUE(success->infoHolder->IsAnySequenceRunning());
@@ -214,7 +246,8 @@ TEST_F(ResultsTest, next_buttons_ignore_taps_until_popped_up_then_ask_for_a_rese
         Tessel::Event<>* shows;
         float poppedUp;
     };
-    for (Case c : {Case{"Success", &Events::FinishWeight, kShowTime + 1.45f},
+    // The success screen's button takes taps as the count ends.
+    for (Case c : {Case{"Success", &Events::FinishWeight, kCountUpStart + Success::CountUpTime},
                    Case{"Lose", &Events::GameLosed, kShowTime + 0.9f}}) {
         SCOPED_TRACE(c.screen);
         EventJournal journal;

@@ -44,13 +44,14 @@ TEST(ScreensTest, destroying_the_screens_and_the_finger_detaches_every_handler) 
         child("Finger")->AddComponent<Finger>()->startPosition = canvas->transform();
         canvas->AddComponent<Tessel::UI::CanvasManager>();
     }
-    // Start, Success, Lose and Splash subscribe two handlers each, the finger two more.
+    // Start, Lose and Splash subscribe two handlers each, Success four (it follows taps and the
+    // level's start for its count-up), the finger two more.
     std::vector<int> during = counts();
     int added = 0;
     for (std::size_t i = 0; i < before.size(); ++i) {
         added += during[i] - before[i];
     }
-    EXPECT_EQ(added, 10);
+    EXPECT_EQ(added, 12);
 
     GameObject::Destroy(canvas);
     world.Step(ScreensTest::kFrame);
