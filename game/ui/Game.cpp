@@ -109,19 +109,19 @@ void Game::OnPlayerEatFood(Food* food) {
     // Praise is heard as it rises, and only praise: junk has its own cue. The time-out spaces
     // the texts out, so the chime never piles up.
     const bool chime = food->isHealhty;
-    auto rise = [infoText, chime] {
+    auto show = [infoText, chime] {
         infoText->AnimateTranslateFade();
         if (chime) {
             Engine::Audio::Play(GameSounds::Get().praise);
         }
     };
     if (wait == 0.0f) {
-        rise();
+        show();
         return;
     }
     // Unseen until its spot is free.
     infoText->SetFade(0.0f);
-    infoText->Sequence({infoText->Delay(wait), infoText->OnFinish(rise)});
+    infoText->Sequence({infoText->Delay(wait), infoText->OnFinish(show)});
 }
 
 // perfectPosition, or higher where the character's head has grown up into the text's way.
