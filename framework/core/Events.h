@@ -5,11 +5,13 @@
 namespace Gulpo {
 class Coin;
 class Food;
+struct ShopItem;
 }  // namespace Gulpo
 
 // The registry of every event of the game, in declaration order: X(field, payload...).
 // Each event is created once, named after its field. TooMuchJunkEaten came with the lose rule,
-// after the others were laid down: it stays last, so that every older event keeps its place.
+// after the others were laid down, and the shop's events after it, so that every older event
+// keeps its place.
 #define TESSEL_EVENT_LIST(X)                  \
     X(ApplicationPaused)                      \
     X(ApplicationResumed)                     \
@@ -49,7 +51,10 @@ class Food;
     X(RequestContiniousRigidVibration)        \
     X(RequestSuccessVibro)                    \
     X(FinishWeight)                           \
-    X(TooMuchJunkEaten)
+    X(TooMuchJunkEaten)                       \
+    X(ItemBought, const Gulpo::ShopItem*)     \
+    X(ItemEquipped, const Gulpo::ShopItem*)   \
+    X(DailyGiftGiven, int, int)
 
 namespace Tessel {
 

@@ -36,10 +36,12 @@
 #include "game/presentation/VibrationManager.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/Conveyor.h"
+#include "game/rules/DailyGift.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
+#include "game/rules/LooksSettings.h"
 #include "game/rules/ProgressManager.h"
 #include "game/rules/Pusher.h"
 #include "game/rules/PusherAnimation.h"
@@ -187,6 +189,7 @@ void BuildManagers() {
     GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
     GameObject::Create("FoodManager")->AddComponent<FoodManager>();
     GameObject::Create("CoinsManager")->AddComponent<CoinsManager>();
+    GameObject::Create("DailyGift")->AddComponent<DailyGift>();
     GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();
     GameObject::Create("ProgressManager")->AddComponent<ProgressManager>();
 }
@@ -459,6 +462,7 @@ void RegisterAllAssetClasses() {
     Engine::Resources::RequireExactlyOne<GameSettings>();
     Engine::Resources::RequireExactlyOne<PlayerSetting>();
     Engine::Resources::RequireExactlyOne<MainCameraSettings>();
+    Engine::Resources::RequireExactlyOne<LooksSettings>();
 }
 
 void StartGame() {

@@ -177,12 +177,15 @@ TEST_F(EventTest, every_event_is_named_after_its_field) {
     names.push_back(Events::field.eventName());
     TESSEL_EVENT_LIST(TESSEL_COLLECT)
 #undef TESSEL_COLLECT
-    ASSERT_EQ(names.size(), 39u);
+    ASSERT_EQ(names.size(), 42u);
     EXPECT_EQ(names.front(), "ApplicationPaused");
     EXPECT_EQ(names[20], "AfterGenerationReset");
-    // The lose rule's event came last, after the 38 of the registry, which keep their places.
+    // The lose rule's event came after the 38 of the registry, which keep their places, and the
+    // shop's after it.
     EXPECT_EQ(names[37], "FinishWeight");
-    EXPECT_EQ(names.back(), "TooMuchJunkEaten");
+    EXPECT_EQ(names[38], "TooMuchJunkEaten");
+    EXPECT_EQ(names[39], "ItemBought");
+    EXPECT_EQ(names.back(), "DailyGiftGiven");
     // Never raised by the game, but usable.
     int calls = 0;
     Delegate<> probe([&] { ++calls; });
