@@ -546,3 +546,50 @@ test('the manifest names portrait full screen and icons of the sizes it declares
     assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
   }
 });
+
+// A purchase in the page takes the coins and gives the look in one write that cannot be half
+// done: the commit record first (a page closed part way finishes it at its next load), then its
+// items, then the record goes. The look comes back bought and worn after a reload.
+test('a look bought in the page is stored in one write and comes back bought and worn after a reload', async () => {
+  const looks = JSON.parse(fs.readFileSync(path.join(root, 'assets/LooksSettings.json'), 'utf8')).looks;
+  const look = looks[1];
+  const { context, page, seen } = await openPhone((p) => p.addInitScript(() => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem('gulpo.coins', '5000');
+    }
+    window.__writes = [];
+    const set = Storage.prototype.setItem;
+    const remove = Storage.prototype.removeItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key.startsWith('gulpo.') && key !== 'gulpo.probe') window.__writes.push(['set', key, String(value)]);
+      return set.call(this, key, value);
+    };
+    Storage.prototype.removeItem = function (key) {
+      if (key.startsWith('gulpo.') && key !== 'gulpo.probe') window.__writes.push(['remove', key]);
+      return remove.call(this, key);
+    };
+  }));
+  await load(page);
+  await waitForStartScreen(page, 1);
+  await page.evaluate(() => { window.__writes = []; });
+  assert.equal(await page.evaluate((name) => window.gulpo.buyLook(name), look.name), 'bought');
+  const balance = 5000 - look.price;
+  const owned = `gulpo.look${look.id}`;
+  assert.deepEqual(await page.evaluate(() => window.__writes), [
+    ['set', 'gulpo.commit', `coins=${balance};look${look.id}=1;`],
+    ['set', 'gulpo.coins', String(balance)],
+    ['set', owned, '1'],
+    ['remove', 'gulpo.commit'],
+    ['set', 'gulpo.lookEquipped', String(look.id)],
+  ]);
+  assert.equal(await page.evaluate((name) => window.gulpo.buyLook(name), look.name), 'owned', 'never paid for twice');
+
+  await page.reload();
+  await load(page, null);
+  const reloaded = await waitForStartScreen(page, 1);
+  assert.equal(reloaded.coins, balance);
+  assert.deepEqual(reloaded.shop, { owned: [looks[0].name, look.name], equipped: look.name });
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
