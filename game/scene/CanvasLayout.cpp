@@ -22,6 +22,7 @@
 #include "game/ui/JunkHint.h"
 #include "game/ui/LandscapePosition.h"
 #include "game/ui/Lose.h"
+#include "game/ui/NextUnlock.h"
 #include "game/ui/Pause.h"
 #include "game/ui/Progress.h"
 #include "game/ui/ProgressBar.h"
@@ -375,6 +376,21 @@ void BuildStart(GameObject* canvas) {
     BuildStartHints(start->gameObject());
 }
 
+// Above the results' panel: the day's gift, then the way to the next look.
+void BuildNextUnlock(GameObject* screen) {
+    GameObject* holder = Ui("NextUnlock", screen, {900, 220}, {0, 960}, kBottom);
+    auto* unlock = holder->AddComponent<UI::NextUnlock>();
+    unlock->giftText = Label(Ui("GiftText", holder, {900, 80}, {0, 70}), "", 52, kGold);
+    GameObject* row = Ui("UnlockRow", holder, {900, 140}, {0, -40});
+    unlock->unlockRow = row;
+    unlock->unlockText = Label(Ui("UnlockText", row, {900, 80}, {0, 30}), "", 52);
+    Picture(Ui("Track", row, {560, 44}, {0, -40}), Shared<&Engine::Sprites::Bar>(560, 44),
+            {0, 0, 0, 0.25f});
+    unlock->unlockFill = Picture(Ui("Fill", row, {560, 44}, {0, -40}),
+                                 Shared<&Engine::Sprites::Bar>(560, 44), kGold);
+    unlock->unlockFill->SetType(Engine::Image::Type::Filled);
+}
+
 void BuildSuccess(GameObject* canvas) {
     // The result screens go at once when the next level is set up behind the full cover, or
     // they would show through it as it fades away.
@@ -406,6 +422,7 @@ void BuildSuccess(GameObject* canvas) {
 
     success->nextButton = Button(screen, "NextButton", "NEXT", kButtonSpot, kBottom);
     success->nextButton->onClick.AddListener([success] { success->OnNextClick(); });
+    BuildNextUnlock(screen);
 }
 
 void BuildLose(GameObject* canvas) {

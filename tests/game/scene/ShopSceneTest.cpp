@@ -1,12 +1,17 @@
-// The shipped game wearing what the shop sold: the character's meshes, its hat on the head and
-// the room's sky change when an item is worn, and stay as they were for the game's own look.
+// The shipped game with the shop: what it sold worn on the character and in the room, and the
+// success screen's way to the next look with the day's gift.
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/character/Character.h"
+#include "game/rules/Calendar.h"
+#include "game/rules/CoinsManager.h"
 #include "game/rules/Shop.h"
+#include "game/ui/NextUnlock.h"
 #include "tests/game/scene/GameFixture.h"
 
 using namespace Gulpo;
@@ -49,4 +54,31 @@ TEST_F(GameTest, a_look_worn_dresses_the_character_and_a_theme_the_room) {
     EXPECT_FALSE(HatOf(*character)->activeSelf());
     EXPECT_EQ(camera->backgroundColor, kitchenSky);
     EXPECT_EQ(log.Count(Engine::Log::Level::Error), 0);
+}
+
+TEST(NextUnlockText, the_slots_take_the_numbers) {
+    EXPECT_EQ(UI::NextUnlock::Format(UI::NextUnlock::NewLookInText, 40), "New look in 40 coins");
+    EXPECT_EQ(UI::NextUnlock::Format(UI::NextUnlock::GiftText, 3, 20),
+              "Daily gift, day 3: +20 coins");
+}
+
+// The first level won on a new day: the gift's line, and how many coins the first look still
+// needs after the level's coins and the gift, with the bar at the balance's share of its price.
+TEST_F(GameTest, the_success_screen_shows_the_gift_and_the_coins_to_the_next_look) {
+    Calendar::UseFixedDay(20000);
+    Tap();
+    PlayCleanlyUntilWeighed();
+    Run(0.5f);
+    Calendar::UseDaySource({});
+    auto* unlock = Find<UI::NextUnlock>();
+    ASSERT_TRUE(unlock->gameObject()->activeInHierarchy()) << "shown with the success screen";
+    const int gift = Shop::GetSettings().GetGiftCoins(1);
+    EXPECT_EQ(unlock->giftText->text(), UI::NextUnlock::Format(UI::NextUnlock::GiftText, 1, gift));
+    const CharacterLook* next = Shop::GetNextLook();
+    ASSERT_NE(next, nullptr);
+    const int balance = CoinsManager::GetCoinsCount();
+    ASSERT_LT(balance, next->price) << "one level does not pay for the first look";
+    EXPECT_EQ(unlock->unlockText->text(),
+              UI::NextUnlock::Format(UI::NextUnlock::NewLookInText, next->price - balance));
+    EXPECT_FLOAT_EQ(unlock->unlockFill->fillAmount(), static_cast<float>(balance) / next->price);
 }
