@@ -52,25 +52,32 @@ void ShopAppearance::OnDestroy() {
 }
 
 void ShopAppearance::OnItemEquipped(const ShopItem* item) {
-    if (item->shelf == ShopShelf::Looks) {
-        DressCharacter();
-    } else {
+    if (item->shelf == ShopShelf::Themes) {
         DressRoom();
+    } else {
+        DressCharacter();
     }
 }
 
-const ShopAppearance::Outfit& ShopAppearance::OutfitOf(int lookId) {
-    if (auto made = outfits.find(lookId); made != outfits.end()) {
+void ShopAppearance::LateUpdate() {
+    if (Shop::GetShownLook().id != shownLook) {
+        DressCharacter();
+    }
+}
+
+const ShopAppearance::Outfit& ShopAppearance::OutfitOf(const CharacterLook& look) {
+    if (auto made = outfits.find(look.id); made != outfits.end()) {
         return made->second;
     }
-    const CharacterLook& look = Shop::GetEquippedLook();
     Outfit outfit{LookArt::Dressed(bodyBase, look), LookArt::Dressed(headBase, look),
                   LookArt::Hat(look.hat, look.pattern)};
-    return outfits.emplace(lookId, std::move(outfit)).first->second;
+    return outfits.emplace(look.id, std::move(outfit)).first->second;
 }
 
 void ShopAppearance::DressCharacter() {
-    const Outfit& outfit = OutfitOf(Shop::GetEquippedLook().id);
+    const CharacterLook& look = Shop::GetShownLook();
+    shownLook = look.id;
+    const Outfit& outfit = OutfitOf(look);
     Swap(*bodyRenderer, outfit.body);
     Swap(*headRenderer, outfit.head);
     hat->SetSharedMesh(outfit.hat);

@@ -18,12 +18,14 @@ class Transform;
 
 namespace Gulpo {
 
+struct CharacterLook;
 struct ShopItem;
 
-// Shows the look the player wears on the character (its colours and pattern, its hat on the
-// head, which grows with it) and the theme they chose in the room (belt, floor, sky). It dresses
-// them when the scene starts and when an item is worn; a look's meshes are made the first time
-// it is worn and kept, so wearing it again costs nothing.
+// Shows the look the player wears, or tries on in the shop, on the character (its colours and
+// pattern, its hat on the head, which grows with it) and the theme they chose in the room (belt,
+// floor, sky). The character follows the shown look from the frame it changes; a look's meshes
+// are made the first time it is shown and kept, so showing it again costs nothing. The room is
+// dressed when the scene starts and when a theme is worn.
 class ShopAppearance : public Engine::Behaviour {
 public:
     // Wired by the scene.
@@ -38,6 +40,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
     struct Outfit {
@@ -49,7 +52,7 @@ private:
     void OnItemEquipped(const ShopItem* item);
     void DressCharacter();
     void DressRoom();
-    const Outfit& OutfitOf(int lookId);
+    const Outfit& OutfitOf(const CharacterLook& look);
 
     Tessel::Subscriptions subscriptions;
     // The palette's own meshes, which every look repaints.
@@ -58,6 +61,8 @@ private:
     std::shared_ptr<Engine::Mesh> floorBase;
     Engine::Color skyBase;
     std::map<int, Outfit> outfits;
+    // The id of the look on the character; none before the first.
+    int shownLook = -1;
 };
 
 }  // namespace Gulpo

@@ -71,6 +71,10 @@ const CharacterLook& Shop::GetEquippedLook() {
     return Equipped(GetSettings().looks, ShopShelf::Looks);
 }
 
+const CharacterLook& Shop::GetShownLook() {
+    return previewLook ? *previewLook : GetEquippedLook();
+}
+
 const RoomTheme& Shop::GetEquippedTheme() {
     return Equipped(GetSettings().themes, ShopShelf::Themes);
 }

@@ -42,8 +42,17 @@ public:
     // The cheapest look not owned yet that the balance pays for; null when there is none.
     static const CharacterLook* GetCheapestAffordableLook();
 
+    // A look tried on in the shop, shown on the character in place of the worn one until it is
+    // cleared (null); it changes nothing stored.
+    static void SetPreviewLook(const CharacterLook* look) { previewLook = look; }
+    // The look the character shows: the one tried on, else the worn one.
+    static const CharacterLook& GetShownLook();
+
     // The store's key of an owned item: "look3", "theme1".
     static std::string OwnedKey(const ShopItem& item);
+
+private:
+    static inline const CharacterLook* previewLook = nullptr;
 };
 
 }  // namespace Gulpo

@@ -16,6 +16,7 @@
 #include "framework/ui/CoinImage.h"
 #include "game/art/Icons.h"
 #include "game/presentation/InfoText.h"
+#include "game/rules/Shop.h"
 #include "game/ui/Coins.h"
 #include "game/ui/Finger.h"
 #include "game/ui/Game.h"
@@ -28,6 +29,7 @@
 #include "game/ui/ProgressBar.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/Settings.h"
+#include "game/ui/ShopScreen.h"
 #include "game/ui/Splash.h"
 #include "game/ui/Start.h"
 #include "game/ui/StartFinger.h"
@@ -367,6 +369,66 @@ void BuildSettings(GameObject* canvas) {
     settings->junkMarksButton = marksButton;
 }
 
+// The shop's coin button stands beside the gear; its panel covers the lower half, under the
+// character, which shows the look picked. Three columns of looks, as many rows as they fill.
+constexpr int kShopColumns = 3;
+constexpr Vector2 kShopCell{310, 120};
+constexpr float kShopCellGap = 14.0f;
+
+void BuildShopCell(UI::ShopScreen* shop, GameObject* grid, int index) {
+    const float x =
+        (static_cast<float>(index % kShopColumns) - 1.0f) * (kShopCell.x + kShopCellGap);
+    const float y = -static_cast<float>(index / kShopColumns) * (kShopCell.y + kShopCellGap) -
+                    kShopCell.y * 0.5f;
+    GameObject* object = Ui("Look", grid, kShopCell, {x, y}, kTop);
+    UI::ShopScreen::Cell cell;
+    cell.plate = object->AddComponent<Engine::Image>();
+    SetPlate(cell.plate, 30.0f, kDim);
+    cell.swatch =
+        Picture(Ui("Swatch", object, {70, 70}, {-105, 0}), Shared<&Engine::Sprites::Circle>(100));
+    cell.name = Label(Ui("Name", object, {220, 56}, {40, 24}), "", 38);
+    cell.state = Label(Ui("State", object, {220, 50}, {40, -28}), "", 34, kGold);
+    cell.button = object->AddComponent<Tessel::UI::ButtonColor>();
+    cell.button->target = cell.plate;
+    cell.button->onClick.AddListener([shop, index] { shop->OnCellClicked(index); });
+    shop->cells.push_back(cell);
+}
+
+void BuildShop(GameObject* canvas) {
+    auto* shop = Screen<UI::ShopScreen>(canvas, "Shop");
+    GameObject* screen = shop->gameObject();
+    GameObject* open = IconButton(screen, "ShopButton", -180);
+    RectOf(open)->SetAnchors({0, 1}, {0, 1});
+    RectOf(open)->SetAnchoredPosition({300, -180});
+    Plate(Ui("Plate", open, {kTouchTarget, kTouchTarget}), 60.0f, {0, 0, 0, 0.35f});
+    auto* coin = Icon(open);
+    coin->SetSprite(Shared<&Icons::Coin>(kIconSize));
+    shop->openButton = open->AddComponent<Tessel::UI::ButtonColor>();
+    shop->openButton->target = coin;
+    shop->openButton->onClick.AddListener([shop] { shop->OnOpenClicked(); });
+
+    GameObject* panel = FullScreen("Panel", screen);
+    Picture(panel, nullptr, {0, 0, 0, 0.2f});
+    shop->panel = panel;
+    GameObject* plate = Ui("Plate", panel, {1040, 1040}, {0, 540}, kBottom);
+    Plate(plate, 60.0f, {0.1f, 0.08f, 0.16f, 0.9f});
+    Label(Ui("Title", plate, {500, 100}, {-240, -70}, kTop), UI::ShopScreen::TitleText, 72, kGold);
+    shop->balanceText = Label(Ui("Balance", plate, {500, 80}, {-240, -140}, kTop), "", 44);
+    shop->backButton = Button(plate, "BackButton", UI::ShopScreen::BackText, {250, -100}, kTop);
+    RectOf(shop->backButton->gameObject())->SetSizeDelta({380, 130});
+    shop->backButton->onClick.AddListener([shop] { shop->OnBackClicked(); });
+    GameObject* grid = Ui("Grid", plate, {1000, 640}, {0, -200}, kTop);
+    RectOf(grid)->SetPivot({0.5f, 1.0f});
+    const int looks = static_cast<int>(Shop::GetSettings().looks.size());
+    for (int i = 0; i < looks; ++i) {
+        BuildShopCell(shop, grid, i);
+    }
+    shop->pickedText = Label(Ui("Picked", plate, {1000, 70}, {0, 230}, kBottom), "", 46);
+    shop->actionButton = Button(plate, "ActionButton", UI::ShopScreen::BuyText, {0, 110}, kBottom);
+    shop->actionText = shop->actionButton->GetComponentInChildren<Engine::Text>();
+    shop->actionButton->onClick.AddListener([shop] { shop->OnActionClicked(); });
+}
+
 void BuildStart(GameObject* canvas) {
     auto* start = Screen<UI::Start>(canvas, "Start");
     GameObject* levelText = Ui("LevelText", start->gameObject(), {900, 160}, {0, -420}, {0.5f, 1});
@@ -498,6 +560,7 @@ void BuildScreens(GameObject* canvas) {
     BuildCoins(canvas);
     BuildStart(canvas);
     BuildSettings(canvas);
+    BuildShop(canvas);
     BuildSuccess(canvas);
     BuildLose(canvas);
     BuildSplash(canvas);

@@ -7,11 +7,14 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/ui/ButtonColor.h"
 #include "game/character/Character.h"
 #include "game/rules/Calendar.h"
 #include "game/rules/CoinsManager.h"
+#include "game/rules/GameManager.h"
 #include "game/rules/Shop.h"
 #include "game/ui/NextUnlock.h"
+#include "game/ui/ShopScreen.h"
 #include "tests/game/scene/GameFixture.h"
 
 using namespace Gulpo;
@@ -81,4 +84,47 @@ TEST_F(GameTest, the_success_screen_shows_the_gift_and_the_coins_to_the_next_loo
     EXPECT_EQ(unlock->unlockText->text(),
               UI::NextUnlock::Format(UI::NextUnlock::NewLookInText, next->price - balance));
     EXPECT_FLOAT_EQ(unlock->unlockFill->fillAmount(), static_cast<float>(balance) / next->price);
+}
+
+// The shop on the start screen, through its buttons: a look too dear says how many coins it
+// lacks and is tried on all the same; one the balance pays for is bought and worn; BACK puts the
+// worn look on again, and the level starts with it.
+TEST_F(GameTest, the_shop_tries_on_buys_and_wears_looks_from_the_start_screen) {
+    auto* shop = Find<UI::ShopScreen>();
+    Character* character = Find<Character>();
+    const auto& looks = Shop::GetSettings().looks;
+    ASSERT_GE(shop->cells.size(), 12u);
+    Engine::Prefs::SetInt("coins", looks[1].price + 10);
+    TapOn(*shop->openButton->target);
+    ASSERT_TRUE(shop->IsOpen());
+    EXPECT_EQ(shop->cells[0].state->text(), UI::ShopScreen::EquippedText);
+    EXPECT_EQ(shop->cells[1].state->text(),
+              UI::NextUnlock::Format(UI::ShopScreen::PriceText, looks[1].price));
+
+    const auto* classic = character->bodyRenderer->sharedMesh();
+    TapOn(*shop->cells[2].plate);
+    EXPECT_EQ(shop->GetPicked(), 2);
+    EXPECT_EQ(shop->pickedText->text(),
+              UI::NextUnlock::Format(UI::ShopScreen::NotEnoughText,
+                                     looks[2].price - 10 - looks[1].price));
+    EXPECT_NE(character->bodyRenderer->sharedMesh(), classic) << "tried on";
+    EXPECT_FALSE(shop->actionButton->IsInteractable());
+
+    TapOn(*shop->cells[1].plate);
+    TapOn(*shop->actionButton->target);
+    EXPECT_TRUE(Shop::IsEquipped(looks[1]));
+    EXPECT_EQ(CoinsManager::GetCoinsCount(), 10);
+    EXPECT_EQ(shop->cells[1].state->text(), UI::ShopScreen::EquippedText);
+    EXPECT_EQ(shop->actionText->text(), UI::ShopScreen::WornText);
+
+    TapOn(*shop->cells[2].plate);
+    TapOn(*shop->backButton->target);
+    EXPECT_FALSE(shop->IsOpen());
+    const auto* worn = character->bodyRenderer->sharedMesh();
+    Tap();
+    EXPECT_TRUE(GameManager::IsGameStarted());
+    Run(0.5f);
+    EXPECT_FALSE(shop->gameObject()->activeSelf()) << "the shop goes as the level starts";
+    EXPECT_EQ(character->bodyRenderer->sharedMesh(), worn);
+    EXPECT_EQ(log.Count(Engine::Log::Level::Error), 0);
 }
