@@ -372,22 +372,25 @@ void BuildSettings(GameObject* canvas) {
 // The shop's coin button stands beside the gear; its panel covers the lower half, under the
 // character, which shows the look picked. Three columns of looks, as many rows as they fill.
 constexpr int kShopColumns = 3;
-constexpr Vector2 kShopCell{310, 120};
-constexpr float kShopCellGap = 14.0f;
+constexpr Vector2 kShopCell{310, 100};
+constexpr float kShopCellGap = 10.0f;
 
 void BuildShopCell(UI::ShopScreen* shop, GameObject* grid, int index) {
     const float x =
         (static_cast<float>(index % kShopColumns) - 1.0f) * (kShopCell.x + kShopCellGap);
     const float y = -static_cast<float>(index / kShopColumns) * (kShopCell.y + kShopCellGap) -
                     kShopCell.y * 0.5f;
-    GameObject* object = Ui("Look", grid, kShopCell, {x, y}, kTop);
+    const std::string name = "Look" + std::to_string(index);
+    GameObject* object = Ui(name.c_str(), grid, kShopCell, {x, y}, kTop);
     UI::ShopScreen::Cell cell;
     cell.plate = object->AddComponent<Engine::Image>();
     SetPlate(cell.plate, 30.0f, kDim);
     cell.swatch =
-        Picture(Ui("Swatch", object, {70, 70}, {-105, 0}), Shared<&Engine::Sprites::Circle>(100));
-    cell.name = Label(Ui("Name", object, {220, 56}, {40, 24}), "", 38);
-    cell.state = Label(Ui("State", object, {220, 50}, {40, -28}), "", 34, kGold);
+        Picture(Ui("Swatch", object, {56, 56}, {-118, 0}), Shared<&Engine::Sprites::Circle>(100));
+    cell.name = Label(Ui("Name", object, {244, 44}, {32, 20}), "", 30);
+    // A long name runs over the cell's edge rather than split a word.
+    cell.name->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
+    cell.state = Label(Ui("State", object, {244, 40}, {32, -22}), "", 28, kGold);
     cell.button = object->AddComponent<Tessel::UI::ButtonColor>();
     cell.button->target = cell.plate;
     cell.button->onClick.AddListener([shop, index] { shop->OnCellClicked(index); });
@@ -399,7 +402,8 @@ void BuildShop(GameObject* canvas) {
     GameObject* screen = shop->gameObject();
     GameObject* open = IconButton(screen, "ShopButton", -180);
     RectOf(open)->SetAnchors({0, 1}, {0, 1});
-    RectOf(open)->SetAnchoredPosition({300, -180});
+    // Level with the gear, which hangs kTouchTarget / 2 under the fold-out's top.
+    RectOf(open)->SetAnchoredPosition({300, -180 - kTouchTarget * 0.5f});
     Plate(Ui("Plate", open, {kTouchTarget, kTouchTarget}), 60.0f, {0, 0, 0, 0.35f});
     auto* coin = Icon(open);
     coin->SetSprite(Shared<&Icons::Coin>(kIconSize));

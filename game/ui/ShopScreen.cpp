@@ -19,7 +19,7 @@ using Tessel::Events;
 namespace {
 
 const Engine::Color kCellPlate{0.0f, 0.0f, 0.0f, 0.35f};
-const Engine::Color kPickedPlate = Engine::Color::FromHex(0xF5C542);
+const Engine::Color kPickedPlate = Engine::Color::FromHex(0x6B5BD6);
 
 int LookCount() {
     return static_cast<int>(Shop::GetSettings().looks.size());

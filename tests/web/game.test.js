@@ -593,3 +593,38 @@ test('a look bought in the page is stored in one write and comes back bought and
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
+
+// The shop on the start screen, opened with its coin button, at both phone sizes: a look the
+// coins pay for tried on, and one they do not, with how many more it needs. The pictures go to
+// GULPO_SHOP_SHOTS when it is set (scripts/shop-shots: docs/shots/shop), else beside the others.
+test('the shop at 390 x 844 and 360 x 640: a look tried on, and one the coins do not pay for', async () => {
+  const shots = process.env.GULPO_SHOP_SHOTS || outDir;
+  fs.mkdirSync(shots, { recursive: true });
+  const looks = JSON.parse(fs.readFileSync(path.join(root, 'assets/LooksSettings.json'), 'utf8')).looks;
+  const coins = looks[1].price + 100;
+  for (const size of [{ width: 390, height: 844 }, { width: 360, height: 640 }]) {
+    const context = await browser.newContext({ viewport: size, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    const page = await context.newPage();
+    await page.addInitScript((balance) => localStorage.setItem('gulpo.coins', String(balance)), coins);
+    await load(page);
+    await waitForStartScreen(page, 1);
+    const open = await whenTappable(page, 'Shop/ShopButton');
+    assert.ok(open.width >= 44 && open.height >= 44, `a finger-sized button: ${JSON.stringify(open)}`);
+    await page.touchscreen.tap(open.x, open.y);
+    const cell = (index) => whenTappable(page, `Shop/Look${index}`);
+    const tried = await cell(1);
+    await page.touchscreen.tap(tried.x, tried.y);
+    await waitFor(page, (now) => now.texts.includes(`${looks[1].name}: ${looks[1].price} coins`), 'the look picked and its price');
+    const suffix = `${size.width}x${size.height}`;
+    await page.screenshot({ path: path.join(shots, `shop-preview-${suffix}.png`) });
+    const dear = await cell(2);
+    await page.touchscreen.tap(dear.x, dear.y);
+    const short = looks[2].price - coins;
+    await waitFor(page, (now) => now.texts.includes(`Not enough coins: ${short} more`), 'how many coins the look lacks');
+    await page.screenshot({ path: path.join(shots, `shop-not-enough-${suffix}.png`) });
+    const now = await state(page);
+    assert.equal(now.started, false, 'the taps in the shop start no level');
+    assert.equal(now.coins, coins, 'trying on costs nothing');
+    await context.close();
+  }
+});
