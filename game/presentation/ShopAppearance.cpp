@@ -63,6 +63,9 @@ void ShopAppearance::LateUpdate() {
     if (Shop::GetShownLook().id != shownLook) {
         DressCharacter();
     }
+    if (Shop::GetShownTheme().id != shownTheme) {
+        DressRoom();
+    }
 }
 
 const ShopAppearance::Outfit& ShopAppearance::OutfitOf(const CharacterLook& look) {
@@ -86,7 +89,8 @@ void ShopAppearance::DressCharacter() {
 
 // The first theme is the room as the palette paints it.
 void ShopAppearance::DressRoom() {
-    const RoomTheme& theme = Shop::GetEquippedTheme();
+    const RoomTheme& theme = Shop::GetShownTheme();
+    shownTheme = theme.id;
     if (theme.id == Shop::GetSettings().themes.front().id) {
         floor->SetSharedMesh(floorBase);
         belt->material()->SetTexture(Engine::Material::kMainTex, Textures::Belt());

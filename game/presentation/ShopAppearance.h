@@ -23,9 +23,8 @@ struct ShopItem;
 
 // Shows the look the player wears, or tries on in the shop, on the character (its colours and
 // pattern, its hat on the head, which grows with it) and the theme they chose in the room (belt,
-// floor, sky). The character follows the shown look from the frame it changes; a look's meshes
-// are made the first time it is shown and kept, so showing it again costs nothing. The room is
-// dressed when the scene starts and when a theme is worn.
+// floor, sky). Both follow what is shown from the frame it changes; a look's meshes are made the
+// first time it is shown and kept, so showing it again costs nothing.
 class ShopAppearance : public Engine::Behaviour {
 public:
     // Wired by the scene.
@@ -63,6 +62,7 @@ private:
     std::map<int, Outfit> outfits;
     // The id of the look on the character; none before the first.
     int shownLook = -1;
+    int shownTheme = -1;
 };
 
 }  // namespace Gulpo

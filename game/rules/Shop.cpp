@@ -75,6 +75,10 @@ const CharacterLook& Shop::GetShownLook() {
     return previewLook ? *previewLook : GetEquippedLook();
 }
 
+const RoomTheme& Shop::GetShownTheme() {
+    return previewTheme ? *previewTheme : GetEquippedTheme();
+}
+
 const RoomTheme& Shop::GetEquippedTheme() {
     return Equipped(GetSettings().themes, ShopShelf::Themes);
 }

@@ -47,12 +47,16 @@ public:
     static void SetPreviewLook(const CharacterLook* look) { previewLook = look; }
     // The look the character shows: the one tried on, else the worn one.
     static const CharacterLook& GetShownLook();
+    // The same for a room theme tried on.
+    static void SetPreviewTheme(const RoomTheme* theme) { previewTheme = theme; }
+    static const RoomTheme& GetShownTheme();
 
     // The store's key of an owned item: "look3", "theme1".
     static std::string OwnedKey(const ShopItem& item);
 
 private:
     static inline const CharacterLook* previewLook = nullptr;
+    static inline const RoomTheme* previewTheme = nullptr;
 };
 
 }  // namespace Gulpo

@@ -1,5 +1,6 @@
 #include "game/scene/CanvasLayout.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -416,15 +417,21 @@ void BuildShop(GameObject* canvas) {
     shop->panel = panel;
     GameObject* plate = Ui("Plate", panel, {1040, 1040}, {0, 540}, kBottom);
     Plate(plate, 60.0f, {0.1f, 0.08f, 0.16f, 0.9f});
-    Label(Ui("Title", plate, {500, 100}, {-240, -70}, kTop), UI::ShopScreen::TitleText, 72, kGold);
-    shop->balanceText = Label(Ui("Balance", plate, {500, 80}, {-240, -140}, kTop), "", 44);
-    shop->backButton = Button(plate, "BackButton", UI::ShopScreen::BackText, {250, -100}, kTop);
-    RectOf(shop->backButton->gameObject())->SetSizeDelta({380, 130});
+    Label(Ui("Title", plate, {340, 100}, {-320, -70}, kTop), UI::ShopScreen::TitleText, 72, kGold);
+    shop->balanceText = Label(Ui("Balance", plate, {340, 80}, {-320, -140}, kTop), "", 44);
+    shop->shelfButton =
+        Button(plate, "ShelfButton", UI::ShopScreen::ThemesShelfText, {60, -100}, kTop);
+    RectOf(shop->shelfButton->gameObject())->SetSizeDelta({280, 130});
+    shop->shelfText = shop->shelfButton->GetComponentInChildren<Engine::Text>();
+    shop->shelfButton->onClick.AddListener([shop] { shop->OnShelfClicked(); });
+    shop->backButton = Button(plate, "BackButton", UI::ShopScreen::BackText, {340, -100}, kTop);
+    RectOf(shop->backButton->gameObject())->SetSizeDelta({280, 130});
     shop->backButton->onClick.AddListener([shop] { shop->OnBackClicked(); });
     GameObject* grid = Ui("Grid", plate, {1000, 640}, {0, -200}, kTop);
     RectOf(grid)->SetPivot({0.5f, 1.0f});
-    const int looks = static_cast<int>(Shop::GetSettings().looks.size());
-    for (int i = 0; i < looks; ++i) {
+    const int items = static_cast<int>(
+        std::max(Shop::GetSettings().looks.size(), Shop::GetSettings().themes.size()));
+    for (int i = 0; i < items; ++i) {
         BuildShopCell(shop, grid, i);
     }
     shop->pickedText = Label(Ui("Picked", plate, {1000, 70}, {0, 230}, kBottom), "", 46);

@@ -21,12 +21,31 @@ namespace {
 const Engine::Color kCellPlate{0.0f, 0.0f, 0.0f, 0.35f};
 const Engine::Color kPickedPlate = Engine::Color::FromHex(0x6B5BD6);
 
-int LookCount() {
-    return static_cast<int>(Shop::GetSettings().looks.size());
+int ItemCount(ShopShelf shelf) {
+    const LooksSettings& settings = Shop::GetSettings();
+    return static_cast<int>(shelf == ShopShelf::Looks ? settings.looks.size()
+                                                      : settings.themes.size());
 }
 
-const CharacterLook& LookAt(int index) {
-    return Shop::GetSettings().looks[static_cast<std::size_t>(index)];
+const ShopItem& ItemAt(ShopShelf shelf, int index) {
+    const LooksSettings& settings = Shop::GetSettings();
+    const auto at = static_cast<std::size_t>(index);
+    return shelf == ShopShelf::Looks ? static_cast<const ShopItem&>(settings.looks[at])
+                                     : static_cast<const ShopItem&>(settings.themes[at]);
+}
+
+// What the grid shows of an item: a look's body, a theme's floor.
+Engine::Color SwatchOf(const ShopItem& item) {
+    return item.shelf == ShopShelf::Looks ? static_cast<const CharacterLook&>(item).body
+                                          : static_cast<const RoomTheme&>(item).floor;
+}
+
+void Preview(const ShopItem& item) {
+    if (item.shelf == ShopShelf::Looks) {
+        Shop::SetPreviewLook(&static_cast<const CharacterLook&>(item));
+    } else {
+        Shop::SetPreviewTheme(&static_cast<const RoomTheme&>(item));
+    }
 }
 
 }  // namespace
@@ -46,18 +65,28 @@ bool ShopScreen::IsOpen() const {
 }
 
 void ShopScreen::OnOpenClicked() {
-    const CharacterLook& worn = Shop::GetEquippedLook();
-    const auto& looks = Shop::GetSettings().looks;
-    picked =
-        static_cast<int>(std::find_if(looks.begin(), looks.end(),
-                                      [&worn](const CharacterLook& l) { return l.id == worn.id; }) -
-                         looks.begin());
+    shelf = ShopShelf::Looks;
+    PickWorn();
     panel->SetActive(true);
     Refresh();
 }
 
+void ShopScreen::OnShelfClicked() {
+    Shop::SetPreviewLook(nullptr);
+    Shop::SetPreviewTheme(nullptr);
+    shelf = shelf == ShopShelf::Looks ? ShopShelf::Themes : ShopShelf::Looks;
+    PickWorn();
+    Refresh();
+}
+
+void ShopScreen::PickWorn() {
+    for (picked = ItemCount(shelf) - 1; picked > 0 && !Shop::IsEquipped(ItemAt(shelf, picked));
+         --picked) {
+    }
+}
+
 void ShopScreen::OnCellClicked(int index) {
-    if (index < 0 || index >= LookCount()) {
+    if (index < 0 || index >= ItemCount(shelf)) {
         return;
     }
     picked = index;
@@ -65,11 +94,11 @@ void ShopScreen::OnCellClicked(int index) {
 }
 
 void ShopScreen::OnActionClicked() {
-    const CharacterLook& look = LookAt(picked);
-    if (!Shop::IsOwned(look) && Shop::Buy(look) != Purchase::Bought) {
+    const ShopItem& item = ItemAt(shelf, picked);
+    if (!Shop::IsOwned(item) && Shop::Buy(item) != Purchase::Bought) {
         return;
     }
-    Shop::Equip(look);
+    Shop::Equip(item);
     Refresh();
 }
 
@@ -80,42 +109,45 @@ void ShopScreen::OnBackClicked() {
 void ShopScreen::Close() {
     panel->SetActive(false);
     Shop::SetPreviewLook(nullptr);
+    Shop::SetPreviewTheme(nullptr);
 }
 
-// Every label from the shop as it stands: the grid's states, the balance, and the picked look's
-// line and button; the picked look is the one on the character.
+// Every label from the shop as it stands: the grid's states, the balance, and the picked item's
+// line and button; the picked item is the one tried on.
 void ShopScreen::Refresh() {
-    picked = std::clamp(picked, 0, LookCount() - 1);
+    const int count = ItemCount(shelf);
+    picked = std::clamp(picked, 0, count - 1);
     for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
         const Cell& cell = cells[static_cast<std::size_t>(i)];
-        cell.button->gameObject()->SetActive(i < LookCount());
-        if (i >= LookCount()) {
+        cell.button->gameObject()->SetActive(i < count);
+        if (i >= count) {
             continue;
         }
-        const CharacterLook& look = LookAt(i);
-        cell.name->SetText(look.name);
-        cell.swatch->SetColor(look.body);
-        cell.state->SetText(Shop::IsEquipped(look) ? EquippedText
-                            : Shop::IsOwned(look)  ? OwnedText
-                                                   : NextUnlock::Format(PriceText, look.price));
+        const ShopItem& item = ItemAt(shelf, i);
+        cell.name->SetText(item.name);
+        cell.swatch->SetColor(SwatchOf(item));
+        cell.state->SetText(Shop::IsEquipped(item) ? EquippedText
+                            : Shop::IsOwned(item)  ? OwnedText
+                                                   : NextUnlock::Format(PriceText, item.price));
         cell.plate->SetColor(i == picked ? kPickedPlate : kCellPlate);
     }
     balanceText->SetText(NextUnlock::Format(BalanceText, CoinsManager::GetCoinsCount()));
-    const CharacterLook& look = LookAt(picked);
-    Shop::SetPreviewLook(&look);
-    const int missing = Shop::GetCoinsMissing(look);
-    if (Shop::IsOwned(look)) {
-        pickedText->SetText(look.name);
-        actionText->SetText(Shop::IsEquipped(look) ? WornText : EquipText);
+    shelfText->SetText(shelf == ShopShelf::Looks ? ThemesShelfText : LooksShelfText);
+    const ShopItem& item = ItemAt(shelf, picked);
+    Preview(item);
+    const int missing = Shop::GetCoinsMissing(item);
+    if (Shop::IsOwned(item)) {
+        pickedText->SetText(item.name);
+        actionText->SetText(Shop::IsEquipped(item) ? WornText : EquipText);
     } else if (missing > 0) {
         pickedText->SetText(NextUnlock::Format(NotEnoughText, missing));
         actionText->SetText(BuyText);
     } else {
-        pickedText->SetText(look.name + ": " + NextUnlock::Format(PriceText, look.price));
+        pickedText->SetText(item.name + ": " + NextUnlock::Format(PriceText, item.price));
         actionText->SetText(BuyText);
     }
-    actionButton->SetIsInteractable(!Shop::IsEquipped(look) &&
-                                    (Shop::IsOwned(look) || missing == 0));
+    actionButton->SetIsInteractable(!Shop::IsEquipped(item) &&
+                                    (Shop::IsOwned(item) || missing == 0));
 }
 
 }  // namespace Gulpo::UI

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/ui/CanvasElement.h"
+#include "game/rules/LooksSettings.h"
 
 namespace Engine {
 class GameObject;
@@ -16,10 +17,11 @@ class ButtonColor;
 namespace Gulpo::UI {
 
 // The shop of the start screen: a coin button beside the gear opens a panel over the lower half
-// of the screen with a grid of the looks (each with its price, or owned or worn). A look picked
-// is tried on the character above at once; the button under the grid buys it, wears it, or says
-// how many more coins it needs; BACK closes the panel and puts the worn look back on. Shown at
-// every level reset, closed, and hidden once the level starts.
+// of the screen with a grid of the looks (each with its price, or owned or worn), or of the room
+// themes after the shelf button. An item picked is tried on at once, on the character or the
+// room above; the button under the grid buys it, wears it, or says how many more coins it needs;
+// BACK closes the panel and puts back what is worn. Shown at every level reset, closed, and
+// hidden once the level starts.
 class ShopScreen : public Tessel::UI::CanvasElement {
 public:
     static constexpr const char* TitleText = "SHOP";
@@ -32,8 +34,11 @@ public:
     static constexpr const char* NotEnoughText = "Not enough coins: {0} more";
     static constexpr const char* BalanceText = "Coins: {0}";
     static constexpr const char* BackText = "BACK";
+    // The shelf button names the other shelf.
+    static constexpr const char* ThemesShelfText = "ROOMS";
+    static constexpr const char* LooksShelfText = "LOOKS";
 
-    // One look of the grid, in shop order.
+    // One item of the grid, in shop order.
     struct Cell {
         Tessel::UI::ButtonColor* button = nullptr;
         Engine::Image* plate = nullptr;
@@ -50,6 +55,8 @@ public:
     Tessel::UI::ButtonColor* actionButton = nullptr;
     Engine::Text* actionText = nullptr;
     Tessel::UI::ButtonColor* backButton = nullptr;
+    Tessel::UI::ButtonColor* shelfButton = nullptr;
+    Engine::Text* shelfText = nullptr;
 
     void Subscribe() override;
 
@@ -58,10 +65,12 @@ public:
     void OnCellClicked(int index);
     void OnActionClicked();
     void OnBackClicked();
+    void OnShelfClicked();
 
     bool IsOpen() const;
-    // The look picked in the grid, by shop index.
+    // The item picked in the grid, by shop index on the shelf shown.
     int GetPicked() const { return picked; }
+    ShopShelf GetShelf() const { return shelf; }
 
 protected:
     void OnStartShowing() override;
@@ -69,7 +78,9 @@ protected:
 private:
     void Close();
     void Refresh();
+    void PickWorn();
 
+    ShopShelf shelf = ShopShelf::Looks;
     int picked = 0;
 };
 

@@ -128,3 +128,34 @@ TEST_F(GameTest, the_shop_tries_on_buys_and_wears_looks_from_the_start_screen) {
     EXPECT_EQ(character->bodyRenderer->sharedMesh(), worn);
     EXPECT_EQ(log.Count(Engine::Log::Level::Error), 0);
 }
+
+// The other shelf: a room theme tried on changes the sky at once, BACK puts the worn one back,
+// and one bought and worn stays.
+TEST_F(GameTest, the_shops_second_shelf_tries_on_and_buys_room_themes) {
+    auto* shop = Find<UI::ShopScreen>();
+    Engine::Camera* camera = Find<Engine::Camera>();
+    const auto& themes = Shop::GetSettings().themes;
+    const Engine::Color kitchen = camera->backgroundColor;
+    Engine::Prefs::SetInt("coins", themes[1].price);
+    TapOn(*shop->openButton->target);
+    TapOn(*shop->shelfButton->target);
+    ASSERT_EQ(shop->GetShelf(), ShopShelf::Themes);
+    EXPECT_EQ(shop->shelfText->text(), UI::ShopScreen::LooksShelfText);
+    EXPECT_EQ(shop->cells[0].name->text(), themes[0].name);
+    EXPECT_FALSE(shop->cells[themes.size()].button->gameObject()->activeSelf());
+
+    TapOn(*shop->cells[2].plate);
+    EXPECT_EQ(camera->backgroundColor, themes[2].sky) << "tried on";
+    TapOn(*shop->backButton->target);
+    EXPECT_EQ(camera->backgroundColor, kitchen);
+
+    TapOn(*shop->openButton->target);
+    TapOn(*shop->shelfButton->target);
+    TapOn(*shop->cells[1].plate);
+    TapOn(*shop->actionButton->target);
+    EXPECT_TRUE(Shop::IsEquipped(themes[1]));
+    EXPECT_EQ(CoinsManager::GetCoinsCount(), 0);
+    TapOn(*shop->backButton->target);
+    EXPECT_EQ(camera->backgroundColor, themes[1].sky);
+    EXPECT_EQ(log.Count(Engine::Log::Level::Error), 0);
+}
