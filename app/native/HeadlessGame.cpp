@@ -17,6 +17,7 @@
 #include "game/rules/Food.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/LevelsManager.h"
+#include "game/rules/Shop.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/Splash.h"
 
@@ -82,6 +83,7 @@ public:
         subscriptions.Add(Events::FinishWeight, {this, &LevelJournal::OnFinishWeight});
         subscriptions.Add(Events::GameLosed, {this, &LevelJournal::OnGameLosed});
         subscriptions.Add(Events::RequestSplash, {this, &LevelJournal::OnRequestSplash});
+        subscriptions.Add(Events::DailyGiftGiven, {this, &LevelJournal::OnDailyGiftGiven});
     }
     LevelJournal(const LevelJournal&) = delete;
     LevelJournal& operator=(const LevelJournal&) = delete;
@@ -119,6 +121,11 @@ private:
         current.ended = true;
     }
     void OnRequestSplash() { splashRequested = true; }
+    // Said when it is paid, before the line of the level that won it.
+    void OnDailyGiftGiven(int day, int coins) {
+        std::printf("gift day %d: +%d coins balance %d\n", day, coins,
+                    Gulpo::CoinsManager::GetCoinsCount());
+    }
 
     LevelResult current;
     Tessel::Subscriptions subscriptions;
@@ -225,9 +232,26 @@ private:
         return false;
     }
 
+    // The scripted shopper on the start screen: one purchase at most, worn at once.
+    void Shop() const {
+        if (options.shop != Options::Shop::Buy) {
+            return;
+        }
+        const Gulpo::CharacterLook* look = Gulpo::Shop::GetCheapestAffordableLook();
+        if (look && Gulpo::Shop::Buy(*look) == Gulpo::Purchase::Bought) {
+            Gulpo::Shop::Equip(*look);
+            std::printf("bought %s for %d coins balance %d\n", look->name.c_str(), look->price,
+                        Gulpo::CoinsManager::GetCoinsCount());
+        }
+    }
+
     // From the start screen to the weigher's verdict or the loss, through the pointer.
     bool PlayLevel() {
-        if (!WaitWhileCovered() || !Tap(PlayArea())) {
+        if (!WaitWhileCovered()) {
+            return false;
+        }
+        Shop();
+        if (!Tap(PlayArea())) {
             return false;
         }
         if (!journal.result().started) {
@@ -278,6 +302,22 @@ private:
     Gulpo::Host::NextButton next;
 };
 
+// One line per item of both shelves, in shop order.
+void PrintShop() {
+    auto print = [](const char* shelf, const Gulpo::ShopItem& item) {
+        const char* state = Gulpo::Shop::IsEquipped(item) ? "equipped"
+                            : Gulpo::Shop::IsOwned(item)  ? "owned"
+                                                          : "locked";
+        std::printf("%s %s price %d %s\n", shelf, item.name.c_str(), item.price, state);
+    };
+    for (const Gulpo::CharacterLook& look : Gulpo::Shop::GetSettings().looks) {
+        print("look", look);
+    }
+    for (const Gulpo::RoomTheme& theme : Gulpo::Shop::GetSettings().themes) {
+        print("theme", theme);
+    }
+}
+
 }  // namespace
 
 int PlayHeadless(const Options& options) {
@@ -300,11 +340,15 @@ int RunHeadless(const Options& options) {
         return Startup::kBadInput;
     }
     const bool levels = options.levels.has_value();
-    if (!levels) {
+    if (!levels && options.shop != Options::Shop::List) {
         Startup::PrintAssets(Startup::AssetFolder(options));
     }
     Engine::Random::InitState(options.seed);
     std::filesystem::path store = Startup::OpenPlatform(options);
+    if (options.shop == Options::Shop::List) {
+        PrintShop();
+        return Startup::kDone;
+    }
     Startup::AnalyticsAtExit analytics;
     Startup::AudioSession audio(false);
     Shutdown::Running();

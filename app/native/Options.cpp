@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "game/rules/Calendar.h"
 #include "game/rules/LevelsManager.h"
 
 namespace {
@@ -24,6 +25,8 @@ constexpr auto kPolicyNames = [] {
     }
     return names;
 }();
+
+constexpr std::string_view kShopScripts[] = {"buy", "list"};
 
 // One row per option: a new option is a new row, and its parsing, its errors and its line in
 // --help all follow from it.
@@ -58,6 +61,9 @@ constexpr OptionRow kOptions[] = {
     {"--reduced-motion", "", "", kBoth, Switch{[](Options& o) { o.reducedMotion = true; }},
      "play as a system that asks for reduced motion does: camera changes cut, nothing shakes, "
      "texts appear without bouncing (the settings switch can also turn it on)"},
+    {"--today", "", "YYYY-MM-DD", kBoth, Date{[](Options& o, int day) { o.today = day; }},
+     "play as if the calendar said this day ({}): the daily gift goes by it (default: the "
+     "window's local clock; the headless run knows no day and gives no gift)"},
     {"--help", "-h", "", kBoth, Switch{[](Options& o) { o.help = true; }}, "this text"},
     {"--headless", "", "", kHeadlessOnly, Switch{[](Options& o) { o.headless = true; }},
      "run without a window and print what happened"},
@@ -73,6 +79,14 @@ constexpr OptionRow kOptions[] = {
     {"--skill", "", "K", kHeadlessOnly,
      Real{"a number", 0.0f, 1.0f, "", [](Options& o, std::optional<float> k) { o.skill = *k; }},
      "the human player's skill, {}: 0 is new and slow, 1 practised (default: 0.5)"},
+    {"--shop", "", "WHAT", kHeadlessOnly,
+     Choice{kShopScripts,
+            [](Options& o, std::size_t i) {
+                o.shop = i == 0 ? Options::Shop::Buy : Options::Shop::List;
+            }},
+     "{}: with --levels, buy on each start screen the cheapest look not owned that the "
+     "balance pays for, and wear it, printing a line for each; or print one line per look and "
+     "theme, owned, equipped or locked, and exit"},
     // The engine caps a frame at a third of a second; a step below a millisecond only burns
     // time.
     {"--dt", "", "SECONDS", kHeadlessOnly,
@@ -220,6 +234,14 @@ struct Applier {
         kind.apply(options, std::move(*frames));
         return true;
     }
+    bool operator()(const Date& kind) const {
+        std::optional<int> day = Gulpo::Calendar::ParseDate(text);
+        if (!day) {
+            return false;
+        }
+        kind.apply(options, *day);
+        return true;
+    }
 };
 
 // A bound as a person writes it: 0.001, 0.333, 1.
@@ -261,6 +283,9 @@ struct Describer {
     }
     std::string operator()(const FrameList&) const {
         return "frame numbers >= 0 separated by commas";
+    }
+    std::string operator()(const Date&) const {
+        return "a date that exists, written YYYY-MM-DD, e.g. 2027-01-04";
     }
 };
 

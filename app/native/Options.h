@@ -31,6 +31,9 @@ struct Options {
     bool verbose = false;
     // Play as for a system that asks for reduced motion, whatever the stored switch says.
     bool reducedMotion = false;
+    // The calendar day of the run (days from 1970-01-01); none: the window's local clock, and
+    // no day at all for the headless run.
+    std::optional<int> today;
 
     // How long the run lasts: a number of frames (the window's too), or a number of whole
     // levels (headless).
@@ -41,6 +44,9 @@ struct Options {
     float skill = Gulpo::ScriptedPlayer::kDefaultSkill;
     std::uint32_t seed = 1;
     float dt = 1.0f / 60.0f;
+    // What the headless run does with the shop: nothing, buy on each start screen, or list it.
+    enum class Shop { None, Buy, List };
+    Shop shop = Shop::None;
 
     // The screen, headless or the window's: the human player sees what a screen of this size
     // shows.
@@ -121,12 +127,16 @@ struct Size {
 struct FrameList {
     void (*apply)(Options&, std::vector<int>);
 };
+// YYYY-MM-DD, a day that exists; applies its count of days from 1970-01-01.
+struct Date {
+    void (*apply)(Options&, int);
+};
 
 }  // namespace OptionValue
 
 using OptionValueKind =
     std::variant<OptionValue::Switch, OptionValue::Text, OptionValue::Whole, OptionValue::Real,
-                 OptionValue::Choice, OptionValue::Size, OptionValue::FrameList>;
+                 OptionValue::Choice, OptionValue::Size, OptionValue::FrameList, OptionValue::Date>;
 
 // One option of the command line: all that the parser, its errors and --help know of it.
 struct OptionRow {

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "app/common/EngineSettings.h"
+#include "app/common/LocalDay.h"
 #include "engine/core/BakedData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/OpenAlAudio.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Font.h"
+#include "game/rules/Calendar.h"
 #include "game/rules/LevelsManager.h"
 #include "game/rules/RelaxedMode.h"
 #include "game/scene/GameScene.h"
@@ -126,6 +128,12 @@ std::filesystem::path OpenPlatform(const Options& options) {
     }
     if (options.relaxed) {
         Gulpo::RelaxedMode::SetRelaxed(true);
+    }
+    // The headless run is a measurement: it goes by a day only when given one.
+    if (options.today) {
+        Gulpo::Calendar::UseFixedDay(*options.today);
+    } else if (!options.headless) {
+        Gulpo::Calendar::UseDaySource(&Gulpo::Host::LocalCalendarDay);
     }
     return prefs.path();
 }

@@ -30,6 +30,7 @@
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
 #include "game/ui/Success.h"
+#include "game/rules/Shop.h"
 
 // The page's audio context: 0 none yet, 1 suspended, 2 running, 3 closed.
 // clang-format off
@@ -139,6 +140,17 @@ TestFrames& Frames() {
     return frames;
 }
 
+// The looks owned, in shop order, and the one worn.
+nlohmann::json ShopState() {
+    nlohmann::json owned = nlohmann::json::array();
+    for (const Gulpo::CharacterLook& look : Gulpo::Shop::GetSettings().looks) {
+        if (Gulpo::Shop::IsOwned(look)) {
+            owned.push_back(look.name);
+        }
+    }
+    return {{"owned", owned}, {"equipped", Gulpo::Shop::GetEquippedLook().name}};
+}
+
 }  // namespace
 
 extern "C" {
@@ -182,6 +194,7 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
         // The results' count-up: how far it has gone, and the weigher's gain not yet counted.
         {"countUp", Gulpo::UI::Success::GetCountUpProgress()},
         {"uncounted", Gulpo::UI::Success::GetUncountedCoins()},
+        {"shop", ShopState()},
         {"reducedMotion", Tessel::Core::ReducedMotion::IsOn()},
         {"camera", CameraPosition()},
         {"sound",
@@ -236,6 +249,23 @@ EMSCRIPTEN_KEEPALIVE void gulpo_throw_in_frames(int frames) {
 
 EMSCRIPTEN_KEEPALIVE void gulpo_set_measured_frame_time(double milliseconds) {
     Frames().SetMeasuredMilliseconds(milliseconds);
+}
+
+// Buys the look named `name` and wears it, as the shop's buy and equip do: "bought", "owned"
+// (nothing paid), "short" (the balance does not pay for it) or "unknown".
+EMSCRIPTEN_KEEPALIVE const char* gulpo_buy_look(const char* name) {
+    const auto& looks = Gulpo::Shop::GetSettings().looks;
+    auto look = std::find_if(looks.begin(), looks.end(),
+                             [name](const Gulpo::CharacterLook& l) { return l.name == name; });
+    if (look == looks.end()) {
+        return "unknown";
+    }
+    const Gulpo::Purchase result = Gulpo::Shop::Buy(*look);
+    if (result == Gulpo::Purchase::NotEnoughCoins) {
+        return "short";
+    }
+    Gulpo::Shop::Equip(*look);
+    return result == Gulpo::Purchase::Bought ? "bought" : "owned";
 }
 
 // Before main: every baked entry the page takes from then on is also made and the two compared

@@ -14,6 +14,7 @@
 
 #include "app/common/EngineSettings.h"
 #include "app/common/FrameGuard.h"
+#include "app/common/LocalDay.h"
 #include "engine/core/BakedData.h"
 #include "engine/core/FileBundle.h"
 #include "engine/core/Resources.h"
@@ -34,6 +35,7 @@
 #include "game/players/ScriptedPlayer.h"
 #include "game/presentation/Narrator.h"
 #include "game/presentation/SoundManager.h"
+#include "game/rules/Calendar.h"
 #include "game/scene/GameScene.h"
 
 extern "C" {
@@ -310,6 +312,7 @@ void UseBrowserServices() {
     Engine::Analytics::UseBackend(
         std::make_unique<Engine::WebAnalytics>(Engine::WebAnalytics::PageEndpoint()));
     Engine::Audio::MakeSoundsLater(true);
+    Gulpo::Calendar::UseDaySource(&Gulpo::Host::LocalCalendarDay);
 }
 
 std::string CssColour(Engine::Color colour) {

@@ -35,6 +35,12 @@
     setMeasuredFrameTime: function (milliseconds) {
       _gulpo_set_measured_frame_time(milliseconds);
     },
+    // Buys the look of that name and wears it: "bought", "owned", "short" or "unknown".
+    buyLook: function (name) {
+      return withText(name, function (pointer) {
+        return UTF8ToString(_gulpo_buy_look(pointer));
+      });
+    },
     // The next `frames` frames throw before they step the game (state().frameFailures).
     throwInFrames: function (frames) {
       _gulpo_throw_in_frames(frames);

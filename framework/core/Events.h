@@ -5,12 +5,13 @@
 namespace Gulpo {
 class Coin;
 class Food;
+struct ShopItem;
 }  // namespace Gulpo
 
 // The registry of every event of the game, in declaration order: X(field, payload...).
 // Each event is created once, named after its field. TooMuchJunkEaten came with the lose rule,
-// after the others were laid down, and the results' count-up after it: newer events go last, so
-// that every older event keeps its place.
+// after the others were laid down, then the results' count-up and the shop's events: newer
+// events go last, so that every older event keeps its place.
 #define TESSEL_EVENT_LIST(X)                  \
     X(ApplicationPaused)                      \
     X(ApplicationResumed)                     \
@@ -52,7 +53,10 @@ class Food;
     X(FinishWeight)                           \
     X(TooMuchJunkEaten)                       \
     X(CoinsCountUpStarted)                    \
-    X(CoinsCountUpTicked, int)
+    X(CoinsCountUpTicked, int)                \
+    X(ItemBought, const Gulpo::ShopItem*)     \
+    X(ItemEquipped, const Gulpo::ShopItem*)   \
+    X(DailyGiftGiven, int, int)
 
 namespace Tessel {
 

@@ -7,8 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
 #include "framework/core/Events.h"
+#include "game/rules/CoinsManager.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
+#include "game/rules/LooksSettings.h"
 #include "game/rules/ProgressManager.h"
 #include "game/rules/RelaxedMode.h"
 
@@ -53,6 +55,9 @@ void AnalyticsManagerKestrel::Awake() {
     subscriptions.Add(Events::GameStarted, {this, &AnalyticsManagerKestrel::OnGameStarted});
     subscriptions.Add(Events::GameLosed, {this, &AnalyticsManagerKestrel::OnGameLose});
     subscriptions.Add(Events::GameSucceed, {this, &AnalyticsManagerKestrel::OnGameSuccess});
+    subscriptions.Add(Events::ItemBought, {this, &AnalyticsManagerKestrel::OnItemBought});
+    subscriptions.Add(Events::ItemEquipped, {this, &AnalyticsManagerKestrel::OnItemEquipped});
+    subscriptions.Add(Events::DailyGiftGiven, {this, &AnalyticsManagerKestrel::OnDailyGiftGiven});
 }
 
 void AnalyticsManagerKestrel::OnDestroy() {
@@ -88,6 +93,37 @@ void AnalyticsManagerKestrel::ReportLevelFinish(const char* result, int progress
     parameters.push_back({"progress", progress});
     parameters.push_back({"continue", 0});
     Engine::Analytics::ReportEvent("level_finish", parameters);
+    Engine::Analytics::SendBufferedEvents();
+}
+
+// The level the player is at when they shop, then what they picked.
+Engine::AnalyticsParameters AnalyticsManagerKestrel::GetItemParameters(const ShopItem& item) {
+    Engine::AnalyticsParameters parameters = GetBaseParameters();
+    parameters.push_back({"item_kind", item.shelf == ShopShelf::Looks ? "look" : "theme"});
+    parameters.push_back({"item_id", item.id});
+    parameters.push_back({"item_name", item.name});
+    return parameters;
+}
+
+void AnalyticsManagerKestrel::OnItemBought(const ShopItem* item) {
+    Engine::AnalyticsParameters parameters = GetItemParameters(*item);
+    parameters.push_back({"price", item->price});
+    parameters.push_back({"balance", CoinsManager::GetCoinsCount()});
+    Engine::Analytics::ReportEvent("shop_purchase", parameters);
+    Engine::Analytics::SendBufferedEvents();
+}
+
+void AnalyticsManagerKestrel::OnItemEquipped(const ShopItem* item) {
+    Engine::Analytics::ReportEvent("shop_equip", GetItemParameters(*item));
+    Engine::Analytics::SendBufferedEvents();
+}
+
+void AnalyticsManagerKestrel::OnDailyGiftGiven(int day, int coins) {
+    Engine::AnalyticsParameters parameters = GetBaseParameters();
+    parameters.push_back({"streak_day", day});
+    parameters.push_back({"coins", coins});
+    parameters.push_back({"balance", CoinsManager::GetCoinsCount()});
+    Engine::Analytics::ReportEvent("daily_gift", parameters);
     Engine::Analytics::SendBufferedEvents();
 }
 

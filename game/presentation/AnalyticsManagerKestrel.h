@@ -6,8 +6,11 @@
 
 namespace Gulpo {
 
+struct ShopItem;
+
 // Reports the start and the end of every level to the publisher's analytics, in its own
-// vocabulary, and counts the level starts on this device.
+// vocabulary, and counts the level starts on this device. The shop's purchases and equips and the
+// daily gift are reported the same way, each sent at once.
 class AnalyticsManagerKestrel : public Engine::Behaviour {
 public:
     // Level numbers repeat after this many levels; the report says which loop the player is in.
@@ -27,6 +30,10 @@ private:
     void OnGameLose();
     void OnGameSuccess();
     void ReportLevelFinish(const char* result, int progress);
+    void OnItemBought(const ShopItem* item);
+    void OnItemEquipped(const ShopItem* item);
+    void OnDailyGiftGiven(int day, int coins);
+    static Engine::AnalyticsParameters GetItemParameters(const ShopItem& item);
 
     Tessel::Subscriptions subscriptions;
 

@@ -50,10 +50,14 @@ void CoinsManager::DecreaseCoins(int count) {
     IncreaseCoinsUtil(-count);
 }
 
-void CoinsManager::IncreaseCoinsUtil(int count) {
-    coinsCountOnLevel = Saturated(static_cast<long long>(coinsCountOnLevel) + count);
+void CoinsManager::ChangeBalance(int count) {
     Engine::Prefs::SetInt(CoinsKey, Saturated(static_cast<long long>(GetCoinsCount()) + count));
     Events::CoinsCountChanged.Call();
+}
+
+void CoinsManager::IncreaseCoinsUtil(int count) {
+    coinsCountOnLevel = Saturated(static_cast<long long>(coinsCountOnLevel) + count);
+    ChangeBalance(count);
 }
 
 void CoinsManager::Awake() {

@@ -22,6 +22,9 @@ public:
     static int GetCoinsMultiplierOnLevel() { return coinsMultiplierOnLevel; }
     static void IncreaseCoins(int count);
     static void DecreaseCoins(int count);
+    // Adds `count` (spends, when negative) to the balance alone, not to the level's coins: a
+    // purchase, a gift. Written and announced like every other change.
+    static void ChangeBalance(int count);
 
 protected:
     void Awake() override;

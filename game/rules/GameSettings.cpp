@@ -6,6 +6,7 @@
 #include "assets/schema/PlayerSetting.schema.h"
 #include "engine/core/Resources.h"
 #include "game/rules/LevelsManager.h"
+#include "game/rules/LooksSettings.h"
 #include "game/rules/RelaxedMode.h"
 
 namespace Gulpo {
@@ -118,6 +119,7 @@ void RegisterGameAssetClasses() {
     Resources::RegisterClass<Level>("Level");
     Resources::RegisterClass<GameSettings, AutoLoadableScriptable>("GameSettings");
     Resources::RegisterClass<PlayerSetting, AutoLoadableScriptable>("PlayerSetting");
+    Resources::RegisterClass<LooksSettings, AutoLoadableScriptable>("LooksSettings");
 }
 
 }  // namespace Gulpo

@@ -1,5 +1,6 @@
 #include "game/scene/CanvasLayout.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "framework/ui/CoinImage.h"
 #include "game/art/Icons.h"
 #include "game/presentation/InfoText.h"
+#include "game/rules/Shop.h"
 #include "game/ui/Coins.h"
 #include "game/ui/FeedHint.h"
 #include "game/ui/Finger.h"
@@ -24,11 +26,13 @@
 #include "game/ui/JunkStrikes.h"
 #include "game/ui/LandscapePosition.h"
 #include "game/ui/Lose.h"
+#include "game/ui/NextUnlock.h"
 #include "game/ui/Pause.h"
 #include "game/ui/Progress.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/Settings.h"
+#include "game/ui/ShopScreen.h"
 #include "game/ui/Splash.h"
 #include "game/ui/Start.h"
 #include "game/ui/StartFinger.h"
@@ -424,6 +428,76 @@ void BuildSettings(GameObject* canvas) {
     settings->junkMarksButton = marksButton;
 }
 
+// The shop's coin button stands beside the gear; its panel covers the lower half, under the
+// character, which shows the look picked. Three columns of looks, as many rows as they fill.
+constexpr int kShopColumns = 3;
+constexpr Vector2 kShopCell{310, 100};
+constexpr float kShopCellGap = 10.0f;
+
+void BuildShopCell(UI::ShopScreen* shop, GameObject* grid, int index) {
+    const float x =
+        (static_cast<float>(index % kShopColumns) - 1.0f) * (kShopCell.x + kShopCellGap);
+    const float y = -static_cast<float>(index / kShopColumns) * (kShopCell.y + kShopCellGap) -
+                    kShopCell.y * 0.5f;
+    const std::string name = "Look" + std::to_string(index);
+    GameObject* object = Ui(name.c_str(), grid, kShopCell, {x, y}, kTop);
+    UI::ShopScreen::Cell cell;
+    cell.plate = object->AddComponent<Engine::Image>();
+    SetPlate(cell.plate, 30.0f, kDim);
+    cell.swatch =
+        Picture(Ui("Swatch", object, {56, 56}, {-118, 0}), Shared<&Engine::Sprites::Circle>(100));
+    cell.name = Label(Ui("Name", object, {244, 44}, {32, 20}), "", 30);
+    // A long name runs over the cell's edge rather than split a word.
+    cell.name->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
+    cell.state = Label(Ui("State", object, {244, 40}, {32, -22}), "", 28, kGold);
+    cell.button = object->AddComponent<Tessel::UI::ButtonColor>();
+    cell.button->target = cell.plate;
+    cell.button->onClick.AddListener([shop, index] { shop->OnCellClicked(index); });
+    shop->cells.push_back(cell);
+}
+
+void BuildShop(GameObject* canvas) {
+    auto* shop = Screen<UI::ShopScreen>(canvas, "Shop");
+    GameObject* screen = shop->gameObject();
+    GameObject* open = IconButton(screen, "ShopButton", -180);
+    RectOf(open)->SetAnchors({0, 1}, {0, 1});
+    // Level with the gear, which hangs kTouchTarget / 2 under the fold-out's top.
+    RectOf(open)->SetAnchoredPosition({300, -180 - kTouchTarget * 0.5f});
+    Plate(Ui("Plate", open, {kTouchTarget, kTouchTarget}), 60.0f, {0, 0, 0, 0.35f});
+    auto* coin = Icon(open);
+    coin->SetSprite(Shared<&Icons::Coin>(kIconSize));
+    shop->openButton = open->AddComponent<Tessel::UI::ButtonColor>();
+    shop->openButton->target = coin;
+    shop->openButton->onClick.AddListener([shop] { shop->OnOpenClicked(); });
+
+    GameObject* panel = FullScreen("Panel", screen);
+    Picture(panel, nullptr, {0, 0, 0, 0.2f});
+    shop->panel = panel;
+    GameObject* plate = Ui("Plate", panel, {1040, 1040}, {0, 540}, kBottom);
+    Plate(plate, 60.0f, {0.1f, 0.08f, 0.16f, 0.9f});
+    Label(Ui("Title", plate, {340, 100}, {-320, -70}, kTop), UI::ShopScreen::TitleText, 72, kGold);
+    shop->balanceText = Label(Ui("Balance", plate, {340, 80}, {-320, -140}, kTop), "", 44);
+    shop->shelfButton =
+        Button(plate, "ShelfButton", UI::ShopScreen::ThemesShelfText, {60, -100}, kTop);
+    RectOf(shop->shelfButton->gameObject())->SetSizeDelta({280, 130});
+    shop->shelfText = shop->shelfButton->GetComponentInChildren<Engine::Text>();
+    shop->shelfButton->onClick.AddListener([shop] { shop->OnShelfClicked(); });
+    shop->backButton = Button(plate, "BackButton", UI::ShopScreen::BackText, {340, -100}, kTop);
+    RectOf(shop->backButton->gameObject())->SetSizeDelta({280, 130});
+    shop->backButton->onClick.AddListener([shop] { shop->OnBackClicked(); });
+    GameObject* grid = Ui("Grid", plate, {1000, 640}, {0, -200}, kTop);
+    RectOf(grid)->SetPivot({0.5f, 1.0f});
+    const int items = static_cast<int>(
+        std::max(Shop::GetSettings().looks.size(), Shop::GetSettings().themes.size()));
+    for (int i = 0; i < items; ++i) {
+        BuildShopCell(shop, grid, i);
+    }
+    shop->pickedText = Label(Ui("Picked", plate, {1000, 70}, {0, 230}, kBottom), "", 46);
+    shop->actionButton = Button(plate, "ActionButton", UI::ShopScreen::BuyText, {0, 110}, kBottom);
+    shop->actionText = shop->actionButton->GetComponentInChildren<Engine::Text>();
+    shop->actionButton->onClick.AddListener([shop] { shop->OnActionClicked(); });
+}
+
 void BuildStart(GameObject* canvas) {
     auto* start = Screen<UI::Start>(canvas, "Start");
     GameObject* levelText = Ui("LevelText", start->gameObject(), {900, 160}, {0, -420}, {0.5f, 1});
@@ -431,6 +505,21 @@ void BuildStart(GameObject* canvas) {
     // Over the character's head, which a landscape view shows higher on the canvas.
     InLandscapeAt(levelText, {0, -250});
     BuildStartHints(start->gameObject());
+}
+
+// Above the results' panel: the day's gift, then the way to the next look.
+void BuildNextUnlock(GameObject* screen) {
+    GameObject* holder = Ui("NextUnlock", screen, {900, 220}, {0, 960}, kBottom);
+    auto* unlock = holder->AddComponent<UI::NextUnlock>();
+    unlock->giftText = Label(Ui("GiftText", holder, {900, 80}, {0, 70}), "", 52, kGold);
+    GameObject* row = Ui("UnlockRow", holder, {900, 140}, {0, -40});
+    unlock->unlockRow = row;
+    unlock->unlockText = Label(Ui("UnlockText", row, {900, 80}, {0, 30}), "", 52);
+    Picture(Ui("Track", row, {560, 44}, {0, -40}), Shared<&Engine::Sprites::Bar>(560, 44),
+            {0, 0, 0, 0.25f});
+    unlock->unlockFill = Picture(Ui("Fill", row, {560, 44}, {0, -40}),
+                                 Shared<&Engine::Sprites::Bar>(560, 44), kGold);
+    unlock->unlockFill->SetType(Engine::Image::Type::Filled);
 }
 
 void BuildSuccess(GameObject* canvas) {
@@ -470,6 +559,7 @@ void BuildSuccess(GameObject* canvas) {
 
     success->nextButton = Button(screen, "NextButton", "NEXT", kButtonSpot, kBottom);
     success->nextButton->onClick.AddListener([success] { success->OnNextClick(); });
+    BuildNextUnlock(screen);
 }
 
 void BuildLose(GameObject* canvas) {
@@ -550,6 +640,7 @@ void BuildScreens(GameObject* canvas) {
     BuildCoins(canvas);
     BuildStart(canvas);
     BuildSettings(canvas);
+    BuildShop(canvas);
     BuildSuccess(canvas);
     BuildLose(canvas);
     BuildSplash(canvas);

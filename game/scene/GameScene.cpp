@@ -33,14 +33,17 @@
 #include "game/presentation/PivotCamera.h"
 #include "game/presentation/PushWindowStrip.h"
 #include "game/presentation/PusherLock.h"
+#include "game/presentation/ShopAppearance.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/Conveyor.h"
+#include "game/rules/DailyGift.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
+#include "game/rules/LooksSettings.h"
 #include "game/rules/ProgressManager.h"
 #include "game/rules/Pusher.h"
 #include "game/rules/PusherAnimation.h"
@@ -188,14 +191,17 @@ void BuildManagers() {
     GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
     GameObject::Create("FoodManager")->AddComponent<FoodManager>();
     GameObject::Create("CoinsManager")->AddComponent<CoinsManager>();
+    GameObject::Create("DailyGift")->AddComponent<DailyGift>();
     GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();
     GameObject::Create("ProgressManager")->AddComponent<ProgressManager>();
 }
 
-void BuildStage() {
+// Returns the floor's model, which a room theme repaints.
+Engine::MeshFilter* BuildStage() {
     constexpr Engine::Vector2 kFloorSize{14, 12};
     GameObject* floor = GameObject::Create("Floor");
-    AddModel(Child(floor, "Model"), Meshes::Floor(kFloorSize), Props());
+    GameObject* floorModel = Child(floor, "Model");
+    AddModel(floorModel, Meshes::Floor(kFloorSize), Props());
     auto* ground = floor->AddComponent<Engine::BoxCollider>();
     ground->SetCenter({0, -0.05f, 0});
     ground->SetSize({kFloorSize.x, 0.1f, kFloorSize.y});
@@ -208,9 +214,11 @@ void BuildStage() {
     GameObject* stool = GameObject::Create("Stool");
     stool->transform()->SetPosition({kSeat.x, 0, kSeat.z});
     AddModel(Child(stool, "Model"), Meshes::Stool(kSeat.y), Props());
+    return floorModel->GetComponent<Engine::MeshFilter>();
 }
 
-void BuildConveyor() {
+// Returns the belt's renderer, whose texture a room theme repaints.
+Engine::MeshRenderer* BuildConveyor() {
     GameObject* object = GameObject::Create("Conveyor");
     object->transform()->SetPosition(kBeltPosition);
     GameObject* belt = Child(object, "Belt");
@@ -246,6 +254,7 @@ void BuildConveyor() {
     auto* strip = stripObject->AddComponent<PushWindowStrip>();
     strip->spline = path;
     strip->material = stripMaterial.get();
+    return beltRenderer;
 }
 
 CharacterEyes* BuildEye(GameObject* head, const char* name, float x, Engine::Transform* target) {
@@ -363,14 +372,15 @@ constexpr float kPivotSwingTime = 1.2f;
 // The camera's poses are framed for a 9:16 portrait phone; taller phones keep their width.
 constexpr float kPosesAspect = 9.0f / 16.0f;
 
-void BuildCamera() {
+Engine::Camera* BuildCamera() {
     GameObject* pivotObject = GameObject::Create("CameraPivot");
     pivotObject->transform()->SetPosition({kSeat.x, 0.0f, kSeat.z});
     auto* pivot = pivotObject->AddComponent<PivotCamera>();
     pivot->time = kPivotSwingTime;
     pivot->ease = Engine::Ease::InOutSine;
     GameObject* cameraObject = Child(pivotObject, "MainCamera");
-    cameraObject->AddComponent<Engine::Camera>()->backgroundColor = Palette::kSky;
+    auto* view = cameraObject->AddComponent<Engine::Camera>();
+    view->backgroundColor = Palette::kSky;
     auto* camera = cameraObject->AddComponent<MainCamera>();
     camera->fitAspect = kPosesAspect;
     const auto poses = Engine::Resources::LoadAll<MainCameraSettings>();
@@ -379,6 +389,7 @@ void BuildCamera() {
     } else {
         camera->settings = poses.front();
     }
+    return view;
 }
 
 struct EffectLook {
@@ -434,6 +445,21 @@ void BuildEffects() {
     }
 }
 
+// The hat sits on the head's crown, on the head's own transform, so it grows with the head.
+void BuildAppearance(Character* character, Engine::MeshFilter* floor, Engine::MeshRenderer* belt,
+                     Engine::Camera* camera) {
+    constexpr float kHeadTop = 0.36f;
+    GameObject* hat = Child(character->head->gameObject(), "Hat", {0.0f, kHeadTop, 0.0f});
+    AddModel(hat, nullptr, Props());
+    auto* appearance = GameObject::Create("ShopAppearance")->AddComponent<ShopAppearance>();
+    appearance->bodyRenderer = character->bodyRenderer;
+    appearance->headRenderer = character->headRenderer;
+    appearance->hat = hat->GetComponent<Engine::MeshFilter>();
+    appearance->floor = floor;
+    appearance->belt = belt;
+    appearance->camera = camera;
+}
+
 void BuildServices() {
     GameObject::Create("VibrationManager")->AddComponent<VibrationManager>();
     GameObject::Create("SoundManager")->AddComponent<SoundManager>();
@@ -445,14 +471,15 @@ void BuildServices() {
 void GameScene::BuildGameplay() {
     GameObject* canvas = BuildInput();
     BuildManagers();
-    BuildStage();
-    BuildConveyor();
+    Engine::MeshFilter* floor = BuildStage();
+    Engine::MeshRenderer* belt = BuildConveyor();
     Character* character = BuildCharacter();
     BuildPusher();
     BuildWeigher();
-    BuildCamera();
+    Engine::Camera* camera = BuildCamera();
     BuildEffects();
     BuildServices();
+    BuildAppearance(character, floor, belt, camera);
     CanvasLayout::BuildScreens(canvas);
     // A meal's coin shows where the character eats it.
     canvas->GetComponentInChildren<UI::Coins>(true)->mealPoint = character->stomachPoint;
@@ -471,6 +498,7 @@ void RegisterAllAssetClasses() {
     Engine::Resources::RequireExactlyOne<GameSettings>();
     Engine::Resources::RequireExactlyOne<PlayerSetting>();
     Engine::Resources::RequireExactlyOne<MainCameraSettings>();
+    Engine::Resources::RequireExactlyOne<LooksSettings>();
 }
 
 void StartGame() {

@@ -547,3 +547,85 @@ test('the manifest names portrait full screen and icons of the sizes it declares
     assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
   }
 });
+
+// A purchase in the page takes the coins and gives the look in one write that cannot be half
+// done: the commit record first (a page closed part way finishes it at its next load), then its
+// items, then the record goes. The look comes back bought and worn after a reload.
+test('a look bought in the page is stored in one write and comes back bought and worn after a reload', async () => {
+  const looks = JSON.parse(fs.readFileSync(path.join(root, 'assets/LooksSettings.json'), 'utf8')).looks;
+  const look = looks[1];
+  const { context, page, seen } = await openPhone((p) => p.addInitScript(() => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem('gulpo.coins', '5000');
+    }
+    window.__writes = [];
+    const set = Storage.prototype.setItem;
+    const remove = Storage.prototype.removeItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key.startsWith('gulpo.') && key !== 'gulpo.probe') window.__writes.push(['set', key, String(value)]);
+      return set.call(this, key, value);
+    };
+    Storage.prototype.removeItem = function (key) {
+      if (key.startsWith('gulpo.') && key !== 'gulpo.probe') window.__writes.push(['remove', key]);
+      return remove.call(this, key);
+    };
+  }));
+  await load(page);
+  await waitForStartScreen(page, 1);
+  await page.evaluate(() => { window.__writes = []; });
+  assert.equal(await page.evaluate((name) => window.gulpo.buyLook(name), look.name), 'bought');
+  const balance = 5000 - look.price;
+  const owned = `gulpo.look${look.id}`;
+  assert.deepEqual(await page.evaluate(() => window.__writes), [
+    ['set', 'gulpo.commit', `coins=${balance};look${look.id}=1;`],
+    ['set', 'gulpo.coins', String(balance)],
+    ['set', owned, '1'],
+    ['remove', 'gulpo.commit'],
+    ['set', 'gulpo.lookEquipped', String(look.id)],
+  ]);
+  assert.equal(await page.evaluate((name) => window.gulpo.buyLook(name), look.name), 'owned', 'never paid for twice');
+
+  await page.reload();
+  await load(page, null);
+  const reloaded = await waitForStartScreen(page, 1);
+  assert.equal(reloaded.coins, balance);
+  assert.deepEqual(reloaded.shop, { owned: [looks[0].name, look.name], equipped: look.name });
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+// The shop on the start screen, opened with its coin button, at both phone sizes: a look the
+// coins pay for tried on, and one they do not, with how many more it needs. The pictures go to
+// GULPO_SHOP_SHOTS when it is set (scripts/shop-shots: docs/shots/shop), else beside the others.
+test('the shop at 390 x 844 and 360 x 640: a look tried on, and one the coins do not pay for', async () => {
+  const shots = process.env.GULPO_SHOP_SHOTS || outDir;
+  fs.mkdirSync(shots, { recursive: true });
+  const looks = JSON.parse(fs.readFileSync(path.join(root, 'assets/LooksSettings.json'), 'utf8')).looks;
+  const coins = looks[1].price + 100;
+  for (const size of [{ width: 390, height: 844 }, { width: 360, height: 640 }]) {
+    const context = await browser.newContext({ viewport: size, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    const page = await context.newPage();
+    await page.addInitScript((balance) => localStorage.setItem('gulpo.coins', String(balance)), coins);
+    await load(page);
+    await waitForStartScreen(page, 1);
+    const open = await whenTappable(page, 'Shop/ShopButton');
+    assert.ok(open.width >= 44 && open.height >= 44, `a finger-sized button: ${JSON.stringify(open)}`);
+    await page.touchscreen.tap(open.x, open.y);
+    const cell = (index) => whenTappable(page, `Shop/Look${index}`);
+    const tried = await cell(1);
+    await page.touchscreen.tap(tried.x, tried.y);
+    await waitFor(page, (now) => now.texts.includes(`${looks[1].name}: ${looks[1].price} coins`), 'the look picked and its price');
+    const suffix = `${size.width}x${size.height}`;
+    await page.screenshot({ path: path.join(shots, `shop-preview-${suffix}.png`) });
+    const dear = await cell(2);
+    await page.touchscreen.tap(dear.x, dear.y);
+    const short = looks[2].price - coins;
+    await waitFor(page, (now) => now.texts.includes(`Not enough coins: ${short} more`), 'how many coins the look lacks');
+    await page.screenshot({ path: path.join(shots, `shop-not-enough-${suffix}.png`) });
+    const now = await state(page);
+    assert.equal(now.started, false, 'the taps in the shop start no level');
+    assert.equal(now.coins, coins, 'trying on costs nothing');
+    await context.close();
+  }
+});

@@ -118,6 +118,21 @@ class BalanceReport(unittest.TestCase):
                     won = sum(x["result"] == "won" for x in runs)
                     self.assertEqual(float(r[player]), 100 * won / len(runs))
 
+    def test_each_look_sold_has_the_level_after_which_each_skill_buys_it(self):
+        table = read(self.out, "unlocks.csv")
+        looks = json.loads((SOURCE / "assets" / "LooksSettings.json").read_text())["looks"][1:]
+        self.assertEqual([(r["look"], int(r["price"])) for r in table],
+                         [(look["name"], look["price"]) for look in looks])
+        for skill in ("human 0.3", "human 0.6", "human 0.9"):
+            with self.subTest(skill=skill):
+                levels = [int(r[skill]) for r in table if r[skill]]
+                self.assertTrue(levels, "three levels played again and again pay for a look")
+                self.assertEqual(levels, sorted(levels))
+                self.assertEqual(len(set(levels)), len(levels), "one purchase per start screen")
+        self.assertIn("Looks: the level after which each is bought",
+                      (self.out / "report.html").read_text())
+        self.assertIn("looks, the level after which each is bought", self.report.stdout)
+
     def test_the_charts_are_pictures_on_one_page_without_the_flat_players(self):
         for name in ("multiplier.png", "winrate.png", "junk.png", "time.png"):
             with self.subTest(chart=name):
@@ -366,6 +381,23 @@ class Thresholds(unittest.TestCase):
                 flags = script.compare_flags([row], 2, 20)
                 self.assertEqual([rule for _, rule, _ in flags], rules)
                 self.assertTrue(all(level == 4 for level, _, _ in flags))
+
+
+class Unlocks(unittest.TestCase):
+    def test_the_cheapest_look_paid_for_is_bought_one_per_start_screen(self):
+        script = load_script()
+        cases = [  # coins per level, looks, last level, expected
+            ([100, 100, 300], [("A", 150), ("B", 150), ("C", 1000)], 20,
+             {"A": 2, "B": 3, "C": 9}),
+            ([100, 100, 300], [("A", 150), ("B", 150), ("C", 1000)], 8,
+             {"A": 2, "B": 3, "C": None}),
+            ([1000], [("A", 100), ("B", 100)], 5, {"A": 1, "B": 2}),
+            ([50], [("dear", 300), ("cheap", 100)], 10, {"dear": 8, "cheap": 2}),
+            ([0], [("A", 10)], 50, {"A": None}),
+        ]
+        for coins, looks, last, expected in cases:
+            with self.subTest(coins=coins, looks=looks, last=last):
+                self.assertEqual(script.unlock_levels(coins, looks, last), expected)
 
 
 if __name__ == "__main__":

@@ -378,3 +378,55 @@ TEST_F(HeadlessGameTest, a_level_that_never_ends_is_reported_and_fails_the_run) 
 }
 
 }  // namespace
+
+// The scripted shopper buys on the start screens, one look each at most, with the coins the
+// levels before earned; a later run finds the look bought and worn, and the gift goes by the
+// day given: day 1 on the first, day 2 on the next day, nothing again that day.
+TEST_F(HeadlessGameTest, a_scripted_shopper_buys_and_wears_looks_that_the_next_run_still_has) {
+    const std::regex bought(R"(bought (.+) for (\d+) coins balance (\d+))");
+    const std::regex gift(R"(gift day (\d+): \+(\d+) coins balance (\d+))");
+    Outcome first = Play("--levels 6 --shop buy --today 2027-01-04");
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    int balance = 0, gifts = 0;
+    std::vector<std::string> looks;
+    for (const std::string& line : first.lines) {
+        std::smatch m;
+        LevelLine level{};
+        if (std::regex_match(line, m, bought)) {
+            looks.push_back(m[1]);
+            EXPECT_EQ(std::stoi(m[3]), balance - std::stoi(m[2])) << line;
+            balance = std::stoi(m[3]);
+        } else if (std::regex_match(line, m, gift)) {
+            EXPECT_EQ(m[1], "1") << line;
+            ++gifts;
+        } else if (ParseLevelLine(line, level)) {
+            balance = level.balance;
+        }
+    }
+    EXPECT_EQ(gifts, 1);
+    ASSERT_FALSE(looks.empty()) << "six perfect levels pay for the first look";
+
+    Outcome listed = Play("--shop list");
+    ASSERT_EQ(listed.exitCode, 0) << listed.errors;
+    const std::regex entry(R"((look|theme) (.+) price (\d+) (owned|equipped|locked))");
+    int equipped = 0;
+    for (const std::string& line : listed.lines) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, entry)) << line;
+        if (m[1] == "look" && m[2] == looks.back()) {
+            EXPECT_EQ(m[4], "equipped") << line;
+        }
+        equipped += m[4] == "equipped";
+    }
+    EXPECT_EQ(equipped, 2) << "one look and one theme";
+
+    Outcome nextDay = Play("--levels 1 --today 2027-01-05");
+    ASSERT_EQ(nextDay.exitCode, 0) << nextDay.errors;
+    ASSERT_FALSE(nextDay.lines.empty());
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(nextDay.lines[0], m, gift)) << nextDay.lines[0];
+    EXPECT_EQ(m[1], "2");
+    Outcome again = Play("--levels 1 --today 2027-01-05");
+    ASSERT_EQ(again.exitCode, 0) << again.errors;
+    EXPECT_EQ(Levels(again).size(), 1u) << "no gift line, the day is paid";
+}

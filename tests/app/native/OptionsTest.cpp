@@ -62,6 +62,8 @@ const std::vector<Sample>& Samples() {
         {"--taps", "0", [](const Options& o) { return o.taps == std::vector<int>{0}; }},
         {"--watch", "", [](const Options& o) { return o.watch; }},
         {"--render-scale", "0.25", [](const Options& o) { return o.renderScale == 0.25f; }},
+        {"--today", "1970-01-02", [](const Options& o) { return o.today == 1; }},
+        {"--shop", "list", [](const Options& o) { return o.shop == Options::Shop::List; }},
     };
     return samples;
 }
@@ -150,6 +152,14 @@ TEST(OptionsTest, the_render_scale_is_automatic_unless_a_fraction_is_given) {
     EXPECT_EQ(Parse("--render-scale 0.25")->renderScale, 0.25f);
 }
 
+TEST(OptionsTest, the_day_of_a_run_is_the_date_given_and_the_shop_script_is_named) {
+    EXPECT_FALSE(Parse("")->today);
+    EXPECT_EQ(Parse("--today 2024-02-29")->today, 19782);
+    EXPECT_EQ(Parse("")->shop, Options::Shop::None);
+    EXPECT_EQ(Parse("--headless --shop buy")->shop, Options::Shop::Buy);
+    EXPECT_EQ(Parse("--headless --shop list")->shop, Options::Shop::List);
+}
+
 TEST(OptionsTest, each_policy_has_its_name) {
     const std::pair<const char*, Gulpo::PlayerPolicy> cases[] = {
         {"none", Gulpo::PlayerPolicy::None},     {"perfect", Gulpo::PlayerPolicy::Perfect},
@@ -191,6 +201,12 @@ TEST(OptionsTest, values_out_of_range_or_malformed_are_refused) {
         "--render-scale 1.01",
         "--render-scale nan",
         "--render-scale Auto",
+        "--today 2027-02-29",
+        "--today 2027-04-31",
+        "--today 2027-1-4",
+        "--today 04-01-2027",
+        "--today today",
+        "--headless --shop sell",
     };
     for (const char* line : cases) {
         EXPECT_FALSE(Parse(line)) << line;
@@ -260,6 +276,8 @@ TEST(OptionsTest, a_refused_value_is_answered_with_the_values_the_option_accepts
         // Beyond the stored progress's maximum: it would play as another level.
         {"--level 2147483647", "expected a level number from 1 to 1000001"},
         {"--taps 1,-2", "expected frame numbers >= 0 separated by commas"},
+        {"--today 2027-02-29", "expected a date that exists, written YYYY-MM-DD"},
+        {"--headless --shop sell", "expected buy or list"},
     };
     for (const auto& [line, expected] : cases) {
         std::string errors;

@@ -167,9 +167,10 @@ def with_value(document, path, value):
     return changed
 
 
-# Numbers whose ends a schema cannot check alone: the caption bands rise, which only the loader
-# can tell, so a last band moved down to 1 is refused by the loader only.
-ORDERED = ("successCaptions",)
+# Numbers whose ends a schema cannot check alone: the caption bands rise, and each look and theme
+# has an id of its own, which only the loader can tell, so a last band moved down to 1, or a last
+# look given the first one's id 0, is refused by the loader only.
+ORDERED = ("successCaptions", "looks", "themes")
 
 
 def check_ranges(work):
@@ -229,6 +230,7 @@ def setting(relative, key, value):
 
 GAME, PLAYER, CAMERA, LEVEL = ("GameSettings.json", "PlayerSetting.json", "MainCameraSettings.json",
                                "levels/level01.json")
+LOOKS = "LooksSettings.json"
 
 # (what, file, its new content, what gulpo's message holds)
 BAD_ASSETS = [
@@ -287,6 +289,16 @@ BAD_ASSETS = [
     ("a frame rate of 0", "engine.json", setting("engine.json", "targetFrameRate", 0),
      "targetFrameRate is 0"),
     # Deep enough for the loader's limit, shallow enough for Python's parser to hand the schema.
+    ("a look's colour not in #rrggbb", LOOKS,
+     edited(LOOKS, lambda d: d["looks"][2].__setitem__("body", "orange")),
+     "looks[2].body is \"orange\"; expected a colour written #rrggbb"),
+    ("a misspelt hat", LOOKS, edited(LOOKS, lambda d: d["looks"][1].__setitem__("hat", "Crwon")),
+     "looks[1].hat is \"Crwon\"; expected one of"),
+    ("a misspelt field of a theme", LOOKS,
+     edited(LOOKS, lambda d: d["themes"][1].__setitem__("skye", d["themes"][1].pop("sky"))),
+     "themes[1].skye is not a known field; did you mean sky?"),
+    ("six gifts", LOOKS, edited(LOOKS, lambda d: d["giftCoins"].pop()),
+     "expected a list of 7 gifts"),
     ("500 nested lists in a field", PLAYER,
      json.dumps(shipped(PLAYER))[:-1] + ', "turnDelay": ' + "[" * 500 + "]" * 500 + "}",
      "nested deeper than 64 lists and objects"),

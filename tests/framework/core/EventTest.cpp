@@ -177,14 +177,16 @@ TEST_F(EventTest, every_event_is_named_after_its_field) {
     names.push_back(Events::field.eventName());
     TESSEL_EVENT_LIST(TESSEL_COLLECT)
 #undef TESSEL_COLLECT
-    ASSERT_EQ(names.size(), 41u);
+    ASSERT_EQ(names.size(), 44u);
     EXPECT_EQ(names.front(), "ApplicationPaused");
     EXPECT_EQ(names[20], "AfterGenerationReset");
-    // The lose rule's event came after the 38 of the registry, which keep their places, and the
-    // results' count-up after it.
+    // The lose rule's event came after the 38 of the registry, which keep their places, then the
+    // results' count-up and the shop's.
     EXPECT_EQ(names[37], "FinishWeight");
     EXPECT_EQ(names[38], "TooMuchJunkEaten");
-    EXPECT_EQ(names.back(), "CoinsCountUpTicked");
+    EXPECT_EQ(names[39], "CoinsCountUpStarted");
+    EXPECT_EQ(names[41], "ItemBought");
+    EXPECT_EQ(names.back(), "DailyGiftGiven");
     // Never raised by the game, but usable.
     int calls = 0;
     Delegate<> probe([&] { ++calls; });

@@ -19,11 +19,13 @@
 #include "game/rules/GameManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
+#include "game/rules/LooksSettings.h"
 #include "game/rules/ProgressManager.h"
 #include "tests/game/common/SettingsFolder.h"
 
 using namespace Gulpo;
 using Engine::AnalyticsEvent;
+using Engine::AnalyticsParameter;
 using Engine::AnalyticsParameters;
 using Tessel::Events;
 
@@ -207,4 +209,40 @@ TEST_F(AnalyticsTest, a_start_count_at_the_int_limit_stays_there) {
     Tap();
     EXPECT_EQ(Last(), (AnalyticsEvent{"level_start", Base(1, 1, limit)}));
     EXPECT_EQ(Engine::Prefs::GetInt("kestrelLevelStartCount", -1), limit);
+}
+
+// Between levels, on the start screen of level 3: each report carries the level the player is at.
+TEST_F(AnalyticsTest, a_purchase_an_equip_and_a_gift_are_reported_and_sent_at_once) {
+    Engine::Prefs::SetInt("level", 2);
+    Engine::Prefs::SetInt("coins", 140);
+    ShopItem tiger{ShopShelf::Looks, 5, "Tiger", 60};
+    ShopItem beach{ShopShelf::Themes, 1, "Beach", 100};
+    AnalyticsParameters bought = Base(3, 1, 0);
+    for (AnalyticsParameter p : std::initializer_list<AnalyticsParameter>{{"item_kind", "look"},
+                                                                          {"item_id", 5},
+                                                                          {"item_name", "Tiger"},
+                                                                          {"price", 60},
+                                                                          {"balance", 140}}) {
+        bought.push_back(p);
+    }
+    Events::ItemBought.Call(&tiger);
+    EXPECT_EQ(Last(), (AnalyticsEvent{"shop_purchase", bought}));
+
+    AnalyticsParameters equipped = Base(3, 1, 0);
+    for (AnalyticsParameter p : std::initializer_list<AnalyticsParameter>{
+             {"item_kind", "theme"}, {"item_id", 1}, {"item_name", "Beach"}}) {
+        equipped.push_back(p);
+    }
+    Events::ItemEquipped.Call(&beach);
+    EXPECT_EQ(Last(), (AnalyticsEvent{"shop_equip", equipped}));
+
+    AnalyticsParameters gift = Base(3, 1, 0);
+    for (AnalyticsParameter p : std::initializer_list<AnalyticsParameter>{
+             {"streak_day", 4}, {"coins", 25}, {"balance", 140}}) {
+        gift.push_back(p);
+    }
+    Events::DailyGiftGiven.Call(4, 25);
+    EXPECT_EQ(Last(), (AnalyticsEvent{"daily_gift", gift}));
+    EXPECT_EQ(recorder->sent.size(), 3u);
+    EXPECT_EQ(recorder->sends, 3);
 }

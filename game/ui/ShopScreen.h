@@ -1,0 +1,87 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/ui/CanvasElement.h"
+#include "game/rules/LooksSettings.h"
+
+namespace Engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace Engine
+namespace Tessel::UI {
+class ButtonColor;
+}
+
+namespace Gulpo::UI {
+
+// The shop of the start screen: a coin button beside the gear opens a panel over the lower half
+// of the screen with a grid of the looks (each with its price, or owned or worn), or of the room
+// themes after the shelf button. An item picked is tried on at once, on the character or the
+// room above; the button under the grid buys it, wears it, or says how many more coins it needs;
+// BACK closes the panel and puts back what is worn. Shown at every level reset, closed, and
+// hidden once the level starts.
+class ShopScreen : public Tessel::UI::CanvasElement {
+public:
+    static constexpr const char* TitleText = "SHOP";
+    static constexpr const char* OwnedText = "owned";
+    static constexpr const char* EquippedText = "worn";
+    static constexpr const char* PriceText = "{0} coins";
+    static constexpr const char* BuyText = "BUY";
+    static constexpr const char* EquipText = "WEAR";
+    static constexpr const char* WornText = "WORN";
+    static constexpr const char* NotEnoughText = "Not enough coins: {0} more";
+    static constexpr const char* BalanceText = "Coins: {0}";
+    static constexpr const char* BackText = "BACK";
+    // The shelf button names the other shelf.
+    static constexpr const char* ThemesShelfText = "ROOMS";
+    static constexpr const char* LooksShelfText = "LOOKS";
+
+    // One item of the grid, in shop order.
+    struct Cell {
+        Tessel::UI::ButtonColor* button = nullptr;
+        Engine::Image* plate = nullptr;
+        Engine::Image* swatch = nullptr;
+        Engine::Text* name = nullptr;
+        Engine::Text* state = nullptr;
+    };
+
+    Tessel::UI::ButtonColor* openButton = nullptr;
+    Engine::GameObject* panel = nullptr;
+    std::vector<Cell> cells;
+    Engine::Text* balanceText = nullptr;
+    Engine::Text* pickedText = nullptr;
+    Tessel::UI::ButtonColor* actionButton = nullptr;
+    Engine::Text* actionText = nullptr;
+    Tessel::UI::ButtonColor* backButton = nullptr;
+    Tessel::UI::ButtonColor* shelfButton = nullptr;
+    Engine::Text* shelfText = nullptr;
+
+    void Subscribe() override;
+
+    // Click listeners of the buttons.
+    void OnOpenClicked();
+    void OnCellClicked(int index);
+    void OnActionClicked();
+    void OnBackClicked();
+    void OnShelfClicked();
+
+    bool IsOpen() const;
+    // The item picked in the grid, by shop index on the shelf shown.
+    int GetPicked() const { return picked; }
+    ShopShelf GetShelf() const { return shelf; }
+
+protected:
+    void OnStartShowing() override;
+
+private:
+    void Close();
+    void Refresh();
+    void PickWorn();
+
+    ShopShelf shelf = ShopShelf::Looks;
+    int picked = 0;
+};
+
+}  // namespace Gulpo::UI
