@@ -124,7 +124,7 @@ void PreferDriverThread() {
 // most of what it built for each one. By default glibc raises its mmap threshold after such a
 // free, so those blocks go on coming from the heap and their pages stay with the process; a
 // fixed threshold hands every block of 64 KB or more back to the system when it is freed, and
-// the heap's top goes back once 64 KB of it are free (1.5 MB less in play on Mesa's llvmpipe).
+// the heap's top goes back once 64 KB of it are free (2 MB less in play on Mesa's llvmpipe).
 void KeepHeapSmall() {
 #ifdef __GLIBC__
     constexpr int kLargeBlock = 64 * 1024;
