@@ -16,6 +16,7 @@
 #include "engine/platform/OpenAlAudio.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Font.h"
+#include "game/presentation/JunkMark.h"
 #include "game/rules/LevelsManager.h"
 #include "game/rules/RelaxedMode.h"
 #include "game/scene/GameScene.h"
@@ -126,6 +127,9 @@ std::filesystem::path OpenPlatform(const Options& options) {
     }
     if (options.relaxed) {
         Gulpo::RelaxedMode::SetRelaxed(true);
+    }
+    if (options.junkMarks) {
+        Engine::Prefs::SetInt(Gulpo::JunkMark::StoredKey, 1);
     }
     return prefs.path();
 }
