@@ -224,7 +224,9 @@ void BuildJunkStrikes(GameObject* canvas) {
     auto* strikes = Screen<UI::JunkStrikes>(canvas, "JunkStrikes");
     GameObject* row = Ui("Row", strikes->gameObject(), {0, 110}, {0, 340}, kBottom);
     strikes->plate = RectOf(row);
-    Plate(row, 55.0f, {0, 0, 0, 0.45f});
+    // Dark enough that the whole hearts stand out from it by 3:1 in greyscale too, over the
+    // lightest floor; the broken ones are hollow and struck through besides.
+    Plate(row, 55.0f, {0, 0, 0, 0.7f});
     strikes->whole = Shared<&Icons::Heart>(kHeartSize);
     strikes->broken = Shared<&Icons::HeartBroken>(kHeartSize);
     for (int i = 0; i < kMostStrikes; ++i) {

@@ -15,6 +15,7 @@
 #include "framework/ui/ButtonColor.h"
 #include "game/presentation/InfoText.h"
 #include "game/ui/JunkHint.h"
+#include "game/ui/JunkStrikes.h"
 #include "game/ui/Lose.h"
 #include "game/ui/Pause.h"
 #include "game/ui/SaveNotice.h"
@@ -89,6 +90,12 @@ float Contrast(Engine::Color a, Engine::Color b) {
     const float la = Luminance(a);
     const float lb = Luminance(b);
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// `backing` laid over the lightest scene there could be behind it.
+Engine::Color OverWhite(Engine::Color backing) {
+    const float a = backing.a;
+    return {backing.r * a + (1 - a), backing.g * a + (1 - a), backing.b * a + (1 - a), 1.0f};
 }
 
 // The outline the renderer draws around every glyph of `ink`.
@@ -274,4 +281,22 @@ TEST_F(ReadableReachableTest, every_button_takes_a_finger_on_both_phones) {
     RunWhileCovered();
     LoseLevel();
     expectReachable("lose");
+}
+
+// A whole heart and a broken one each stand out from the row's plate by 3:1, the least for a
+// picture that carries meaning, by lightness alone: they read in greyscale and to every kind of
+// colour blindness, over the lightest floor.
+TEST_F(ReadableReachableTest, the_hearts_read_against_their_plate_by_lightness) {
+    auto* strikes = Find<UI::JunkStrikes>();
+    ScriptedPlayer player(kFrame, PlayerPolicy::JunkOnly);
+    Tap();
+    PlayUntil(player, kLevelTimeLimit, [&] { return strikes->GetLeft() < strikes->GetShown(); });
+    ASSERT_LT(strikes->GetLeft(), strikes->GetShown()) << "no junk eaten";
+    Run(1.0f);
+    const Engine::Color plate = OverWhite(strikes->plate->GetComponent<Engine::Graphic>()->color());
+    const Engine::Color broken = strikes->marks.front()->color();
+    const Engine::Color whole = strikes->marks[strikes->GetShown() - 1]->color();
+    ASSERT_NE(Luminance(broken), Luminance(whole)) << "the first heart is not the broken one";
+    EXPECT_GE(Contrast(whole, plate), 3.0f);
+    EXPECT_GE(Contrast(broken, plate), 3.0f);
 }
