@@ -344,6 +344,9 @@ constexpr int kIconSize = 110;
 constexpr float kTouchTarget = 150.0f;
 constexpr float kFoldStep = 180.0f;
 constexpr int kFoldRows = 6;
+// The fold-out's top-left corner from the canvas's: a button beside the gear stands at
+// kFoldOutCorner + FoldOut::Spot(1, 0), on the same grid.
+constexpr Vector2 kFoldOutCorner{40, -160};
 
 GameObject* IconButton(GameObject* parent, const char* name, float y) {
     GameObject* button = Ui(name, parent, {kTouchTarget, kTouchTarget}, {0, y}, {0.5f, 1.0f});
@@ -402,7 +405,7 @@ struct FoldOut {
 void BuildSettings(GameObject* canvas) {
     auto* settings = Screen<UI::Settings>(canvas, "Settings");
     GameObject* visual =
-        Ui("Visual", settings->gameObject(), {kFoldStep, kFoldStep}, {40, -160}, {0, 1});
+        Ui("Visual", settings->gameObject(), {kFoldStep, kFoldStep}, kFoldOutCorner, {0, 1});
     RectOf(visual)->SetPivot({0.0f, 1.0f});
     Plate(visual, 60.0f, {0, 0, 0, 0.35f});
     settings->visualHolder = visual->AddComponent<Base>();

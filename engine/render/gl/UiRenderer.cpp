@@ -36,7 +36,7 @@ void main() {
 
 // Pictures: premultiplied texels times the premultiplied colour. Glyphs: the distance field's
 // edge (0.5) is the letter; a darker outline of the same hue (Text::kOutlineShade,
-// Text::kOutlineWidth, placed by FragmentShader) and a soft black halo around it keep white and
+// Text::kOutlineWidth, put in by FragmentSource) and a soft black halo around it keep white and
 // gold captions legible over a bright, busy scene. Both are computed for every fragment so that
 // the derivative never sits in a branch.
 constexpr std::string_view kFragmentShaderBody = R"(
@@ -69,13 +69,15 @@ void main() {
 
 // The field falls by 0.5 over the atlas's spread past the edge, so an outline of a width in ems
 // ends where the field has fallen by that width in the atlas's pixels.
-std::string FragmentShader() {
+std::string FragmentSource() {
     const float edge = 0.5f - Text::kOutlineWidth * UiAtlas::kGlyphFieldSize * 0.5f /
                                   static_cast<float>(UiAtlas::kGlyphSpread);
     return "const float kOutlineEdge = " + std::to_string(edge) +
            ";\nconst float kOutlineShade = " + std::to_string(Text::kOutlineShade) + ";\n" +
            std::string(kFragmentShaderBody);
 }
+
+const std::string kFragmentShader = FragmentSource();
 
 constexpr std::size_t kVertexBytes = sizeof(UiVertex) * 4 * UiRenderer::kQuadsPerDraw;
 
@@ -126,7 +128,7 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string* error) {
-    if (!program_.Build("ui", kVertexShader, FragmentShader(), error)) {
+    if (!program_.Build("ui", kVertexShader, kFragmentShader, error)) {
         return false;
     }
     program_.Use();
