@@ -371,11 +371,24 @@ struct FoldOut {
                 -kFoldStep * (static_cast<float>(row) + 0.5f)};
     }
 
-    GameObject* Button(const char* name, Vector2 spot, void (UI::Settings::*onClick)(),
-                       Engine::Image** icon) const {
+    // The next place on the grid: AddToggle takes it, and so does a toggle that shows a text
+    // instead of an icon, built on Place.
+    Vector2 NextSpot() {
+        const int slot = toggles++;
+        return Spot(slot / kFoldRows, 1 + slot % kFoldRows);
+    }
+
+    // The clear square that takes a button's taps, at `spot`; what shows it goes inside.
+    GameObject* Place(const char* name, Vector2 spot) const {
         GameObject* button = IconButton(panel, name, 0.0f);
         RectOf(button)->SetAnchors({0, 1}, {0, 1});
         RectOf(button)->SetAnchoredPosition(spot);
+        return button;
+    }
+
+    GameObject* Button(const char* name, Vector2 spot, void (UI::Settings::*onClick)(),
+                       Engine::Image** icon) const {
+        GameObject* button = Place(name, spot);
         *icon = Icon(button);
         auto* press = button->AddComponent<Tessel::UI::ButtonColor>();
         press->target = *icon;
@@ -387,10 +400,7 @@ struct FoldOut {
     // The next toggle on the grid, its icon in `icon`.
     Tessel::Core::Base* AddToggle(const char* name, void (UI::Settings::*onClick)(),
                                   Engine::Image** icon) {
-        const int slot = toggles++;
-        GameObject* button =
-            Button(name, Spot(slot / kFoldRows, 1 + slot % kFoldRows), onClick, icon);
-        return button->GetComponent<Tessel::UI::ButtonColor>();
+        return Button(name, NextSpot(), onClick, icon)->GetComponent<Tessel::UI::ButtonColor>();
     }
 
     Vector2 UnfoldedSize() const {
