@@ -18,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Font.h"
 #include "game/rules/Calendar.h"
+#include "game/presentation/JunkMark.h"
 #include "game/rules/LevelsManager.h"
 #include "game/rules/RelaxedMode.h"
 #include "game/scene/GameScene.h"
@@ -128,6 +129,9 @@ std::filesystem::path OpenPlatform(const Options& options) {
     }
     if (options.relaxed) {
         Gulpo::RelaxedMode::SetRelaxed(true);
+    }
+    if (options.junkMarks) {
+        Engine::Prefs::SetInt(Gulpo::JunkMark::StoredKey, 1);
     }
     // The headless run is a measurement: it goes by a day only when given one.
     if (options.today) {
