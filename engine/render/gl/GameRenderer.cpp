@@ -34,6 +34,11 @@ void GameRenderer::SetSceneScale(float scale) {
     sceneScale_ = std::clamp(scale, kSmallestSceneScale, 1.0f);
 }
 
+void GameRenderer::SetSkippedPasses(unsigned passes) {
+    skipped_ = passes;
+    scene_->SetSkippedPasses(passes);
+}
+
 void GameRenderer::Render(World& world, int framebufferWidth, int framebufferHeight) {
     lastFrame_ = {};
     sceneWidth_ = Scaled(framebufferWidth, sceneScale_);
@@ -41,14 +46,20 @@ void GameRenderer::Render(World& world, int framebufferWidth, int framebufferHei
     const bool scaled = sceneWidth_ < framebufferWidth || sceneHeight_ < framebufferHeight;
     if (scaled && target_->Bind(output_, sceneWidth_, sceneHeight_)) {
         scene_->Render(world, sceneWidth_, sceneHeight_, lastFrame_);
-        target_->StretchOver(output_, framebufferWidth, framebufferHeight);
-        lastFrame_.Draw(1);
+        if ((skipped_ & kStretchPass) == 0) {
+            target_->StretchOver(output_, framebufferWidth, framebufferHeight);
+            lastFrame_.Draw(1);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, output_);
+        }
     } else {
         sceneWidth_ = framebufferWidth;
         sceneHeight_ = framebufferHeight;
         scene_->Render(world, framebufferWidth, framebufferHeight, lastFrame_);
     }
-    ui_->Render(world, framebufferWidth, framebufferHeight, lastFrame_);
+    if ((skipped_ & kUiPass) == 0) {
+        ui_->Render(world, framebufferWidth, framebufferHeight, lastFrame_);
+    }
 }
 
 }  // namespace Engine::Gl

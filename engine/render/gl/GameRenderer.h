@@ -45,6 +45,9 @@ public:
     int sceneWidth() const { return sceneWidth_; }
     int sceneHeight() const { return sceneHeight_; }
     const SceneTarget& sceneTarget() const { return *target_; }
+    // RenderPass bits of the passes left out of the frames from now on; 0 (the default) draws
+    // them all.
+    void SetSkippedPasses(unsigned passes);
 
 private:
     std::unique_ptr<SceneRenderer> scene_;
@@ -52,6 +55,7 @@ private:
     std::unique_ptr<SceneTarget> target_;
     FrameStats lastFrame_;
     unsigned output_ = 0;
+    unsigned skipped_ = 0;
     float sceneScale_ = 1.0f;
     int sceneWidth_ = 0;
     int sceneHeight_ = 0;

@@ -67,14 +67,22 @@ void SceneRenderer::Render(World& world, int framebufferWidth, int framebufferHe
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if ((skipped_ & kClearPass) == 0) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     if (!frame_.Gather(world, framebufferWidth, framebufferHeight)) {
         return;
     }
-    DrawBackground(stats);
-    DrawMeshes(stats);
-    DrawSprites(stats);
+    if ((skipped_ & kBackgroundPass) == 0) {
+        DrawBackground(stats);
+    }
+    if ((skipped_ & kMeshPass) == 0) {
+        DrawMeshes(stats);
+    }
+    if ((skipped_ & kSpritePass) == 0) {
+        DrawSprites(stats);
+    }
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

@@ -43,6 +43,8 @@ public:
 
     bool Init(std::string* error);
     void Render(World& world, int framebufferWidth, int framebufferHeight, FrameStats& stats);
+    // RenderPass bits of the scene's passes to leave out.
+    void SetSkippedPasses(unsigned passes) { skipped_ = passes; }
 
     SceneLook look;
     const SceneFrame& frame() const { return frame_; }
@@ -56,6 +58,7 @@ private:
     void DrawSprites(FrameStats& stats);
 
     SceneFrame frame_;
+    unsigned skipped_ = 0;
     Program background_;
     Program lit_;
     Program sprite_;
