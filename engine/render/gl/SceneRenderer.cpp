@@ -74,11 +74,11 @@ void SceneRenderer::Render(World& world, int framebufferWidth, int framebufferHe
     if (!frame_.Gather(world, framebufferWidth, framebufferHeight)) {
         return;
     }
-    if ((skipped_ & kBackgroundPass) == 0) {
-        DrawBackground(stats);
-    }
     if ((skipped_ & kMeshPass) == 0) {
         DrawMeshes(stats);
+    }
+    if ((skipped_ & kBackgroundPass) == 0) {
+        DrawBackground(stats);
     }
     if ((skipped_ & kSpritePass) == 0) {
         DrawSprites(stats);
@@ -90,15 +90,22 @@ void SceneRenderer::Render(World& world, int framebufferWidth, int framebufferHe
     glBindVertexArray(0);
 }
 
+// After the opaque meshes, at the far plane and tested against their depth, so that only the
+// pixels they leave uncovered are shaded: the sky costs what shows of it, not a whole screen.
 void SceneRenderer::DrawBackground(FrameStats& stats) {
     const Color bottom = frame_.background();
     const Color top = Color::Lerp(bottom, Color::white(), look.skyLift);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     background_.Use();
     SetColor(backgroundUniforms_.top, top);
     SetColor(backgroundUniforms_.bottom, bottom);
     glBindVertexArray(emptyArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats.Draw(1);
+    glDepthMask(GL_TRUE);
 }
 
 // The meshes are wound clockwise seen from outside (left-handed space), so clockwise faces

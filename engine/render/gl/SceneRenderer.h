@@ -30,9 +30,9 @@ struct SceneLook {
     float skyLift = 0.35f;
 };
 
-// Draws the 3D part of a frame through the world's active camera: the gradient sky, the lit
-// meshes (one call each, from buffers kept on the GPU, grouped by texture), then the blob
-// shadows and particles (one call). With no active camera it clears to black. Leaves depth
+// Draws the 3D part of a frame through the world's active camera: the lit meshes (one call
+// each, from buffers kept on the GPU, grouped by texture), the gradient sky behind them, then
+// the blob shadows and particles (one call). With no active camera it clears to black. Leaves depth
 // testing, culling and blending off.
 class SceneRenderer {
 public:
