@@ -22,7 +22,11 @@ int Scaled(int size, float scale) {
 GameRenderer::GameRenderer()
     : scene_(std::make_unique<SceneRenderer>()),
       ui_(std::make_unique<UiRenderer>()),
-      target_(std::make_unique<SceneTarget>()) {}
+      target_(std::make_unique<SceneTarget>()) {
+    scene_->ShareState(state_);
+    ui_->ShareState(state_);
+    target_->ShareState(state_);
+}
 
 GameRenderer::~GameRenderer() = default;
 
@@ -41,6 +45,7 @@ void GameRenderer::SetSkippedPasses(unsigned passes) {
 
 void GameRenderer::Render(World& world, int framebufferWidth, int framebufferHeight) {
     lastFrame_ = {};
+    state_.Forget();
     sceneWidth_ = Scaled(framebufferWidth, sceneScale_);
     sceneHeight_ = Scaled(framebufferHeight, sceneScale_);
     const bool scaled = sceneWidth_ < framebufferWidth || sceneHeight_ < framebufferHeight;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/gl/FrameStats.h"
+#include "engine/render/gl/GlState.h"
 
 namespace Engine {
 class World;
@@ -50,6 +51,7 @@ public:
     void SetSkippedPasses(unsigned passes);
 
 private:
+    GlState state_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<SceneTarget> target_;

@@ -6,6 +6,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/gl/FrameStats.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/MeshCache.h"
 #include "engine/render/gl/Program.h"
 #include "engine/render/gl/SceneFrame.h"
@@ -50,8 +51,13 @@ public:
     const SceneFrame& frame() const { return frame_; }
     const TextureCache& textures() const { return textures_; }
     const MeshCache& meshes() const { return meshes_; }
+    // The state cache the passes set their switches through, shared by a frame's renderers
+    // (GameRenderer's); a renderer made alone keeps its own, forgotten at each of its frames.
+    void ShareState(GlState& state) { state_ = &state; }
 
 private:
+    GlState ownState_;
+    GlState* state_ = &ownState_;
     void DrawBackground(FrameStats& stats);
     void DrawMeshes(FrameStats& stats);
     void SetItemUniforms(const MeshBatch::Draw& draw);
