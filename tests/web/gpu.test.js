@@ -17,6 +17,9 @@ const { tested } = gamePage.builds();
 const rounds = Number(process.env.GULPO_WEB_MEASURE_ROUNDS || 3);
 // Seconds each measurement traces or counts frames for.
 const seconds = Number(process.env.GULPO_WEB_MEASURE_SECONDS || 2);
+// Seconds the game plays with the scene's resolution following the frame times before its
+// frame rate is counted.
+const settleSeconds = 4;
 
 let browser;
 let site;
@@ -185,8 +188,13 @@ test('the frame rate in play beside the blank page\'s', async () => {
     for (let round = 0; round < rounds; ++round) {
       for (const kind of round % 2 ? ['game', 'blank'] : ['blank', 'game']) {
         const { context, page } = await open(kind, screen);
-        // As a player gets it: the scene's resolution follows the frame times again.
-        if (kind === 'game') await page.evaluate(() => window.gulpo.setMeasuredFrameTime(0));
+        // As a player gets it: the scene's resolution follows the frame times again, and is
+        // left to settle (its first change makes the stretch, and each change a target of the
+        // new size) before the frames are counted.
+        if (kind === 'game') {
+          await page.evaluate(() => window.gulpo.setMeasuredFrameTime(0));
+          await page.waitForTimeout(settleSeconds * 1000);
+        }
         runs[kind].push((await countFrames(page, pages[kind].frames)).perSecond);
         await context.close();
       }
