@@ -184,24 +184,26 @@ test('the GPU process\'s time per frame, the game beside the blank page, and pas
 
 test('the frame rate in play beside the blank page\'s', async () => {
   for (const screen of [{ width: 844, height: 390, ratio: 3 }, { width: 390, height: 844, ratio: 3 }, { width: 360, height: 640, ratio: 2 }]) {
-    const runs = { blank: [], game: [] };
+    // The game as a player gets it, and the same with the scene held at the full resolution.
+    const runs = { blank: [], game: [], full: [] };
+    const kinds = Object.keys(runs);
     for (let round = 0; round < rounds; ++round) {
-      for (const kind of round % 2 ? ['game', 'blank'] : ['blank', 'game']) {
-        const { context, page } = await open(kind, screen);
-        // As a player gets it: the scene's resolution follows the frame times again, and is
-        // left to settle (its first change makes the stretch, and each change a target of the
-        // new size) before the frames are counted.
+      for (const kind of round % 2 ? [...kinds].reverse() : kinds) {
+        const { context, page } = await open(kind === 'blank' ? 'blank' : 'game', screen);
+        // The scene's resolution follows the frame times again, and is left to settle (its
+        // first change makes the stretch, and each change a target of the new size) before the
+        // frames are counted.
         if (kind === 'game') {
           await page.evaluate(() => window.gulpo.setMeasuredFrameTime(0));
           await page.waitForTimeout(settleSeconds * 1000);
         }
-        runs[kind].push((await countFrames(page, pages[kind].frames)).perSecond);
+        runs[kind].push((await countFrames(page, pages[kind === 'blank' ? 'blank' : 'game'].frames)).perSecond);
         await context.close();
       }
     }
-    const game = median(runs.game);
-    const blank = median(runs.blank);
+    const [blank, game, full] = kinds.map((kind) => median(runs[kind]));
     console.log(`${at(screen)}, frames/s in play, medians of ${rounds} rounds: game ${game.toFixed(1)}, ` +
-      `blank ${blank.toFixed(1)}, ratio ${(game / blank).toFixed(2)}`);
+      `blank ${blank.toFixed(1)}, ratio ${(game / blank).toFixed(2)}; the game with its scene held at the ` +
+      `full resolution ${full.toFixed(1)}, ratio ${(full / blank).toFixed(2)}`);
   }
 });
