@@ -272,6 +272,12 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_buy_look(const char* name) {
     return result == Gulpo::Purchase::Bought ? "bought" : "owned";
 }
 
+// RenderPass bits (engine/render/gl/FrameStats.h) of the passes the frames leave out from now
+// on, for measuring what each costs; 0 draws them all.
+EMSCRIPTEN_KEEPALIVE void gulpo_skip_passes(unsigned passes) {
+    WebHost::Current()->renderer().SetSkippedPasses(passes);
+}
+
 // Before main: every baked entry the page takes from then on is also made and the two compared
 // (gulpo_state's "bake").
 EMSCRIPTEN_KEEPALIVE void gulpo_start_bake_check() {
