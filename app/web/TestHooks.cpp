@@ -149,10 +149,12 @@ nlohmann::json ShopState() {
             owned.push_back(look.name);
         }
     }
+    return {{"owned", owned}, {"equipped", Gulpo::Shop::GetEquippedLook().name}};
+}
+
+int GiftOnLevel() {
     const auto gift = Gulpo::DailyGift::GetGiftOnLevel();
-    return {{"owned", owned},
-            {"equipped", Gulpo::Shop::GetEquippedLook().name},
-            {"giftOnLevel", gift ? gift->coins : 0}};
+    return gift ? gift->coins : 0;
 }
 
 }  // namespace
@@ -199,6 +201,8 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
         {"countUp", Gulpo::UI::Success::GetCountUpProgress()},
         {"uncounted", Gulpo::UI::Success::GetUncountedCoins()},
         {"shop", ShopState()},
+        // The daily gift the level won today paid on top of its coins, 0 for none.
+        {"giftOnLevel", GiftOnLevel()},
         {"reducedMotion", Tessel::Core::ReducedMotion::IsOn()},
         {"camera", CameraPosition()},
         {"sound",
