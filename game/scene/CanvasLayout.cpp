@@ -564,8 +564,10 @@ void BuildShop(GameObject* canvas) {
     shop->openButton->target = coin;
     shop->openButton->onClick.AddListener([shop] { shop->OnOpenClicked(); });
 
+    // Its backdrop takes the taps that miss the panel's buttons, so that none starts the level or
+    // reaches the gear beneath.
     GameObject* panel = FullScreen("Panel", screen);
-    Picture(panel, nullptr, {0, 0, 0, 0.2f});
+    panel->AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0.2f});
     shop->panel = panel;
     constexpr float kPlateWidth = kShopInnerWidth + 2 * kShopMargin;
     GameObject* plate = Ui("Plate", panel, {kPlateWidth, kShopPanelHeight},
