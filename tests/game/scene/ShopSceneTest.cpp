@@ -28,6 +28,16 @@ Engine::GameObject* HatOf(const Character& character) {
     return character.head->Find("Hat")->gameObject();
 }
 
+// A cell's words keep to one line inside their place beside the swatch, so that the longest
+// name and price stay clear of the next cell.
+void ExpectWordsFit(const UI::ShopScreen::Cell& cell) {
+    for (const Engine::Text* words : {cell.name, cell.state}) {
+        const auto* rect = static_cast<const Engine::RectTransform*>(words->transform());
+        EXPECT_LE(words->GetLayout().width, rect->rect().width) << '"' << words->text() << '"';
+        EXPECT_EQ(words->GetLayout().lineCount, 1) << '"' << words->text() << '"';
+    }
+}
+
 }  // namespace
 
 TEST_F(GameTest, a_look_worn_dresses_the_character_and_a_theme_the_room) {
@@ -164,8 +174,8 @@ TEST_F(GameTest, the_shops_second_shelf_tries_on_and_buys_room_themes) {
 
 // A page of the grid at a time: the shop opens at the page of the look worn, the arrows lead to
 // every other page and show only where there is one, each look stands on exactly one page, and
-// the look picked stays tried on while the pages turn. A tap on the panel between the cells
-// starts no level.
+// the look picked stays tried on while the pages turn; the words of every look and room fit
+// their cells. A tap on the panel between the cells starts no level.
 TEST_F(GameTest, the_shops_pages_reach_every_look_and_keep_the_one_picked) {
     auto* shop = Find<UI::ShopScreen>();
     const auto& looks = Shop::GetSettings().looks;
@@ -189,6 +199,7 @@ TEST_F(GameTest, the_shops_pages_reach_every_look_and_keep_the_one_picked) {
                 EXPECT_EQ(pageOf[i], -1) << looks[i].name << " on two pages";
                 pageOf[i] = page;
                 EXPECT_EQ(shop->cells[i].name->text(), looks[i].name);
+                ExpectWordsFit(shop->cells[i]);
             }
         }
         if (!shop->nextPageButton->gameObject()->activeSelf()) {
@@ -208,6 +219,11 @@ TEST_F(GameTest, the_shops_pages_reach_every_look_and_keep_the_one_picked) {
     TapOn(*shop->nextPageButton->target);
     EXPECT_EQ(shop->GetPicked(), onPage) << "the look picked stays picked on another page";
     EXPECT_EQ(&Shop::GetShownLook(), &looks[static_cast<std::size_t>(onPage)]) << "tried on";
+
+    TapOn(*shop->shelfButton->target);
+    for (std::size_t i = 0; i < Shop::GetSettings().themes.size(); ++i) {
+        ExpectWordsFit(shop->cells[i]);
+    }
 
     const Engine::Vector3 below = shop->pickedText->transform()->position();
     Tap({below.x, below.y});
