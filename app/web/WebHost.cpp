@@ -368,52 +368,22 @@ const Gulpo::Host::FrameGuard& WebHost::frameGuard() {
     return g_frames;
 }
 
-namespace {
-
-// clang-format off
-EM_JS(void, gulpo_show_failure, (const char* message), {
-    if (typeof Module.onGameFailed === "function") {
-        Module.onGameFailed(UTF8ToString(message));
-    } else {
-        console.error(UTF8ToString(message));
-    }
-});
-// clang-format on
-
-template <void (WebHost::*stage)()>
-void RunStage(void* host) {
-    (static_cast<WebHost*>(host)->*stage)();
-}
-
-}  // namespace
-
-// Start-up runs as three tasks with the browser's turn between them, so that none holds the
-// page for long: a browser counts every task over 50 ms as blocking the page, and the loading
-// screen stays answerable. The player sees the same first frame, a few milliseconds later.
-void WebHost::Start() {
+bool WebHost::Start(std::string* error) {
     g_host = this;
     setenv("GULPO_FONT_DIR", kFonts, 1);
     UseBrowserServices();
     world_ = std::make_unique<Engine::World>();
-    std::string error;
     double begun = emscripten_get_now();
-    if (!LoadAssets(&error)) {
-        gulpo_show_failure(error.c_str());
-        return;
+    if (!LoadAssets(error)) {
+        return false;
     }
     startup_.assets = emscripten_get_now() - begun;
     begun = emscripten_get_now();
-    if (!OpenCanvas(&error)) {
-        gulpo_show_failure(error.c_str());
-        return;
+    if (!OpenCanvas(error)) {
+        return false;
     }
     startup_.canvas = emscripten_get_now() - begun;
-    // The shaders compile on the browser's GPU side meanwhile.
-    emscripten_async_call(RunStage<&WebHost::BuildScene>, this, 0);
-}
-
-void WebHost::BuildScene() {
-    const double begun = emscripten_get_now();
+    begun = emscripten_get_now();
     gulpo_show_room_colours(CssColour(Gulpo::Palette::kSky).c_str(),
                             CssColour(Gulpo::Palette::kFloor).c_str());
     FollowCanvasSize();
@@ -421,15 +391,9 @@ void WebHost::BuildScene() {
     narrator_ = std::make_unique<Gulpo::Narrator>(
         [](std::string_view sentence) { gulpo_say(std::string(sentence).c_str()); });
     startup_.scene = emscripten_get_now() - begun;
-    emscripten_async_call(RunStage<&WebHost::DrawFirstFrame>, this, 0);
-}
-
-void WebHost::DrawFirstFrame() {
-    const double begun = emscripten_get_now();
-    std::string error;
-    if (!InitRenderer(&error)) {
-        gulpo_show_failure(error.c_str());
-        return;
+    begun = emscripten_get_now();
+    if (!InitRenderer(error)) {
+        return false;
     }
     startup_.renderer = emscripten_get_now() - begun;
     InstallCallbacks();
@@ -438,6 +402,7 @@ void WebHost::DrawFirstFrame() {
     // The first frame is drawn now, not at the next animation frame: the browser shows it at
     // its next paint either way.
     RunFrame(this);
+    return true;
 }
 
 bool WebHost::OpenCanvas(std::string* error) {

@@ -32,10 +32,9 @@ public:
     // The host the page's callbacks reach; set by Start.
     static WebHost* Current();
 
-    // Services, assets and the WebGL 2 context now; the game's scene, the renderer and the first
-    // frame in the tasks after. When the page cannot run the game, the page shows a sentence
-    // for the player instead.
-    void Start();
+    // Services, assets, the WebGL 2 context, the renderer, then the game's scene. False with a
+    // sentence for the player in `error` when the page cannot run the game.
+    bool Start(std::string* error);
     void Frame();
 
     // What holds the game: the page (a hidden tab, a page frozen or left, a phone on its side),
@@ -119,9 +118,6 @@ public:
 private:
     enum class Presser { None, Pointer, Key };
 
-    // The stages of start-up after Start, each a task of its own.
-    void BuildScene();
-    void DrawFirstFrame();
     bool OpenCanvas(std::string* error);
     bool InitRenderer(std::string* error);
     void InstallCallbacks();
