@@ -84,41 +84,46 @@
     canvas.addEventListener('dblclick', cancel);
   }
 
-  // A response whose body reports its bytes as they arrive: `onBytes(loaded, total)` (total 0
-  // when the server does not say; a compressed file's size is its compressed size, so the
-  // total is only a guide).
-  function counted(name, response, onBytes) {
-    if (!response.ok) {
-      throw new Error(name + ': ' + response.status + ' ' + response.statusText);
-    }
+  // Reports a response's bytes as they arrive: `onBytes(loaded, total)` (total 0 when the
+  // server does not say; a compressed file's size is its compressed size, so the total is only
+  // a guide). The bytes are counted on a copy of the body: the response itself goes to the
+  // browser as it came, so that it can keep the wasm's compiled code with the file it came from
+  // (a wrapped response has no URL, and a reload would compile the wasm all over again).
+  function countBytes(response, onBytes) {
     var total = response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length')) || 0;
-    if (!response.body || typeof TransformStream !== 'function') {
-      return response;
+    if (!response.body || typeof response.body.getReader !== 'function') {
+      return;
     }
+    var reader = response.clone().body.getReader();
     var loaded = 0;
-    var counter = new TransformStream({
-      transform: function (chunk, controller) {
-        loaded += chunk.length;
+    (function next() {
+      reader.read().then(function (step) {
+        if (step.done) {
+          return;
+        }
+        loaded += step.value.length;
         onBytes(loaded, total);
-        controller.enqueue(chunk);
-      },
-    });
-    return new Response(response.body.pipeThrough(counter), { headers: response.headers });
+        next();
+      }, function () {});
+    })();
   }
 
   // Resolves with the file's bytes, or for the wasm with the compiled module: compiled while it
   // downloads where the browser can (the server sends it as application/wasm).
   function download(name, onBytes) {
     return fetch(name).then(function (response) {
-      var body = counted(name, response, onBytes);
+      if (!response.ok) {
+        throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+      }
+      countBytes(response, onBytes);
       if (!/\.wasm$/.test(name)) {
-        return body.arrayBuffer();
+        return response.arrayBuffer();
       }
       if (typeof WebAssembly.compileStreaming === 'function' &&
-          body.headers.get('Content-Type') === 'application/wasm') {
-        return WebAssembly.compileStreaming(body);
+          response.headers.get('Content-Type') === 'application/wasm') {
+        return WebAssembly.compileStreaming(response);
       }
-      return body.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+      return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
     });
   }
 

@@ -75,7 +75,8 @@ test('Lighthouse on a phone gives the shipped page accessibility, best practices
   const paint = (id) => lhr.audits[id].numericValue;
   console.log(`lighthouse ${lhr.lighthouseVersion} (${lhr.configSettings.formFactor}): ` +
     Object.entries(scores).map(([name, score]) => `${name} ${score}`).join(', ') +
-    `; FCP ${Math.round(paint('first-contentful-paint'))} ms, LCP ${Math.round(paint('largest-contentful-paint'))} ms`);
+    `; FCP ${Math.round(paint('first-contentful-paint'))} ms, LCP ${Math.round(paint('largest-contentful-paint'))} ms` +
+    `, TBT ${Math.round(paint('total-blocking-time'))} ms`);
   // What kept a category under 1, audit by audit, for the failure message.
   const short = (name) => lhr.categories[name].auditRefs
     .filter((ref) => ref.weight > 0 && lhr.audits[ref.id].score !== null && lhr.audits[ref.id].score < 1)
