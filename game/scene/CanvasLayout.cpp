@@ -10,10 +10,12 @@
 #include "engine/ui/Sprites.h"
 #include "engine/ui/UI.h"
 #include "framework/core/Base.h"
+#include "framework/core/Translation.h"
 #include "framework/ui/BaseText.h"
 #include "framework/ui/ButtonColor.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/CoinImage.h"
+#include "framework/ui/TranslatedText.h"
 #include "game/art/Icons.h"
 #include "game/presentation/InfoText.h"
 #include "game/ui/Coins.h"
@@ -139,13 +141,23 @@ Engine::Image* Plate(GameObject* object, float radius, Color color) {
     return image;
 }
 
+// Every text of the screens shrinks to its box when its words (in the player's language) would
+// not fit at their size.
 Engine::Text* Label(GameObject* object, const char* text, int size, Color color = Color::white()) {
     auto* label = Decor<Engine::Text>(object);
     label->SetFont(Engine::Font::Bold());
     label->SetFontSize(size);
     label->SetAlignment(Engine::TextAnchor::MiddleCenter);
     label->SetColor(color);
+    label->SetBestFit(true);
     label->SetText(text);
+    return label;
+}
+
+// A fixed text, shown in the player's language: `msgid` is marked with TrMark where it is given.
+Engine::Text* Words(GameObject* object, const char* msgid, int size, Color color = Color::white()) {
+    Engine::Text* label = Label(object, msgid, size, color);
+    object->AddComponent<Tessel::UI::TranslatedText>()->msgid = msgid;
     return label;
 }
 
@@ -165,7 +177,7 @@ Tessel::UI::ButtonColor* Button(GameObject* parent, const char* name, const char
     GameObject* object = Ui(name, parent, {520, 160}, position, anchor);
     auto* image = object->AddComponent<Engine::Image>();
     SetPlate(image, 60.0f, kGreen);
-    Label(Ui("Text", object, {520, 160}), text, 64);
+    Words(Ui("Text", object, {520, 160}), text, 64);
     auto* button = object->AddComponent<Tessel::UI::ButtonColor>();
     button->target = image;
     return button;
@@ -202,7 +214,7 @@ void BuildJunkHint(GameObject* canvas) {
     Picture(Ui("NoSign", screen, {220, 220}, {0, -120}), Shared<&Icons::NoSign>(220),
             Color::FromHex(0xF25C54));
     Plate(Ui("TextBacking", screen, {720, 130}, {0, -290}), 65.0f, backing);
-    Label(Ui("Text", screen, {1000, 120}, {0, -290}), "Don't feed junk!", 80,
+    Words(Ui("Text", screen, {1000, 120}, {0, -290}), TrMark("Don't feed junk!"), 80,
           Color::FromHex(0xF25C54));
 }
 
@@ -254,7 +266,7 @@ constexpr Vector2 kFingertip{-0.06f * kHandSize, 0.45f * kHandSize};
 // below blinks the instruction.
 void BuildStartHints(GameObject* screen) {
     GameObject* caption = Ui("TapToStart", screen, {900, 120}, {0, 320}, {0.5f, 0.0f});
-    Label(caption, "TAP TO FEED", 72);
+    Words(caption, TrMark("TAP TO FEED"), 72);
     // A landscape canvas has room under the pusher's base: the words go there, off the pusher.
     InLandscapeAt(caption, {0, 80});
     auto* blink = caption->AddComponent<TapToStart>();
@@ -404,7 +416,7 @@ void BuildSuccess(GameObject* canvas) {
     success->coinsCountText = pair;
     success->distanceBetweenMultiplierAndCoins = 40.0f;
 
-    success->nextButton = Button(screen, "NextButton", "NEXT", kButtonSpot, kBottom);
+    success->nextButton = Button(screen, "NextButton", TrMark("NEXT"), kButtonSpot, kBottom);
     success->nextButton->onClick.AddListener([success] { success->OnNextClick(); });
 }
 
@@ -413,9 +425,10 @@ void BuildLose(GameObject* canvas) {
     GameObject* screen = lose->gameObject();
     lose->background = Backdrop(screen);
     // Below the coin counter, which stays up over a lost level.
-    lose->loseText = Caption(Ui("LoseText", screen, {900, 220}, {0, -460}, kTop), "TOO MUCH JUNK!",
-                             90, Color::FromHex(0xF25C54));
-    lose->nextButton = Button(screen, "NextButton", "TRY AGAIN", kButtonSpot, kBottom);
+    GameObject* loseText = Ui("LoseText", screen, {900, 220}, {0, -460}, kTop);
+    Words(loseText, TrMark("TOO MUCH JUNK!"), 90, Color::FromHex(0xF25C54));
+    lose->loseText = loseText->AddComponent<Tessel::UI::BaseText>();
+    lose->nextButton = Button(screen, "NextButton", TrMark("TRY AGAIN"), kButtonSpot, kBottom);
     lose->nextButton->onClick.AddListener([lose] { lose->OnNextButtonClick(); });
 }
 
@@ -438,7 +451,7 @@ void BuildPause(GameObject* canvas) {
     backdrop->AddComponent<Engine::Image>()->SetColor(kDim);
     Picture(Ui("Finger", screen, {kHandSize, kHandSize}, {0, 120}),
             Shared<&Icons::Finger>(kHandSize));
-    Label(Ui("Text", screen, {1000, 160}, {0, -120}), "Tap to continue", 90);
+    Words(Ui("Text", screen, {1000, 160}, {0, -120}), TrMark("Tap to continue"), 90);
 }
 
 // Along the bottom edge, below the buttons, over everything: shown by the store's state alone.
@@ -446,7 +459,7 @@ void BuildSaveNotice(GameObject* canvas) {
     GameObject* holder = Ui("SaveNotice", canvas, {0, 0}, {0, 0}, kBottom);
     GameObject* notice = Ui("Notice", holder, {900, 70}, {0, 55});
     Plate(notice, 35.0f, {0, 0, 0, 0.6f});
-    Label(Ui("Text", notice, {880, 70}), UI::SaveNotice::Text, 40);
+    Words(Ui("Text", notice, {880, 70}), UI::SaveNotice::Text, 40);
     holder->AddComponent<UI::SaveNotice>()->notice = notice;
 }
 

@@ -24,7 +24,7 @@ void Game::OnPlayerEatFood(Food* food) {
         return;
     }
     auto* infoText = PoolsManager::RetrieveElement<InfoText>([this, food](InfoText* element) {
-        element->SetText(food->isHealhty ? healthyText.GetNext() : junkText.GetNext());
+        element->SetText(Tr(food->isHealhty ? healthyText.GetNext() : junkText.GetNext()));
         element->SetParent(transform());
         element->SetPosition(perfectPosition->position());
     });

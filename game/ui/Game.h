@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/core/ExclusiveRandom.h"
+#include "framework/core/Translation.h"
 #include "framework/ui/CanvasElement.h"
 
 namespace Engine {
@@ -25,10 +26,12 @@ public:
     // Where praise texts appear, in world space.
     Engine::Transform* perfectPosition = nullptr;
 
-    // The praise for a healthy meal and the scolding for junk.
-    static inline const std::vector<std::string> kHealthyPhrases = {"Yummy!", "Awesome!",
-                                                                    "Unbelievable!", "Delicious!"};
-    static inline const std::vector<std::string> kJunkPhrases = {"No-no!", "Awful!", "Bad!"};
+    // The praise for a healthy meal and the scolding for junk, in English: each is translated
+    // when it pops up.
+    static inline const std::vector<std::string> kHealthyPhrases = {
+        TrMark("Yummy!"), TrMark("Awesome!"), TrMark("Unbelievable!"), TrMark("Delicious!")};
+    static inline const std::vector<std::string> kJunkPhrases = {TrMark("No-no!"), TrMark("Awful!"),
+                                                                 TrMark("Bad!")};
 
     void Subscribe() override;
 

@@ -9,6 +9,7 @@
 #include "framework/core/Events.h"
 #include "framework/core/ReducedMotion.h"
 #include "framework/core/ScriptableManager.h"
+#include "framework/core/Translation.h"
 #include "framework/ui/BaseText.h"
 #include "framework/ui/ButtonColor.h"
 #include "game/presentation/GameSounds.h"
@@ -98,14 +99,20 @@ void Success::ResetInfoHolder() {
 // The weigher has already multiplied the level's coins: the group shows what was collected
 // before it, the multiplier text what it multiplied by, and the caption says how good that was.
 void Success::ShowInfo() {
-    infoText->SetText("Healthy: " + std::to_string(FoodManager::GetEatenHealhtyFoodCount()) + "/" +
-                      std::to_string(FoodManager::GetHealthFoodCountOnLevel()) +
-                      "\nJunk: " + std::to_string(FoodManager::GetEatenJunkFoodCount()) + "/" +
-                      std::to_string(FoodManager::GetJunkFoodCountOnLevel()));
+    using Tessel::Core::Format;
+    // TRANSLATORS: the healthy items eaten of all the healthy items of the level.
+    infoText->SetText(
+        Format(Tr("Healthy: {eaten}/{count}"),
+               {{"eaten", FoodManager::GetEatenHealhtyFoodCount()},
+                {"count", FoodManager::GetHealthFoodCountOnLevel()}}) +
+        "\n" +
+        // TRANSLATORS: the junk items eaten of all the junk items of the level.
+        Format(Tr("Junk: {eaten}/{count}"), {{"eaten", FoodManager::GetEatenJunkFoodCount()},
+                                             {"count", FoodManager::GetJunkFoodCountOnLevel()}}));
     const int multiplier = CoinsManager::GetCoinsMultiplierOnLevel();
     successText->SetText(
-        Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>()->GetSuccessCaption(
-            multiplier));
+        Tr(Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>()->GetSuccessCaption(
+            multiplier)));
     multiplierText->SetText("X" + std::to_string(multiplier));
     coinsCountText->SetText(std::to_string(CoinsManager::GetCoinsCountOnLevel() / multiplier));
     CenterCoinsAndMultiplier();
@@ -140,7 +147,8 @@ void Success::CountUpTotal() {
 
 void Success::ShowTotal(int total, int balance) {
     totalText->SetText("= " + std::to_string(total));
-    balanceText->SetText("Balance: " + std::to_string(balance));
+    // TRANSLATORS: the player's coins after the level's were paid in.
+    balanceText->SetText(Tessel::Core::Format(Tr("Balance: {coins}"), {{"coins", balance}}));
 }
 
 // One row centred on anchored x 0: the coins group at the left, the gap, the multiplier at the
