@@ -25,8 +25,8 @@ void Start::OnStartShowing() {
 
 void Start::ShowLevel() {
     // TRANSLATORS: the caption of the start screen; {level} is the number of the level.
-    levelText->SetText(
-        Tessel::Core::Format(Tr("LEVEL {level}"), {{"level", LevelsManager::GetLevel()}}));
+    const std::string_view caption = Tr("LEVEL {level}");
+    levelText->SetText(Tessel::Core::Format(caption, {{"level", LevelsManager::GetLevel()}}));
 }
 
 }  // namespace Gulpo::UI

@@ -101,14 +101,14 @@ void Success::ResetInfoHolder() {
 void Success::ShowInfo() {
     using Tessel::Core::Format;
     // TRANSLATORS: the healthy items eaten of all the healthy items of the level.
-    infoText->SetText(
-        Format(Tr("Healthy: {eaten}/{count}"),
-               {{"eaten", FoodManager::GetEatenHealhtyFoodCount()},
-                {"count", FoodManager::GetHealthFoodCountOnLevel()}}) +
-        "\n" +
-        // TRANSLATORS: the junk items eaten of all the junk items of the level.
-        Format(Tr("Junk: {eaten}/{count}"), {{"eaten", FoodManager::GetEatenJunkFoodCount()},
-                                             {"count", FoodManager::GetJunkFoodCountOnLevel()}}));
+    const std::string_view healthy = Tr("Healthy: {eaten}/{count}");
+    // TRANSLATORS: the junk items eaten of all the junk items of the level.
+    const std::string_view junk = Tr("Junk: {eaten}/{count}");
+    infoText->SetText(Format(healthy, {{"eaten", FoodManager::GetEatenHealhtyFoodCount()},
+                                       {"count", FoodManager::GetHealthFoodCountOnLevel()}}) +
+                      "\n" +
+                      Format(junk, {{"eaten", FoodManager::GetEatenJunkFoodCount()},
+                                    {"count", FoodManager::GetJunkFoodCountOnLevel()}}));
     const int multiplier = CoinsManager::GetCoinsMultiplierOnLevel();
     successText->SetText(
         Tr(Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>()->GetSuccessCaption(
@@ -148,7 +148,8 @@ void Success::CountUpTotal() {
 void Success::ShowTotal(int total, int balance) {
     totalText->SetText("= " + std::to_string(total));
     // TRANSLATORS: the player's coins after the level's were paid in.
-    balanceText->SetText(Tessel::Core::Format(Tr("Balance: {coins}"), {{"coins", balance}}));
+    const std::string_view caption = Tr("Balance: {coins}");
+    balanceText->SetText(Tessel::Core::Format(caption, {{"coins", balance}}));
 }
 
 // One row centred on anchored x 0: the coins group at the left, the gap, the multiplier at the
