@@ -13,6 +13,10 @@
   i18n.py glyphs PO... --output FILE
                                writes the characters the PO files' translations use, for the font
                                cut (pyftsubset --text-file)
+  i18n.py truetype FONT        turns a cut face's cubic (CFF) outlines into quadratic TrueType
+                               ones in place: the engine's glyph fields are made from TrueType
+                               outlines (Noto Sans CJK is CFF). Needs fontTools, so it runs under
+                               the Python that pyftsubset runs under.
 """
 import argparse
 import glob
@@ -192,10 +196,54 @@ def glyphs(paths, output):
     os.replace(output + ".part", output)
 
 
+def truetype(path):
+    from fontTools.pens.cu2quPen import Cu2QuPen
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+    from fontTools.ttLib import TTFont, newTable
+
+    font = TTFont(path)
+    if "CFF " not in font:
+        return
+    order = font.getGlyphOrder()
+    outlines = font.getGlyphSet()
+    glyphs = {}
+    for name in order:
+        pen = TTGlyphPen(outlines)
+        # Within a unit of the em's thousand; TrueType runs its outlines the other way round.
+        outlines[name].draw(Cu2QuPen(pen, 1.0, reverse_direction=True))
+        glyphs[name] = pen.glyph()
+    font["loca"] = newTable("loca")
+    glyf = font["glyf"] = newTable("glyf")
+    glyf.glyphOrder = order
+    glyf.glyphs = glyphs
+    for table in ("CFF ", "VORG"):
+        if table in font:
+            del font[table]
+    glyf.compile(font)
+    metrics = font["hmtx"]
+    for name, glyph in glyphs.items():
+        if hasattr(glyph, "xMin"):
+            metrics[name] = (metrics[name][0], glyph.xMin)
+    maxp = font["maxp"] = newTable("maxp")
+    maxp.tableVersion = 0x00010000
+    for field in ("maxZones", "maxTwilightPoints", "maxStorage", "maxFunctionDefs",
+                  "maxInstructionDefs", "maxStackElements", "maxSizeOfInstructions",
+                  "maxComponentElements"):
+        setattr(maxp, field, 1 if field == "maxZones" else 0)
+    maxp.compile(font)
+    post = font["post"]
+    post.formatType = 2.0
+    post.extraNames = []
+    post.mapping = {}
+    post.glyphOrder = order
+    font.sfntVersion = "\0\1\0\0"
+    font.save(path)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("command", choices=["pot", "update", "check", "glyphs"])
+    parser.add_argument("command", choices=["pot", "update", "check", "glyphs", "truetype"])
     parser.add_argument("files", nargs="*")
     parser.add_argument("--root", default=ROOT)
     parser.add_argument("--output")
@@ -216,6 +264,9 @@ def main():
         if not args.output:
             parser.error("glyphs needs --output")
         glyphs(args.files, args.output)
+    if args.command == "truetype":
+        for path in args.files:
+            truetype(path)
     return 0
 
 

@@ -58,6 +58,10 @@ constexpr OptionRow kOptions[] = {
     {"--reduced-motion", "", "", kBoth, Switch{[](Options& o) { o.reducedMotion = true; }},
      "play as a system that asks for reduced motion does: camera changes cut, nothing shakes, "
      "texts appear without bouncing (the settings switch can also turn it on)"},
+    {"--language", "", "CODE", kBoth,
+     Text{[](Options& o, std::string_view v) { o.language = std::string(v); }},
+     "speak this language for the run, as a code of the catalogs in the assets' i18n folder "
+     "(en, de, ja, pt_BR, ...; default: the one picked in the settings, else the device's)"},
     {"--help", "-h", "", kBoth, Switch{[](Options& o) { o.help = true; }}, "this text"},
     {"--headless", "", "", kHeadlessOnly, Switch{[](Options& o) { o.headless = true; }},
      "run without a window and print what happened"},

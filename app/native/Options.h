@@ -31,6 +31,9 @@ struct Options {
     bool verbose = false;
     // Play as for a system that asks for reduced motion, whatever the stored switch says.
     bool reducedMotion = false;
+    // The language for this run, whatever the device or the stored pick say; checked against
+    // the catalogs once the assets are read.
+    std::optional<std::string> language;
 
     // How long the run lasts: a number of frames (the window's too), or a number of whole
     // levels (headless).

@@ -239,7 +239,7 @@ bool ReadHeader(const std::string& header, Catalog& catalog, std::string& error)
         if (field == "X-Language-Name") {
             catalog.language.name = value;
         } else if (field == "X-Glyphs" && !value.empty()) {
-            catalog.language.glyphFont = "Glyphs-" + catalog.language.code + ".otf";
+            catalog.language.glyphFont = "Glyphs-" + catalog.language.code + ".ttf";
         } else if (field == "Plural-Forms") {
             const std::size_t count = value.find("nplurals=");
             const std::size_t rule =

@@ -62,7 +62,7 @@ TEST_F(TranslationTest, english_shows_the_msgid_and_a_catalog_its_translation) {
     EXPECT_EQ(Tr("LEVEL {level}"), "УРОВЕНЬ {level}");
     EXPECT_EQ(Tr("Two\nlines"), "Две\nстроки");
     EXPECT_EQ(Translation::Current().name, "Русский");
-    EXPECT_EQ(Translation::Current().glyphFont, "Glyphs-ru.otf");
+    EXPECT_EQ(Translation::Current().glyphFont, "Glyphs-ru.ttf");
 }
 
 TEST_F(TranslationTest, fuzzy_untranslated_unknown_and_obsolete_entries_show_the_english) {

@@ -1,0 +1,67 @@
+#include "game/presentation/LanguageManager.h"
+
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Font.h"
+#include "framework/core/Translation.h"
+
+namespace Gulpo {
+
+using Tessel::Core::Translation;
+
+void LanguageManager::Load(const std::filesystem::path& folder) {
+    Translation::LoadFolder(folder);
+}
+
+void LanguageManager::Start(std::string_view forced, const std::vector<std::string>& device) {
+    if (!forced.empty() && Use(forced)) {
+        return;
+    }
+    if (Engine::Prefs::HasKey(Translation::LanguageKey) &&
+        Use(Translation::CodeFromStored(Engine::Prefs::GetInt(Translation::LanguageKey)))) {
+        return;
+    }
+    Use(Translation::BestMatch(device));
+}
+
+bool LanguageManager::Pick(std::string_view code) {
+    if (!Use(code)) {
+        return false;
+    }
+    Engine::Prefs::SetInt(Translation::LanguageKey, Translation::StoredValue(code));
+    return true;
+}
+
+std::vector<std::string> LanguageManager::Codes() {
+    std::vector<std::string> codes;
+    for (const Translation::Language& language : Translation::Languages()) {
+        codes.push_back(language.code);
+    }
+    return codes;
+}
+
+std::string LanguageManager::CodeList() {
+    std::string list;
+    for (const std::string& code : Codes()) {
+        list += (list.empty() ? "" : ", ") + code;
+    }
+    return list;
+}
+
+// The face first, so the texts that the switch sets again are laid out with it.
+bool LanguageManager::Use(std::string_view code) {
+    if (!Translation::Knows(code)) {
+        return false;
+    }
+    const Translation::Language* chosen = nullptr;
+    const std::vector<Translation::Language> languages = Translation::Languages();
+    for (const Translation::Language& language : languages) {
+        if (language.code == code) {
+            chosen = &language;
+        }
+    }
+    Engine::Font::SetFallback(chosen->glyphFont.empty() ? nullptr
+                                                        : Engine::Font::Load(chosen->glyphFont));
+    return Translation::Use(code);
+}
+
+}  // namespace Gulpo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Gulpo {
+
+// The language the game speaks: the player's pick from the settings (stored as "language"),
+// else the device's, the best of ours, else English. Switching also gives the texts the face
+// that draws the language's own glyphs.
+class LanguageManager {
+public:
+    // Reads the catalogs (assets/i18n), once at start-up.
+    static void Load(const std::filesystem::path& folder);
+    // Chooses the run's language: `forced` (a run's --language) when given, then the stored
+    // pick, then the device's wanted languages in order.
+    static void Start(std::string_view forced, const std::vector<std::string>& device);
+    // The player's pick: used at once and stored. False for a language we do not have.
+    static bool Pick(std::string_view code);
+    // Every language we have, by code, in the picker's order (English first).
+    static std::vector<std::string> Codes();
+    // One line for an error: "en, de, es, ...".
+    static std::string CodeList();
+
+private:
+    static bool Use(std::string_view code);
+};
+
+}  // namespace Gulpo
