@@ -10,9 +10,10 @@
                                whose texts differ from the template's, on an untranslated or fuzzy
                                entry, on a {placeholder} that differs from its English, and on
                                anything `msgfmt --check --statistics` complains about
-  i18n.py glyphs PO... --output FILE
+  i18n.py glyphs PO... --output FILE [--names]
                                writes the characters the PO files' translations use, for the font
-                               cut (pyftsubset --text-file)
+                               cut (pyftsubset --text-file); with --names, those of the languages'
+                               own names (their X-Language-Name), which the picker shows
   i18n.py truetype FONT        turns a cut face's cubic (CFF) outlines into quadratic TrueType
                                ones in place: the engine's glyph fields are made from TrueType
                                outlines (Noto Sans CJK is CFF). Needs fontTools, so it runs under
@@ -184,9 +185,19 @@ def check(root):
     return problems
 
 
-def glyphs(paths, output):
+def language_name(path):
+    with open(path, encoding="utf-8") as handle:
+        found = re.search(r'^"X-Language-Name: (.*)\\n"$', handle.read(), re.M)
+    return found.group(1) if found else ""
+
+
+def glyphs(paths, output, names):
     used = set()
     for path in paths:
+        if names:
+            used.update(language_name(path))
+            continue
+        used.update(language_name(path))
         for forms, _, _ in read_po(path).values():
             for form in forms:
                 used.update(form)
@@ -247,6 +258,7 @@ def main():
     parser.add_argument("files", nargs="*")
     parser.add_argument("--root", default=ROOT)
     parser.add_argument("--output")
+    parser.add_argument("--names", action="store_true")
     args = parser.parse_args()
     i18n = os.path.join(args.root, "assets", "i18n")
     if args.command in ("pot", "update"):
@@ -263,7 +275,7 @@ def main():
     if args.command == "glyphs":
         if not args.output:
             parser.error("glyphs needs --output")
-        glyphs(args.files, args.output)
+        glyphs(args.files, args.output, args.names)
     if args.command == "truetype":
         for path in args.files:
             truetype(path)

@@ -88,6 +88,17 @@ bool Text::fits() const {
     return fits_;
 }
 
+char32_t Text::MissingGlyph() const {
+    GetLayout();
+    for (const TextItem& item : items_) {
+        if (item.codepoint > U' ' && item.codepoint != 0xA0 &&
+            !item.font->HasGlyph(item.codepoint)) {
+            return item.codepoint;
+        }
+    }
+    return 0;
+}
+
 float Text::shownFontSize() const {
     GetLayout();
     return shownSize_;

@@ -85,6 +85,9 @@ public:
     // have), and the size it was drawn at.
     bool fits() const;
     float shownFontSize() const;
+    // The first character that neither the text's face nor the fallback draws (it would show
+    // as an empty box or not at all), 0 when there is none.
+    char32_t MissingGlyph() const;
 
     // The width of the longest line with nothing wrapped, and the height of the lines as they
     // wrap in the current rectangle.

@@ -12,6 +12,9 @@ namespace Gulpo {
 // that draws the language's own glyphs.
 class LanguageManager {
 public:
+    // The face the picker draws the languages' own names with where the game's lacks glyphs.
+    static constexpr const char* kNamesFont = "LanguageNames.ttf";
+
     // Reads the catalogs (assets/i18n), once at start-up.
     static void Load(const std::filesystem::path& folder);
     // Chooses the run's language: `forced` (a run's --language) when given, then the stored

@@ -3,12 +3,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/Utf8.h"
 #include "framework/core/Base.h"
 #include "framework/core/Translation.h"
 #include "framework/ui/BaseText.h"
@@ -18,11 +21,13 @@
 #include "framework/ui/TranslatedText.h"
 #include "game/art/Icons.h"
 #include "game/presentation/InfoText.h"
+#include "game/presentation/LanguageManager.h"
 #include "game/ui/Coins.h"
 #include "game/ui/Finger.h"
 #include "game/ui/Game.h"
 #include "game/ui/JunkHint.h"
 #include "game/ui/LandscapePosition.h"
+#include "game/ui/LanguagePicker.h"
 #include "game/ui/Lose.h"
 #include "game/ui/Pause.h"
 #include "game/ui/Progress.h"
@@ -159,6 +164,17 @@ Engine::Text* Words(GameObject* object, const char* msgid, int size, Color color
     Engine::Text* label = Label(object, msgid, size, color);
     object->AddComponent<Tessel::UI::TranslatedText>()->msgid = msgid;
     return label;
+}
+
+// Whether `font` has every glyph of `text`.
+bool DrawsAll(const Engine::Font* font, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t codepoint = Engine::DecodeUtf8(text, i);
+        if (codepoint > U' ' && !font->HasGlyph(codepoint)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Tessel::UI::BaseText* Caption(GameObject* object, const char* text, int size, Color color) {
@@ -322,7 +338,7 @@ void BuildSettings(GameObject* canvas) {
     Plate(visual, 60.0f, {0, 0, 0, 0.35f});
     settings->visualHolder = visual->AddComponent<Base>();
     settings->visualFoldHeight = 140.0f;
-    settings->visualUnfoldHeight = 900.0f;
+    settings->visualUnfoldHeight = 1050.0f;
 
     GameObject* gear = IconButton(visual, "SettingsButton", -70);
     auto* gearImage = Icon(gear);
@@ -376,6 +392,50 @@ void BuildSettings(GameObject* canvas) {
     marksButton->target = settings->junkMarksImage;
     marksButton->onClick.AddListener([settings] { settings->OnJunkMarksClicked(); });
     settings->junkMarksButton = marksButton;
+
+    GameObject* language = IconButton(visual, "LanguageButton", -970);
+    settings->languageText = Label(Ui("Code", language, {kIconSize, kIconSize}), "EN", 56);
+    auto* languageButton = language->AddComponent<Tessel::UI::ButtonColor>();
+    languageButton->target = language->GetComponent<Engine::Image>();
+    languageButton->onClick.AddListener([settings] { settings->OnLanguageClicked(); });
+    settings->languageButton = languageButton;
+}
+
+// Over the start screen and the fold-out: every language by its own name, two to a row. A name
+// the game's face cannot draw (Русский, 日本語) is drawn with the face cut to the names.
+void BuildLanguagePicker(GameObject* canvas) {
+    auto* picker = Screen<UI::LanguagePicker>(canvas, "LanguagePicker");
+    GameObject* screen = picker->gameObject();
+    GameObject* backdrop = FullScreen("Background", screen);
+    auto* dim = backdrop->AddComponent<Engine::Image>();
+    dim->SetColor(kDim);
+    auto* close = backdrop->AddComponent<Tessel::UI::ButtonColor>();
+    close->target = dim;
+    close->onClick.AddListener([picker] { picker->OnBackdropClicked(); });
+    const std::vector<Tessel::Core::Translation::Language> languages =
+        Tessel::Core::Translation::Languages();
+    constexpr Vector2 kChoice{440, 130};
+    constexpr float kRowStep = 150.0f;
+    const int rows = (static_cast<int>(languages.size()) + 1) / 2;
+    const float top = (rows - 1) * kRowStep / 2.0f;
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        const std::string code = languages[i].code;
+        const Vector2 spot{i % 2 == 0 ? -235.0f : 235.0f,
+                           top - static_cast<float>(i / 2) * kRowStep};
+        GameObject* object = Ui("Choice", screen, kChoice, spot);
+        auto* plate = object->AddComponent<Engine::Image>();
+        SetPlate(plate, 50.0f, kGreen);
+        Engine::Text* name = Label(Ui("Name", object, kChoice - Vector2{40, 20}), "", 60);
+        name->SetText(languages[i].name);
+        if (const Engine::Font* names = Engine::Font::Load(LanguageManager::kNamesFont);
+            names && !DrawsAll(Engine::Font::Bold(), languages[i].name)) {
+            name->SetFont(names);
+        }
+        auto* button = object->AddComponent<Tessel::UI::ButtonColor>();
+        button->target = plate;
+        button->onClick.AddListener([picker, code] { picker->OnChoiceClicked(code); });
+        picker->choices.push_back({code, plate});
+    }
 }
 
 void BuildStart(GameObject* canvas) {
@@ -494,6 +554,7 @@ void BuildScreens(GameObject* canvas) {
     BuildCoins(canvas);
     BuildStart(canvas);
     BuildSettings(canvas);
+    BuildLanguagePicker(canvas);
     BuildSuccess(canvas);
     BuildLose(canvas);
     BuildSplash(canvas);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/core/Event.h"
+#include "framework/ui/CanvasElement.h"
+
+namespace Engine {
+class Image;
+}
+
+namespace Gulpo::UI {
+
+// The list of our languages, each by its own name, over a dimmed view: the settings' language
+// button opens it, a name picks that language (stored) and closes it, a tap beside the list
+// closes it as it was.
+class LanguagePicker : public Tessel::UI::CanvasElement {
+public:
+    // One name of the list: its language and the plate that shows which one is spoken.
+    struct Choice {
+        std::string code;
+        Engine::Image* plate = nullptr;
+    };
+    std::vector<Choice> choices;
+
+    static inline Tessel::Event<> Open{"LanguagePickerOpen"};
+
+    void Subscribe() override;
+    void OnChoiceClicked(const std::string& code);
+    void OnBackdropClicked();
+
+protected:
+    void OnStartShowing() override;
+
+private:
+    void MarkCurrent();
+};
+
+}  // namespace Gulpo::UI
