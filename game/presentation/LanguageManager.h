@@ -22,13 +22,12 @@ public:
     static void Start(std::string_view forced, const std::vector<std::string>& device);
     // The player's pick: used at once and stored. False for a language we do not have.
     static bool Pick(std::string_view code);
+    // Speaks `code` from now on without storing it. False for a language we do not have.
+    static bool Use(std::string_view code);
     // Every language we have, by code, in the picker's order (English first).
     static std::vector<std::string> Codes();
     // One line for an error: "en, de, es, ...".
     static std::string CodeList();
-
-private:
-    static bool Use(std::string_view code);
 };
 
 }  // namespace Gulpo

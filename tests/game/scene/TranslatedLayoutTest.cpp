@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/core/PoolsManager.h"
 #include "framework/core/Translation.h"
@@ -15,6 +17,8 @@
 #include "game/presentation/LanguageManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/ui/Game.h"
+#include "game/ui/LanguagePicker.h"
+#include "game/ui/Settings.h"
 #include "game/ui/Start.h"
 #include "game/ui/Success.h"
 #include "tests/game/scene/GameFixture.h"
@@ -24,11 +28,22 @@ namespace {
 using Tessel::Core::Format;
 using Tessel::Core::Translation;
 
+std::vector<std::string> Languages() {
+    Gulpo::LanguageManager::Load(SceneTests::SourceDir() / "assets" / "i18n");
+    return Gulpo::LanguageManager::Codes();
+}
+
+// The catalogs read before the scene is built, as a host reads them; English again after.
+struct CatalogsRead {
+    CatalogsRead() { Languages(); }
+    ~CatalogsRead() { Gulpo::LanguageManager::Use(Translation::kEnglish); }
+};
+
 // The game on the narrowest phone we lay out for, in one language.
-struct SmallPhoneRun : SceneTests::GameRun {
+struct SmallPhoneRun : CatalogsRead, SceneTests::GameRun {
     explicit SmallPhoneRun(const std::string& code) {
         Engine::Screen::SetResolution(360, 640);
-        Gulpo::LanguageManager::Pick(code);
+        Gulpo::LanguageManager::Use(code);
         Step();
     }
 };
@@ -99,11 +114,6 @@ TEST_P(TranslatedLayoutTest, every_text_of_every_screen_fits_at_360_by_640_witho
     }
 }
 
-std::vector<std::string> Languages() {
-    Gulpo::LanguageManager::Load(SceneTests::SourceDir() / "assets" / "i18n");
-    return Gulpo::LanguageManager::Codes();
-}
-
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedLayoutTest, testing::ValuesIn(Languages()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return info.param;
@@ -118,6 +128,62 @@ TEST(TranslatedLayout, every_catalog_of_the_assets_is_read) {
     }
     EXPECT_GT(files, 0u);
     EXPECT_EQ(Languages().size(), files + 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct LanguagePickerTest : testing::Test, CatalogsRead, SceneTests::GameRun {
+    using GameRun::Run;
+
+    Engine::Text* TextNamed(const std::string& name) {
+        for (auto* text : AllOf<Engine::Text>(world)) {
+            if (text->gameObject()->name() == name) {
+                return text;
+            }
+        }
+        ADD_FAILURE() << "no text " << name;
+        return nullptr;
+    }
+};
+
+// The gear, the language button, then 日本語: the start screen speaks Japanese at once, the
+// button names it, and the pick is stored for the next run.
+TEST_F(LanguagePickerTest, a_pick_changes_the_words_on_screen_and_is_stored) {
+    auto* settings = Find<Gulpo::UI::Settings>();
+    auto* picker = Find<Gulpo::UI::LanguagePicker>();
+    ASSERT_EQ(picker->choices.size(), Gulpo::LanguageManager::Codes().size());
+    TapOn(*settings->settingsButton->GetComponent<Engine::Image>());
+    Run(1.0f);
+    TapOn(*settings->languageButton->GetComponent<Engine::Image>());
+    Run(0.5f);
+    ASSERT_TRUE(picker->gameObject()->activeSelf());
+    for (const auto& choice : picker->choices) {
+        if (choice.code == "ja") {
+            TapOn(*choice.plate);
+        }
+    }
+    Run(0.5f);
+    EXPECT_EQ(Translation::Current().code, "ja");
+    EXPECT_EQ(Engine::Prefs::GetInt(Translation::LanguageKey), Translation::StoredValue("ja"));
+    EXPECT_FALSE(picker->gameObject()->activeSelf());
+    EXPECT_EQ(Find<Gulpo::UI::Start>()->levelText->text(), "レベル 1");
+    EXPECT_EQ(TextNamed("TapToStart")->text(), "タップでごはん！");
+    EXPECT_EQ(settings->languageText->text(), "JA");
+}
+
+// A tap beside the list closes it and keeps the language.
+TEST_F(LanguagePickerTest, a_tap_beside_the_list_keeps_the_language) {
+    auto* picker = Find<Gulpo::UI::LanguagePicker>();
+    Gulpo::UI::LanguagePicker::Open.Call();
+    Run(0.5f);
+    ASSERT_TRUE(picker->gameObject()->activeSelf());
+    Tap({540.0f, 60.0f});
+    Run(0.5f);
+    EXPECT_FALSE(picker->gameObject()->activeSelf());
+    EXPECT_EQ(Translation::Current().code, "en");
+    EXPECT_FALSE(Engine::Prefs::HasKey(Translation::LanguageKey));
 }
 
 }  // namespace
