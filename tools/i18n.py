@@ -13,7 +13,8 @@
   i18n.py glyphs PO... --output FILE [--names]
                                writes the characters the PO files' translations use, for the font
                                cut (pyftsubset --text-file); with --names, those of the languages'
-                               own names (their X-Language-Name), which the picker shows
+                               own names (their X-Language-Name) that are not Latin, which the
+                               picker draws with a face of their own
   i18n.py truetype FONT        turns a cut face's cubic (CFF) outlines into quadratic TrueType
                                ones in place: the engine's glyph fields are made from TrueType
                                outlines (Noto Sans CJK is CFF). Needs fontTools, so it runs under
@@ -195,7 +196,8 @@ def glyphs(paths, output, names):
     used = set()
     for path in paths:
         if names:
-            used.update(language_name(path))
+            # Latin names are drawn with the game's own face, which has their letters.
+            used.update(c for c in language_name(path) if ord(c) > 0x24F)
             continue
         used.update(language_name(path))
         for forms, _, _ in read_po(path).values():

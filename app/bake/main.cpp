@@ -1,10 +1,12 @@
-// gulpo_bake ASSETS FILE: makes what the game's start-up would make from the asset folder
-// ASSETS (see Gulpo::MakeStartupData) and writes it to FILE as baked data, which the game then
-// reads instead of making it. The build runs it; the file is replaced only once written whole.
+// gulpo_bake ASSETS FILE [LANGUAGE...]: makes what the game's start-up would make from the asset
+// folder ASSETS (see Gulpo::MakeStartupData) and writes it to FILE as baked data, which the game
+// then reads instead of making it; the glyphs of the LANGUAGEs only when given (else of every
+// catalog). The build runs it; the file is replaced only once written whole.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/common/EngineSettings.h"
 #include "engine/core/BakedData.h"
@@ -32,15 +34,16 @@ bool Write(const std::filesystem::path& file, const std::vector<std::uint8_t>& b
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: gulpo_bake ASSETS FILE\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: gulpo_bake ASSETS FILE [LANGUAGE...]\n");
         return 2;
     }
+    const std::vector<std::string> languages(argv + 3, argv + argc);
     Engine::Log::SetEchoInfo(false);
     Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
     Engine::BakedData::Entries entries;
     try {
-        entries = Gulpo::MakeStartupData(argv[1]);
+        entries = Gulpo::MakeStartupData(argv[1], languages);
     } catch (const Engine::AssetError& error) {
         std::fprintf(stderr, "gulpo_bake: %s\n", error.what());
         return 2;

@@ -8,12 +8,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/common/EngineSettings.h"
 #include "app/common/FrameGuard.h"
 #include "engine/core/BakedData.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Analytics.h"
@@ -30,6 +34,7 @@
 #include "framework/core/ReducedMotion.h"
 #include "game/art/Palette.h"
 #include "game/players/ScriptedPlayer.h"
+#include "game/presentation/LanguageManager.h"
 #include "game/presentation/SoundManager.h"
 #include "game/scene/GameScene.h"
 
@@ -133,6 +138,15 @@ EM_JS(void, gulpo_first_frame_drawn, (), {
     if (typeof Module.onFirstFrame === "function") {
         Module.onFirstFrame();
     }
+});
+// clang-format on
+
+// The browser's languages in the player's order, one string "pt-BR:pt:en" (malloc'd).
+// clang-format off
+EM_JS(char*, gulpo_wanted_languages, (), {
+    const wanted = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                     : [navigator.language || ""];
+    return stringToNewUTF8(wanted.join(":"));
 });
 // clang-format on
 
@@ -256,6 +270,65 @@ std::string CssColour(Engine::Color colour) {
     return "rgb(" + channel(colour.r) + ", " + channel(colour.g) + ", " + channel(colour.b) + ")";
 }
 
+std::vector<std::string> WantedLanguages() {
+    std::vector<std::string> wanted;
+    char* joined = gulpo_wanted_languages();
+    std::string_view rest = joined;
+    while (!rest.empty()) {
+        const std::size_t colon = std::min(rest.find(':'), rest.size());
+        wanted.emplace_back(rest.substr(0, colon));
+        rest.remove_prefix(std::min(colon + 1, rest.size()));
+    }
+    std::free(joined);
+    return wanted;
+}
+
+// A language's face is fetched from i18n/ beside the page the first time it is chosen, into the
+// fonts folder; what waits for it runs once it is there (or never, if it cannot be had: the
+// game goes on in the language it spoke).
+struct FaceFetch {
+    std::string face;
+    std::vector<std::function<void()>> waiting;
+};
+std::vector<FaceFetch> g_fetches;
+
+void FaceArrived(const char* file) {
+    const std::string face = std::filesystem::path(file).filename().string();
+    auto fetch = std::find_if(g_fetches.begin(), g_fetches.end(),
+                              [&face](const FaceFetch& each) { return each.face == face; });
+    if (fetch == g_fetches.end()) {
+        return;
+    }
+    std::vector<std::function<void()>> waiting = std::move(fetch->waiting);
+    g_fetches.erase(fetch);
+    for (const auto& ready : waiting) {
+        ready();
+    }
+}
+
+void FaceMissing(const char* file) {
+    Engine::Log::Error(std::string("cannot fetch the glyphs ") + file);
+    const std::string face = std::filesystem::path(file).filename().string();
+    std::erase_if(g_fetches, [&face](const FaceFetch& each) { return each.face == face; });
+}
+
+bool FaceOnHand(const std::string& face, std::function<void()> ready) {
+    const std::string file = std::string(kFonts) + "/" + face;
+    std::error_code error;
+    if (std::filesystem::exists(file, error)) {
+        return true;
+    }
+    for (FaceFetch& fetch : g_fetches) {
+        if (fetch.face == face) {
+            fetch.waiting.push_back(std::move(ready));
+            return false;
+        }
+    }
+    g_fetches.push_back({face, {std::move(ready)}});
+    emscripten_async_wget(("i18n/" + face).c_str(), file.c_str(), FaceArrived, FaceMissing);
+    return false;
+}
+
 bool LoadAssets(std::string* error) {
     Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
     Gulpo::RegisterAllAssetClasses();
@@ -266,6 +339,7 @@ bool LoadAssets(std::string* error) {
         *error = std::string("The game's files are damaged: ") + failure.what();
         return false;
     }
+    Gulpo::LanguageManager::Load(std::string(kAssets) + "/i18n");
     return true;
 }
 
@@ -304,6 +378,8 @@ bool WebHost::Start(std::string* error) {
     gulpo_show_room_colours(CssColour(Gulpo::Palette::kSky).c_str(),
                             CssColour(Gulpo::Palette::kFloor).c_str());
     FollowCanvasSize();
+    Gulpo::LanguageManager::SetFaceSource(FaceOnHand);
+    Gulpo::LanguageManager::Start("", WantedLanguages());
     Gulpo::StartGame();
     startup_.scene = emscripten_get_now() - begun;
     InstallCallbacks();

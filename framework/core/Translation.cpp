@@ -462,6 +462,16 @@ std::string Translation::BestMatch(const std::vector<std::string>& wanted) {
     return std::string(kEnglish);
 }
 
+std::vector<std::string_view> Translation::Texts() {
+    std::vector<std::string_view> texts;
+    if (const Catalog* current = TheState().current) {
+        for (const auto& [msgid, forms] : current->texts) {
+            texts.insert(texts.end(), forms.begin(), forms.end());
+        }
+    }
+    return texts;
+}
+
 std::string_view Translation::Lookup(std::string_view msgid) {
     const Catalog* current = TheState().current;
     if (!current) {

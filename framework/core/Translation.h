@@ -47,6 +47,9 @@ public:
     // (zh_TW, zh_HK, zh_MO, zh-Hant) does not fall back to simplified Chinese.
     static std::string BestMatch(const std::vector<std::string>& wanted);
 
+    // Every translated text of the current language (each form of those with a number).
+    static std::vector<std::string_view> Texts();
+
     // The text for `msgid` in the current language.
     static std::string_view Lookup(std::string_view msgid);
     // The form for `n` of a text with a number, by the language's plural rule.

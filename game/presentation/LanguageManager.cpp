@@ -1,5 +1,7 @@
 #include "game/presentation/LanguageManager.h"
 
+#include <utility>
+
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Font.h"
 #include "framework/core/Translation.h"
@@ -7,6 +9,17 @@
 namespace Gulpo {
 
 using Tessel::Core::Translation;
+
+namespace {
+LanguageManager::FaceSource& Source() {
+    static LanguageManager::FaceSource source;
+    return source;
+}
+}  // namespace
+
+void LanguageManager::SetFaceSource(FaceSource source) {
+    Source() = std::move(source);
+}
 
 void LanguageManager::Load(const std::filesystem::path& folder) {
     Translation::LoadFolder(folder);
@@ -59,8 +72,12 @@ bool LanguageManager::Use(std::string_view code) {
             chosen = &language;
         }
     }
-    Engine::Font::SetFallback(chosen->glyphFont.empty() ? nullptr
-                                                        : Engine::Font::Load(chosen->glyphFont));
+    const std::string face = chosen->glyphFont;
+    if (!face.empty() && Source() &&
+        !Source()(face, [wanted = std::string(code)] { Use(wanted); })) {
+        return true;
+    }
+    Engine::Font::SetFallback(face.empty() ? nullptr : Engine::Font::Load(face));
     return Translation::Use(code);
 }
 

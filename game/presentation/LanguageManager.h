@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,13 @@ public:
     static std::vector<std::string> Codes();
     // One line for an error: "en, de, es, ...".
     static std::string CodeList();
+
+    // Where a language's face comes from when it may not be on hand yet: true when `face` is
+    // there to load now; else it is fetched and `ready` runs between frames once it is, and the
+    // language changes only then (the page downloads a language's glyphs when it is chosen).
+    // None: every face is on hand (the native game reads its fonts folder).
+    using FaceSource = std::function<bool(const std::string& face, std::function<void()> ready)>;
+    static void SetFaceSource(FaceSource source);
 };
 
 }  // namespace Gulpo
