@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 namespace Tessel::Core {
@@ -227,15 +226,25 @@ struct Entry {
     std::vector<std::string> forms;
 };
 
+// The lines of `text`, each without its line break; no stream, which the page would pay for.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each) {
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        each(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+}
+
 bool ReadHeader(const std::string& header, Catalog& catalog, std::string& error) {
-    std::istringstream lines(header);
-    for (std::string line; std::getline(lines, line);) {
+    bool read = true;
+    ForEachLine(header, [&](std::string_view line) {
         const std::size_t colon = line.find(':');
-        if (colon == std::string::npos) {
-            continue;
+        if (colon == std::string_view::npos || !read) {
+            return;
         }
-        const std::string_view field = Trim(std::string_view(line).substr(0, colon));
-        const std::string_view value = Trim(std::string_view(line).substr(colon + 1));
+        const std::string_view field = Trim(line.substr(0, colon));
+        const std::string_view value = Trim(line.substr(colon + 1));
         if (field == "X-Language-Name") {
             catalog.language.name = value;
         } else if (field == "X-Glyphs" && !value.empty()) {
@@ -246,7 +255,8 @@ bool ReadHeader(const std::string& header, Catalog& catalog, std::string& error)
                 value.find("plural=", count == std::string_view::npos ? 0 : count + 9);
             if (count == std::string_view::npos || rule == std::string_view::npos) {
                 error = "Plural-Forms lacks nplurals= or plural=";
-                return false;
+                read = false;
+                return;
             }
             catalog.pluralCount = std::atol(std::string(value.substr(count + 9)).c_str());
             std::string_view expression = value.substr(rule + 7);
@@ -255,9 +265,12 @@ bool ReadHeader(const std::string& header, Catalog& catalog, std::string& error)
             }
             if (catalog.pluralCount < 1 || !catalog.plural.Parse(expression)) {
                 error = "Plural-Forms has a rule that does not parse: " + std::string(value);
-                return false;
+                read = false;
             }
         }
+    });
+    if (!read) {
+        return false;
     }
     if (catalog.language.name.empty()) {
         error = "the header has no X-Language-Name";
@@ -293,10 +306,12 @@ bool Translation::AddCatalog(std::string_view code, std::string_view poText, std
     std::string* open = nullptr;
     std::string ignored;
     int lineNumber = 0;
-    std::istringstream lines{std::string(poText)};
-    for (std::string raw; std::getline(lines, raw);) {
+    std::size_t at = 0;
+    while (at < poText.size()) {
+        const std::size_t end = std::min(poText.find('\n', at), poText.size());
+        const std::string_view line = Trim(poText.substr(at, end - at));
+        at = end + 1;
         ++lineNumber;
-        const std::string_view line = Trim(raw);
         auto fail = [&](const std::string& what) {
             error = "line " + std::to_string(lineNumber) + ": " + what;
             return false;
@@ -373,13 +388,13 @@ void Translation::LoadFolder(const std::filesystem::path& folder) {
         if (file.path().extension() != ".po") {
             continue;
         }
-        std::ifstream in(file.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
+        // A catalog is a few kilobytes; a megabyte is no catalog.
+        constexpr std::size_t kMostBytes = std::size_t{1} << 20;
         std::string error;
-        if (!in || !AddCatalog(file.path().stem().string(), text.str(), error)) {
-            Engine::Log::Error(file.path().string() + ": " +
-                               (error.empty() ? "unreadable" : error));
+        const std::optional<std::string> text =
+            Engine::ReadFileBytes(file.path().string(), kMostBytes, &error);
+        if (!text || !AddCatalog(file.path().stem().string(), *text, error)) {
+            Engine::Log::Error(file.path().string() + ": " + error);
         }
     }
 }

@@ -422,7 +422,7 @@ void BuildLanguagePicker(GameObject* canvas) {
         const std::string code = languages[i].code;
         const Vector2 spot{i % 2 == 0 ? -235.0f : 235.0f,
                            top - static_cast<float>(i / 2) * kRowStep};
-        GameObject* object = Ui("Choice", screen, kChoice, spot);
+        GameObject* object = Ui(("Choice-" + code).c_str(), screen, kChoice, spot);
         auto* plate = object->AddComponent<Engine::Image>();
         SetPlate(plate, 50.0f, kGreen);
         Engine::Text* name = Label(Ui("Name", object, kChoice - Vector2{40, 20}), "", 60);

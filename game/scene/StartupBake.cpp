@@ -15,6 +15,7 @@
 #include "game/presentation/LanguageManager.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/Game.h"
+#include "game/ui/LanguagePicker.h"
 
 namespace Gulpo {
 
@@ -44,32 +45,33 @@ void Add(std::set<FaceGlyph>& glyphs, std::string_view text, const Engine::Font*
 // Every glyph the game's texts show, in the face each is drawn with, made as the UI atlas makes
 // them on first sight: the screens' own texts, what play writes into them and the praise that
 // pops up as the character eats, in every language of the catalogs.
-void MakeGlyphFields(const Engine::World& world, const std::filesystem::path& catalogs,
-                     std::vector<std::string> languages) {
+void MakeGlyphFields(const Engine::World& world, std::vector<std::string> languages) {
     std::set<FaceGlyph> glyphs;
-    std::set<const Engine::Font*> fonts;
+    // A bake of some languages (the page's) leaves out the picker's names of every language:
+    // they are made when the picker first opens.
+    const bool allLanguages = languages.empty();
     for (Engine::GameObject* root : world.roots()) {
         for (const Engine::Text* text : root->GetComponentsInChildren<Engine::Text>(true)) {
-            fonts.insert(text->font());
-            Add(glyphs, text->text(), text->font());
+            if (allLanguages || !text->GetComponentInParent<UI::LanguagePicker>()) {
+                Add(glyphs, text->text(), text->font());
+            }
         }
     }
-    LanguageManager::Load(catalogs);
     if (languages.empty()) {
         languages = LanguageManager::Codes();
     }
+    // What play writes and the catalogs hold is shown in the screens' face.
+    const Engine::Font* face = Engine::Font::Bold();
     for (const std::string& code : languages) {
         LanguageManager::Use(code);
-        for (const Engine::Font* font : fonts) {
-            Add(glyphs, kWrittenInPlay, font);
-            for (const auto* phrases : {&UI::Game::kHealthyPhrases, &UI::Game::kJunkPhrases}) {
-                for (const std::string& phrase : *phrases) {
-                    Add(glyphs, Tr(phrase), font);
-                }
+        Add(glyphs, kWrittenInPlay, face);
+        for (const auto* phrases : {&UI::Game::kHealthyPhrases, &UI::Game::kJunkPhrases}) {
+            for (const std::string& phrase : *phrases) {
+                Add(glyphs, Tr(phrase), face);
             }
-            for (std::string_view text : Tessel::Core::Translation::Texts()) {
-                Add(glyphs, text, font);
-            }
+        }
+        for (std::string_view text : Tessel::Core::Translation::Texts()) {
+            Add(glyphs, text, face);
         }
     }
     LanguageManager::Use(Tessel::Core::Translation::kEnglish);
@@ -88,8 +90,10 @@ Engine::BakedData::Entries MakeStartupData(const std::filesystem::path& assets,
     {
         Engine::Prefs::UseBackend(std::make_unique<Engine::MemoryPrefs>());
         Engine::World world;
+        // Read before the scene is built, as a host reads them: the picker lists what they hold.
+        LanguageManager::Load(assets / "i18n");
         BootGame(assets);
-        MakeGlyphFields(world, assets / "i18n", languages);
+        MakeGlyphFields(world, languages);
     }
     return Engine::BakedData::StopRecording();
 }
