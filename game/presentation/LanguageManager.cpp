@@ -21,6 +21,10 @@ void LanguageManager::SetFaceSource(FaceSource source) {
     Source() = std::move(source);
 }
 
+bool LanguageManager::FaceOnHand(const std::string& face, std::function<void()> ready) {
+    return !Source() || Source()(face, std::move(ready));
+}
+
 void LanguageManager::Load(const std::filesystem::path& folder) {
     Translation::LoadFolder(folder);
 }
@@ -73,8 +77,7 @@ bool LanguageManager::Use(std::string_view code) {
         }
     }
     const std::string face = chosen->glyphFont;
-    if (!face.empty() && Source() &&
-        !Source()(face, [wanted = std::string(code)] { Use(wanted); })) {
+    if (!face.empty() && !FaceOnHand(face, [wanted = std::string(code)] { Use(wanted); })) {
         return true;
     }
     Engine::Font::SetFallback(face.empty() ? nullptr : Engine::Font::Load(face));

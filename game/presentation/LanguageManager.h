@@ -36,6 +36,8 @@ public:
     // None: every face is on hand (the native game reads its fonts folder).
     using FaceSource = std::function<bool(const std::string& face, std::function<void()> ready)>;
     static void SetFaceSource(FaceSource source);
+    // Whether `face` can be loaded now; if not, it is fetched and `ready` runs once it can.
+    static bool FaceOnHand(const std::string& face, std::function<void()> ready);
 };
 
 }  // namespace Gulpo

@@ -402,7 +402,8 @@ void BuildSettings(GameObject* canvas) {
 }
 
 // Over the start screen and the fold-out: every language by its own name, two to a row. A name
-// the game's face cannot draw (Русский, 日本語) is drawn with the face cut to the names.
+// the game's face cannot draw (Русский, 日本語) is drawn with the face cut to the names, which the
+// picker loads when it first shows.
 void BuildLanguagePicker(GameObject* canvas) {
     auto* picker = Screen<UI::LanguagePicker>(canvas, "LanguagePicker");
     GameObject* screen = picker->gameObject();
@@ -427,14 +428,10 @@ void BuildLanguagePicker(GameObject* canvas) {
         SetPlate(plate, 50.0f, kGreen);
         Engine::Text* name = Label(Ui("Name", object, kChoice - Vector2{40, 20}), "", 60);
         name->SetText(languages[i].name);
-        if (const Engine::Font* names = Engine::Font::Load(LanguageManager::kNamesFont);
-            names && !DrawsAll(Engine::Font::Bold(), languages[i].name)) {
-            name->SetFont(names);
-        }
         auto* button = object->AddComponent<Tessel::UI::ButtonColor>();
         button->target = plate;
         button->onClick.AddListener([picker, code] { picker->OnChoiceClicked(code); });
-        picker->choices.push_back({code, plate});
+        picker->choices.push_back({code, plate, name, !DrawsAll(name->font(), languages[i].name)});
     }
 }
 

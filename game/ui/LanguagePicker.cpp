@@ -1,6 +1,8 @@
 #include "game/ui/LanguagePicker.h"
 
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/core/Events.h"
 #include "framework/core/Translation.h"
 #include "game/presentation/LanguageManager.h"
@@ -22,6 +24,18 @@ void LanguagePicker::Subscribe() {
 
 void LanguagePicker::OnStartShowing() {
     MarkCurrent();
+    if (LanguageManager::FaceOnHand(LanguageManager::kNamesFont, [this] { UseNamesFace(); })) {
+        UseNamesFace();
+    }
+}
+
+void LanguagePicker::UseNamesFace() {
+    const Engine::Font* names = Engine::Font::Load(LanguageManager::kNamesFont);
+    for (const Choice& choice : choices) {
+        if (choice.ownFace && names && choice.name->font() != names) {
+            choice.name->SetFont(names);
+        }
+    }
 }
 
 // Picked, the screens behind change their words at once; the list closes a moment later so the

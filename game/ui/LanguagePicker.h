@@ -8,7 +8,8 @@
 
 namespace Engine {
 class Image;
-}
+class Text;
+}  // namespace Engine
 
 namespace Gulpo::UI {
 
@@ -21,6 +22,9 @@ public:
     struct Choice {
         std::string code;
         Engine::Image* plate = nullptr;
+        Engine::Text* name = nullptr;
+        // A name the game's face cannot draw (Русский, 日本語): drawn with the names' face.
+        bool ownFace = false;
     };
     std::vector<Choice> choices;
 
@@ -35,6 +39,8 @@ protected:
 
 private:
     void MarkCurrent();
+    // The names' face is loaded (the page fetches it) the first time the list shows.
+    void UseNamesFace();
 };
 
 }  // namespace Gulpo::UI

@@ -107,6 +107,8 @@ TEST_P(TranslatedLayoutTest, every_text_of_every_screen_fits_at_360_by_640_witho
         }
     }
     // The picker names every language in itself.
+    Gulpo::UI::LanguagePicker::Open.Call();
+    run.Run(0.5f);
     for (auto* text : AllOf<Engine::Text>(run.world)) {
         if (text->gameObject()->name() == "Name") {
             ExpectDrawable(*text);
