@@ -146,7 +146,11 @@ EM_JS(void, gulpo_first_frame_drawn, (), {
 EM_JS(char*, gulpo_wanted_languages, (), {
     const wanted = navigator.languages && navigator.languages.length ? navigator.languages
                                                                      : [navigator.language || ""];
-    return stringToNewUTF8(wanted.join(":"));
+    const joined = wanted.join(":");
+    const size = lengthBytesUTF8(joined) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(joined, copy, size);
+    return copy;
 });
 // clang-format on
 
@@ -292,8 +296,12 @@ struct FaceFetch {
 };
 std::vector<FaceFetch> g_fetches;
 
+std::string FileName(std::string_view file) {
+    return std::string(file.substr(file.rfind('/') + 1));
+}
+
 void FaceArrived(const char* file) {
-    const std::string face = std::filesystem::path(file).filename().string();
+    const std::string face = FileName(file);
     auto fetch = std::find_if(g_fetches.begin(), g_fetches.end(),
                               [&face](const FaceFetch& each) { return each.face == face; });
     if (fetch == g_fetches.end()) {
@@ -308,7 +316,7 @@ void FaceArrived(const char* file) {
 
 void FaceMissing(const char* file) {
     Engine::Log::Error(std::string("cannot fetch the glyphs ") + file);
-    const std::string face = std::filesystem::path(file).filename().string();
+    const std::string face = FileName(file);
     std::erase_if(g_fetches, [&face](const FaceFetch& each) { return each.face == face; });
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
+#include <iterator>
 #include <memory>
 
 #include "engine/core/FileBytes.h"
@@ -27,8 +27,9 @@ public:
     long Evaluate(long n) const { return root_ < 0 ? (n == 1 ? 0 : 1) : Eval(root_, n); }
 
 private:
+    // The operator is one of the literals of this class, so a view of it stays valid.
     struct Node {
-        std::string op;
+        std::string_view op;
         long value = 0;
         int a = -1, b = -1, c = -1;
     };
@@ -51,11 +52,11 @@ private:
         at_ += token.size();
         return true;
     }
-    int Add(std::string op, int a, int b = -1, int c = -1, long value = 0) {
+    int Add(std::string_view op, int a, int b = -1, int c = -1, long value = 0) {
         if (a < 0 && op != "n" && op != "#") {
             return -1;
         }
-        nodes_.push_back({std::move(op), value, a, b, c});
+        nodes_.push_back({op, value, a, b, c});
         return static_cast<int>(nodes_.size()) - 1;
     }
     int Ternary() {
@@ -72,18 +73,18 @@ private:
     }
     // Operators by precedence, loosest first.
     int Binary(std::size_t level) {
-        static const std::vector<std::vector<std::string_view>> kLevels = {
+        static constexpr std::string_view kLevels[][4] = {
             {"||"}, {"&&"}, {"==", "!="}, {"<=", ">=", "<", ">"}, {"+", "-"}, {"*", "/", "%"}};
-        if (level == kLevels.size()) {
+        if (level == std::size(kLevels)) {
             return Unary();
         }
         int left = Binary(level + 1);
         for (bool more = left >= 0; more;) {
             more = false;
             for (std::string_view op : kLevels[level]) {
-                if (Take(op)) {
+                if (!op.empty() && Take(op)) {
                     int right = Binary(level + 1);
-                    left = right < 0 ? -1 : Add(std::string(op), left, right);
+                    left = right < 0 ? -1 : Add(op, left, right);
                     more = left >= 0;
                     break;
                 }
@@ -114,7 +115,7 @@ private:
     }
     long Eval(int index, long n) const {
         const Node& node = nodes_[static_cast<std::size_t>(index)];
-        const std::string& op = node.op;
+        const std::string_view op = node.op;
         if (op == "n")
             return n;
         if (op == "#")
@@ -161,8 +162,15 @@ private:
 
 struct Catalog {
     Translation::Language language;
-    // msgid -> its forms (one, or one per plural form).
-    std::map<std::string, std::vector<std::string>, std::less<>> texts;
+    // msgid -> its forms (one, or one per plural form), sorted by msgid once read.
+    std::vector<std::pair<std::string, std::vector<std::string>>> texts;
+
+    const std::vector<std::string>* Find(std::string_view msgid) const {
+        auto found = std::lower_bound(
+            texts.begin(), texts.end(), msgid,
+            [](const auto& entry, std::string_view key) { return entry.first < key; });
+        return found != texts.end() && found->first == msgid ? &found->second : nullptr;
+    }
     PluralRule plural;
     long pluralCount = 2;
 };
@@ -291,7 +299,7 @@ void Keep(Entry& entry, Catalog& catalog, std::string& header) {
     }
     if (std::none_of(entry.forms.begin(), entry.forms.end(),
                      [](const std::string& form) { return form.empty(); })) {
-        catalog.texts[entry.msgid] = std::move(entry.forms);
+        catalog.texts.emplace_back(std::move(entry.msgid), std::move(entry.forms));
     }
 }
 
@@ -368,6 +376,9 @@ bool Translation::AddCatalog(std::string_view code, std::string_view poText, std
         }
     }
     Keep(entry, *catalog, header);
+    // A msgid given twice is a file msgfmt refuses (tools/i18n.py check): either is kept.
+    std::sort(catalog->texts.begin(), catalog->texts.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     if (!ReadHeader(header, *catalog, error)) {
         return false;
     }
@@ -492,20 +503,18 @@ std::string_view Translation::Lookup(std::string_view msgid) {
     if (!current) {
         return msgid;
     }
-    auto found = current->texts.find(msgid);
-    return found == current->texts.end() ? msgid : std::string_view(found->second.front());
+    const std::vector<std::string>* forms = current->Find(msgid);
+    return forms ? std::string_view(forms->front()) : msgid;
 }
 
 std::string_view Translation::LookupPlural(std::string_view singular, std::string_view plural,
                                            long n) {
     const Catalog* current = TheState().current;
     if (current) {
-        auto found = current->texts.find(singular);
-        if (found != current->texts.end()) {
+        if (const std::vector<std::string>* forms = current->Find(singular)) {
             const long form = current->plural.Evaluate(n);
-            const auto& forms = found->second;
-            if (form >= 0 && static_cast<std::size_t>(form) < forms.size()) {
-                return forms[static_cast<std::size_t>(form)];
+            if (form >= 0 && static_cast<std::size_t>(form) < forms->size()) {
+                return (*forms)[static_cast<std::size_t>(form)];
             }
         }
     }
