@@ -15,6 +15,10 @@
                                cut (pyftsubset --text-file); with --names, those of the languages'
                                own names (their X-Language-Name) that are not Latin, which the
                                picker draws with a face of their own
+  i18n.py headers PO... --output DIR
+                               writes each PO file's header alone (its language, name, plural
+                               rule and face) into DIR: the page lists every language from them
+                               and fetches a language's whole file when it is chosen
   i18n.py truetype FONT        turns a cut face's cubic (CFF) outlines into quadratic TrueType
                                ones in place: the engine's glyph fields are made from TrueType
                                outlines (Noto Sans CJK is CFF). Needs fontTools, so it runs under
@@ -209,6 +213,20 @@ def glyphs(paths, output, names):
     os.replace(output + ".part", output)
 
 
+def headers(paths, output):
+    os.makedirs(output, exist_ok=True)
+    for path in paths:
+        with open(path, encoding="utf-8") as handle:
+            lines = handle.read().splitlines()
+        start = lines.index('msgid ""')
+        end = next((i for i in range(start, len(lines)) if not lines[i].strip()), len(lines))
+        header = "\n".join(lines[start:end]) + "\n"
+        target = os.path.join(output, os.path.basename(path))
+        if not os.path.exists(target) or open(target, encoding="utf-8").read() != header:
+            with open(target, "w", encoding="utf-8") as handle:
+                handle.write(header)
+
+
 def truetype(path):
     from fontTools.pens.cu2quPen import Cu2QuPen
     from fontTools.pens.ttGlyphPen import TTGlyphPen
@@ -256,7 +274,8 @@ def truetype(path):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("command", choices=["pot", "update", "check", "glyphs", "truetype"])
+    parser.add_argument("command",
+                        choices=["pot", "update", "check", "glyphs", "headers", "truetype"])
     parser.add_argument("files", nargs="*")
     parser.add_argument("--root", default=ROOT)
     parser.add_argument("--output")
@@ -278,6 +297,10 @@ def main():
         if not args.output:
             parser.error("glyphs needs --output")
         glyphs(args.files, args.output, args.names)
+    if args.command == "headers":
+        if not args.output:
+            parser.error("headers needs --output")
+        headers(args.files, args.output)
     if args.command == "truetype":
         for path in args.files:
             truetype(path)

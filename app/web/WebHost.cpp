@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "app/common/EngineSettings.h"
 #include "app/common/FrameGuard.h"
 #include "engine/core/BakedData.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
@@ -32,6 +34,7 @@
 #include "engine/ui/Input.h"
 #include "framework/core/PauseState.h"
 #include "framework/core/ReducedMotion.h"
+#include "framework/core/Translation.h"
 #include "game/art/Palette.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/presentation/LanguageManager.h"
@@ -160,6 +163,8 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kAssets = "/assets";
 // Where scripts/web packs the font subsets.
 constexpr const char* kFonts = "/fonts";
+// Where a language's texts go when they are fetched.
+constexpr const char* kFetchedTexts = "/tmp";
 // The start-up data baked with the page (app/bake).
 constexpr const char* kBaked = "/startup.bake";
 constexpr float kFrameTime = 1.0f / 60.0f;
@@ -287,23 +292,40 @@ std::vector<std::string> WantedLanguages() {
     return wanted;
 }
 
-// A language's face is fetched from i18n/ beside the page the first time it is chosen, into the
-// fonts folder; what waits for it runs once it is there (or never, if it cannot be had: the
-// game goes on in the language it spoke).
-struct FaceFetch {
-    std::string face;
+// A language's files are fetched from i18n/ beside the page the first time it is chosen: its
+// face into the fonts folder, its texts (the page holds its catalogs' headers alone) read into its
+// catalog; what waits for a file runs once it is there (or never, if it cannot be had: the game
+// goes on in the language it spoke).
+struct FileFetch {
+    std::string file;
     std::vector<std::function<void()>> waiting;
 };
-std::vector<FaceFetch> g_fetches;
+std::vector<FileFetch> g_fetches;
 
-std::string FileName(std::string_view file) {
-    return std::string(file.substr(file.rfind('/') + 1));
+std::string FileName(std::string_view path) {
+    return std::string(path.substr(path.rfind('/') + 1));
 }
 
-void FaceArrived(const char* file) {
-    const std::string face = FileName(file);
+bool IsTexts(std::string_view file) {
+    return file.ends_with(".po");
+}
+
+std::string CodeOf(std::string_view texts) {
+    return std::string(texts.substr(0, texts.size() - 3));
+}
+
+void FileArrived(const char* path) {
+    const std::string file = FileName(path);
+    std::string error;
+    if (IsTexts(file)) {
+        constexpr std::size_t kMostBytes = std::size_t{1} << 20;
+        const std::optional<std::string> text = Engine::ReadFileBytes(path, kMostBytes, &error);
+        if (!text || !Tessel::Core::Translation::AddCatalog(CodeOf(file), *text, error)) {
+            Engine::Log::Error(file + ": " + error);
+        }
+    }
     auto fetch = std::find_if(g_fetches.begin(), g_fetches.end(),
-                              [&face](const FaceFetch& each) { return each.face == face; });
+                              [&file](const FileFetch& each) { return each.file == file; });
     if (fetch == g_fetches.end()) {
         return;
     }
@@ -314,26 +336,39 @@ void FaceArrived(const char* file) {
     }
 }
 
-void FaceMissing(const char* file) {
-    Engine::Log::Error(std::string("cannot fetch the glyphs ") + file);
-    const std::string face = FileName(file);
-    std::erase_if(g_fetches, [&face](const FaceFetch& each) { return each.face == face; });
+void FileMissing(const char* path) {
+    Engine::Log::Error(std::string("cannot fetch ") + path);
+    const std::string file = FileName(path);
+    std::erase_if(g_fetches, [&file](const FileFetch& each) { return each.file == file; });
 }
 
-bool FaceOnHand(const std::string& face, std::function<void()> ready) {
-    const std::string file = std::string(kFonts) + "/" + face;
+bool OnHand(const std::string& file) {
+    if (IsTexts(file)) {
+        for (const auto& language : Tessel::Core::Translation::Languages()) {
+            if (language.code == CodeOf(file)) {
+                return language.textsRead;
+            }
+        }
+        return false;
+    }
     std::error_code error;
-    if (std::filesystem::exists(file, error)) {
+    return std::filesystem::exists(std::string(kFonts) + "/" + file, error);
+}
+
+bool FileOnHand(const std::string& file, std::function<void()> ready) {
+    if (OnHand(file)) {
         return true;
     }
-    for (FaceFetch& fetch : g_fetches) {
-        if (fetch.face == face) {
+    for (FileFetch& fetch : g_fetches) {
+        if (fetch.file == file) {
             fetch.waiting.push_back(std::move(ready));
             return false;
         }
     }
-    g_fetches.push_back({face, {std::move(ready)}});
-    emscripten_async_wget(("i18n/" + face).c_str(), file.c_str(), FaceArrived, FaceMissing);
+    g_fetches.push_back({file, {std::move(ready)}});
+    const std::string into =
+        (IsTexts(file) ? std::string(kFetchedTexts) : std::string(kFonts)) + "/" + file;
+    emscripten_async_wget(("i18n/" + file).c_str(), into.c_str(), FileArrived, FileMissing);
     return false;
 }
 
@@ -386,7 +421,7 @@ bool WebHost::Start(std::string* error) {
     gulpo_show_room_colours(CssColour(Gulpo::Palette::kSky).c_str(),
                             CssColour(Gulpo::Palette::kFloor).c_str());
     FollowCanvasSize();
-    Gulpo::LanguageManager::SetFaceSource(FaceOnHand);
+    Gulpo::LanguageManager::SetFileSource(FileOnHand);
     Gulpo::LanguageManager::Start("", WantedLanguages());
     Gulpo::StartGame();
     startup_.scene = emscripten_get_now() - begun;

@@ -299,7 +299,10 @@ void Keep(Entry& entry, Catalog& catalog, std::string& header) {
     }
     if (std::none_of(entry.forms.begin(), entry.forms.end(),
                      [](const std::string& form) { return form.empty(); })) {
-        catalog.texts.emplace_back(std::move(entry.msgid), std::move(entry.forms));
+        auto at = std::lower_bound(
+            catalog.texts.begin(), catalog.texts.end(), entry.msgid,
+            [](const auto& each, const std::string& msgid) { return each.first < msgid; });
+        catalog.texts.emplace(at, std::move(entry.msgid), std::move(entry.forms));
     }
 }
 
@@ -376,17 +379,20 @@ bool Translation::AddCatalog(std::string_view code, std::string_view poText, std
         }
     }
     Keep(entry, *catalog, header);
-    // A msgid given twice is a file msgfmt refuses (tools/i18n.py check): either is kept.
-    std::sort(catalog->texts.begin(), catalog->texts.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
     if (!ReadHeader(header, *catalog, error)) {
         return false;
     }
+    catalog->language.textsRead = !catalog->texts.empty();
     auto& catalogs = TheState().catalogs;
+    const bool wasCurrent = TheState().current && TheState().current->language.code == code;
     std::erase_if(catalogs, [code](const auto& other) { return other->language.code == code; });
-    catalogs.push_back(std::move(catalog));
-    std::sort(catalogs.begin(), catalogs.end(),
-              [](const auto& a, const auto& b) { return a->language.code < b->language.code; });
+    auto place = std::lower_bound(
+        catalogs.begin(), catalogs.end(), code,
+        [](const auto& each, std::string_view key) { return each->language.code < key; });
+    const Catalog* added = catalogs.insert(place, std::move(catalog))->get();
+    if (wasCurrent) {
+        TheState().current = added;
+    }
     return true;
 }
 

@@ -25,6 +25,9 @@ public:
         // The face, cut to this language's glyphs, that draws what the game's own font lacks;
         // empty when the game's font has them all.
         std::string glyphFont;
+        // False for a catalog read with its header alone (the page's, until it fetches the
+        // rest): the language is listed, its texts are not there yet.
+        bool textsRead = true;
     };
 
     // Reads every PO file of `folder`, once at start-up; a file that does not parse is left out

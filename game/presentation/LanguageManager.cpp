@@ -11,18 +11,18 @@ namespace Gulpo {
 using Tessel::Core::Translation;
 
 namespace {
-LanguageManager::FaceSource& Source() {
-    static LanguageManager::FaceSource source;
+LanguageManager::FileSource& Source() {
+    static LanguageManager::FileSource source;
     return source;
 }
 }  // namespace
 
-void LanguageManager::SetFaceSource(FaceSource source) {
+void LanguageManager::SetFileSource(FileSource source) {
     Source() = std::move(source);
 }
 
-bool LanguageManager::FaceOnHand(const std::string& face, std::function<void()> ready) {
-    return !Source() || Source()(face, std::move(ready));
+bool LanguageManager::FileOnHand(const std::string& file, std::function<void()> ready) {
+    return !Source() || Source()(file, std::move(ready));
 }
 
 void LanguageManager::Load(const std::filesystem::path& folder) {
@@ -77,7 +77,11 @@ bool LanguageManager::Use(std::string_view code) {
         }
     }
     const std::string face = chosen->glyphFont;
-    if (!face.empty() && !FaceOnHand(face, [wanted = std::string(code)] { Use(wanted); })) {
+    auto again = [wanted = std::string(code)] { Use(wanted); };
+    if (!chosen->textsRead && !FileOnHand(chosen->code + ".po", again)) {
+        return true;
+    }
+    if (!face.empty() && !FileOnHand(face, again)) {
         return true;
     }
     Engine::Font::SetFallback(face.empty() ? nullptr : Engine::Font::Load(face));

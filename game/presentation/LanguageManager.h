@@ -30,14 +30,16 @@ public:
     // One line for an error: "en, de, es, ...".
     static std::string CodeList();
 
-    // Where a language's face comes from when it may not be on hand yet: true when `face` is
-    // there to load now; else it is fetched and `ready` runs between frames once it is, and the
-    // language changes only then (the page downloads a language's glyphs when it is chosen).
-    // None: every face is on hand (the native game reads its fonts folder).
-    using FaceSource = std::function<bool(const std::string& face, std::function<void()> ready)>;
-    static void SetFaceSource(FaceSource source);
-    // Whether `face` can be loaded now; if not, it is fetched and `ready` runs once it can.
-    static bool FaceOnHand(const std::string& face, std::function<void()> ready);
+    // Where a language's files come from when they may not be on hand yet: its face
+    // ("Glyphs-ja.ttf") and its texts ("ja.po", for a catalog read with its header alone). True
+    // when `file` is on hand now (a face can be loaded, the texts are read); else it is fetched
+    // and `ready` runs between frames once it is, and the language changes only then (the page
+    // downloads a language's files when it is chosen). None: everything is on hand (the native
+    // game reads its folders).
+    using FileSource = std::function<bool(const std::string& file, std::function<void()> ready)>;
+    static void SetFileSource(FileSource source);
+    // Whether `file` is on hand; if not, it is fetched and `ready` runs once it is.
+    static bool FileOnHand(const std::string& file, std::function<void()> ready);
 };
 
 }  // namespace Gulpo

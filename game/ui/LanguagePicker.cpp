@@ -24,7 +24,7 @@ void LanguagePicker::Subscribe() {
 
 void LanguagePicker::OnStartShowing() {
     MarkCurrent();
-    if (LanguageManager::FaceOnHand(LanguageManager::kNamesFont, [this] { UseNamesFace(); })) {
+    if (LanguageManager::FileOnHand(LanguageManager::kNamesFont, [this] { UseNamesFace(); })) {
         UseNamesFace();
     }
 }

@@ -1,6 +1,6 @@
 // The page in the player's language: chosen from navigator.languages (the browser context's
-// locale), a language's own glyphs fetched only when it is the one spoken, and the picker in the
-// settings. Screenshots of the start, play, lose and success screens in Japanese, Russian and
+// locale), a language's texts and own glyphs fetched only when it is the one spoken, and the
+// picker in the settings. Screenshots of the start, play, lose and success screens in Japanese, Russian and
 // German at 360 x 640, and of the picker, go to GULPO_WEB_TEST_OUT (scripts/screenshots-i18n
 // points it at docs/shots/i18n); the bytes each visit transfers, brotli as a server sends them,
 // are printed.
@@ -68,7 +68,7 @@ const startScreen = (page, said) =>
   gamePage.eachFrameUntil(page, () => ({ ...window.gulpo.state(), splash: window.gulpo.element('Splash') }), null,
     (now) => now.texts.includes(said.level) && !now.splash, `the start screen shows ${said.level}`, 30000);
 
-test('an English browser gets English and fetches no language glyphs', async () => {
+test('an English browser gets English and fetches no language files', async () => {
   const { context, page, fetched } = await openPhone('en-US');
   await firstFrame(page, site.origin + '/');
   await startScreen(page, words.en);
@@ -83,6 +83,7 @@ for (const code of ['ja', 'ru', 'de']) {
     const { context, page, fetched } = await openPhone(code === 'de' ? 'de-AT' : code);
     await firstFrame(page, site.origin + '/');
     await startScreen(page, said);
+    assert.ok(fetched.includes(`i18n/${code}.po`), `fetched ${fetched}`);
     if (said.face) assert.ok(fetched.includes(`i18n/${said.face}`), `fetched ${fetched}`);
     console.log(`page weight, ${code}: ${brotliBytes(fetched)} bytes brotli`);
     await shoot(page, `web-${code}-start.png`);

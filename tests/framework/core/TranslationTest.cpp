@@ -156,3 +156,18 @@ TEST(TranslationFormat, named_numbers_go_where_the_translation_puts_them) {
 }
 
 }  // namespace
+
+// The page lists every language from its catalog's header and reads the texts when they come.
+TEST(TranslationCatalog, a_header_alone_lists_the_language_and_its_texts_replace_it_later) {
+    Translation::LoadFolder("/nonexistent");
+    std::string error;
+    const std::string header = std::string(kRussian).substr(0, std::string(kRussian).find("#:"));
+    ASSERT_TRUE(Translation::AddCatalog("ru", header, error)) << error;
+    ASSERT_TRUE(Translation::Use("ru"));
+    EXPECT_FALSE(Translation::Current().textsRead);
+    EXPECT_EQ(Tr("LEVEL {level}"), "LEVEL {level}");
+    ASSERT_TRUE(Translation::AddCatalog("ru", kRussian, error)) << error;
+    EXPECT_TRUE(Translation::Current().textsRead);
+    EXPECT_EQ(Tr("LEVEL {level}"), "УРОВЕНЬ {level}");
+    Translation::Use("en");
+}
