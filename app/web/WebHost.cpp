@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -344,12 +345,8 @@ void FileMissing(const char* path) {
 
 bool OnHand(const std::string& file) {
     if (IsTexts(file)) {
-        for (const auto& language : Tessel::Core::Translation::Languages()) {
-            if (language.code == CodeOf(file)) {
-                return language.textsRead;
-            }
-        }
-        return false;
+        const auto* language = Tessel::Core::Translation::Find(CodeOf(file));
+        return language && language->textsRead;
     }
     std::error_code error;
     return std::filesystem::exists(std::string(kFonts) + "/" + file, error);

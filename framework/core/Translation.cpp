@@ -190,7 +190,7 @@ const Translation::Language& English() {
     return english;
 }
 
-const Catalog* Find(std::string_view code) {
+const Catalog* FindCatalog(std::string_view code) {
     for (const auto& catalog : TheState().catalogs) {
         if (catalog->language.code == code) {
             return catalog.get();
@@ -400,17 +400,22 @@ void Translation::LoadFolder(const std::filesystem::path& folder) {
     State& state = TheState();
     state.catalogs.clear();
     state.current = nullptr;
+    // The same walk as the asset folder's (Engine::Resources), which the page has already: the
+    // catalogs lie in the folder itself.
     std::error_code failure;
-    for (const auto& file : std::filesystem::directory_iterator(folder, failure)) {
-        if (file.path().extension() != ".po") {
+    for (std::filesystem::recursive_directory_iterator it(folder, failure), end;
+         !failure && it != end; it.increment(failure)) {
+        const std::string name = it->path().filename().string();
+        if (it.depth() > 0 || !name.ends_with(".po")) {
             continue;
         }
+        const auto& file = *it;
         // A catalog is a few kilobytes; a megabyte is no catalog.
         constexpr std::size_t kMostBytes = std::size_t{1} << 20;
         std::string error;
         const std::optional<std::string> text =
             Engine::ReadFileBytes(file.path().string(), kMostBytes, &error);
-        if (!text || !AddCatalog(file.path().stem().string(), *text, error)) {
+        if (!text || !AddCatalog(name.substr(0, name.size() - 3), *text, error)) {
             Engine::Log::Error(file.path().string() + ": " + error);
         }
     }
@@ -424,6 +429,14 @@ std::vector<Translation::Language> Translation::Languages() {
     return languages;
 }
 
+const Translation::Language* Translation::Find(std::string_view code) {
+    if (code == kEnglish) {
+        return &English();
+    }
+    const Catalog* catalog = FindCatalog(code);
+    return catalog ? &catalog->language : nullptr;
+}
+
 bool Translation::Knows(std::string_view code) {
     return code == kEnglish || Find(code);
 }
@@ -432,7 +445,7 @@ bool Translation::Use(std::string_view code) {
     if (!Knows(code)) {
         return false;
     }
-    const Catalog* chosen = code == kEnglish ? nullptr : Find(code);
+    const Catalog* chosen = code == kEnglish ? nullptr : FindCatalog(code);
     if (chosen != TheState().current) {
         TheState().current = chosen;
         Changed.Call();
@@ -470,24 +483,26 @@ bool Traditional(const std::string& language, const std::string& region) {
 }  // namespace
 
 std::string Translation::BestMatch(const std::vector<std::string>& wanted) {
-    const std::vector<Language> ours = Languages();
     for (const std::string& each : wanted) {
         const auto [language, region] = Split(each);
         if (language.empty() || language == "c" || language == "posix") {
             continue;
         }
         const std::string exact = region.empty() ? language : language + "_" + region;
-        for (const Language& candidate : ours) {
-            if (candidate.code == exact) {
-                return candidate.code;
-            }
+        if (Knows(exact)) {
+            return exact;
         }
         if (Traditional(language, region)) {
             continue;
         }
-        for (const Language& candidate : ours) {
-            if (Split(candidate.code).first == language) {
-                return candidate.code;
+        if (language == kEnglish) {
+            return language;
+        }
+        for (const auto& catalog : TheState().catalogs) {
+            const std::string& code = catalog->language.code;
+            if (code.starts_with(language) &&
+                (code.size() == language.size() || code[language.size()] == '_')) {
+                return code;
             }
         }
     }

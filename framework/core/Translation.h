@@ -39,6 +39,8 @@ public:
     // English first, then the catalogs read, by code.
     static std::vector<Language> Languages();
     static bool Knows(std::string_view code);
+    // The language of `code`, or none; valid until the catalogs change.
+    static const Language* Find(std::string_view code);
     // Switches the texts to `code` (false, and nothing changes, for a language not read) and
     // raises Changed when the language changed.
     static bool Use(std::string_view code);

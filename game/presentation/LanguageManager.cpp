@@ -69,13 +69,7 @@ bool LanguageManager::Use(std::string_view code) {
     if (!Translation::Knows(code)) {
         return false;
     }
-    const Translation::Language* chosen = nullptr;
-    const std::vector<Translation::Language> languages = Translation::Languages();
-    for (const Translation::Language& language : languages) {
-        if (language.code == code) {
-            chosen = &language;
-        }
-    }
+    const Translation::Language* chosen = Translation::Find(code);
     const std::string face = chosen->glyphFont;
     auto again = [wanted = std::string(code)] { Use(wanted); };
     if (!chosen->textsRead && !FileOnHand(chosen->code + ".po", again)) {
