@@ -42,7 +42,7 @@ private:
     };
 
 public:
-    static constexpr std::size_t kCount = 11;
+    static constexpr std::size_t kCount = 12;
 
 private:
     std::array<Placement, kCount> Read() const;
