@@ -62,8 +62,9 @@ TABLE = {
     20: (50, 26, 0.66, 12, 13, 3, 15, 17),
 }
 # The first level teaches: it opens at once with a big bright orange, so that the first item
-# reaches the push window within 2 s of the start tap, and its first junk is the burger.
-FIRST_LEVEL = ["H", "J", "H", "H", "J", "H", "H", "J"]
+# reaches the push window within 2 s of the start tap, and its first junk is the burger. Like
+# every level, it ends on a healthy item.
+FIRST_LEVEL = ["H", "J", "H", "H", "J", "H", "J", "H"]
 
 
 def units_of(level):
@@ -80,7 +81,15 @@ def units_of(level):
     opening = [("H", 0)] if len(units) == healthy + junk else []
     units = units[len(opening):]
     random.Random(level).shuffle(units)
-    return opening + units
+    return ends_on_a_bite(opening + units)
+
+
+def ends_on_a_bite(units):
+    """The units with the last one that ends on a healthy item moved to the end: the level is won
+    as its last item is counted, so junk riding past after the last bite would only keep the
+    player waiting for the result."""
+    last_healthy = max(i for i, (kind, _) in enumerate(units) if kind in ("H", "JH", "B"))
+    return units[:last_healthy] + units[last_healthy + 1:] + [units[last_healthy]]
 
 
 def items_of(level):

@@ -56,6 +56,9 @@ constexpr OptionRow kOptions[] = {
     {"--relaxed", "", "", kBoth, Switch{[](Options& o) { o.relaxed = true; }},
      "play in relaxed mode: a slower belt with its items as far apart, so each one stays longer "
      "in the push window (stored as the settings screen's switch is, which turns it off)"},
+    {"--junk-marks", "", "", kBoth, Switch{[](Options& o) { o.junkMarks = true; }},
+     "mark every junk item with a badge that reads without colour (stored as the settings "
+     "screen's switch is, which turns it off)"},
     {"--verbose", "", "", kBoth, Switch{[](Options& o) { o.verbose = true; }},
      "also print the engine's info lines (each haptic pattern played, the font files read)"},
     {"--reduced-motion", "", "", kBoth, Switch{[](Options& o) { o.reducedMotion = true; }},

@@ -25,6 +25,8 @@ struct Options {
     std::optional<int> level;
     // Play in relaxed mode: stored as the player's switch before the game starts.
     bool relaxed = false;
+    // Junk marks on: stored as the player's switch before the game starts.
+    bool junkMarks = false;
     // The window reloads the assets at the next level reset after a file changed.
     bool watch = false;
     // Echo the engine's info lines too.

@@ -22,6 +22,7 @@
 #include "framework/core/Translation.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/rules/Calendar.h"
+#include "game/presentation/JunkMark.h"
 #include "game/rules/LevelsManager.h"
 #include "game/rules/RelaxedMode.h"
 #include "game/scene/GameScene.h"
@@ -159,6 +160,9 @@ std::filesystem::path OpenPlatform(const Options& options) {
     }
     if (options.relaxed) {
         Gulpo::RelaxedMode::SetRelaxed(true);
+    }
+    if (options.junkMarks) {
+        Engine::Prefs::SetInt(Gulpo::JunkMark::StoredKey, 1);
     }
     // The headless run is a measurement: it goes by a day only when given one.
     if (options.today) {

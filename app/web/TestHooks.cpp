@@ -25,12 +25,13 @@
 #include "game/players/ScriptedPlayer.h"
 #include "game/presentation/SoundManager.h"
 #include "game/rules/CoinsManager.h"
+#include "game/rules/DailyGift.h"
 #include "game/rules/Food.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameManager.h"
 #include "game/rules/LevelsManager.h"
-#include "game/ui/Success.h"
 #include "game/rules/Shop.h"
+#include "game/ui/Success.h"
 
 // The page's audio context: 0 none yet, 1 suspended, 2 running, 3 closed.
 // clang-format off
@@ -148,7 +149,10 @@ nlohmann::json ShopState() {
             owned.push_back(look.name);
         }
     }
-    return {{"owned", owned}, {"equipped", Gulpo::Shop::GetEquippedLook().name}};
+    const auto gift = Gulpo::DailyGift::GetGiftOnLevel();
+    return {{"owned", owned},
+            {"equipped", Gulpo::Shop::GetEquippedLook().name},
+            {"giftOnLevel", gift ? gift->coins : 0}};
 }
 
 }  // namespace

@@ -59,6 +59,13 @@ struct TextLayout {
 // only between words (anywhere in Chinese and Japanese, never before their closing marks).
 class Text : public Graphic {
 public:
+    // Every glyph is drawn ringed by an outline of its own colour darkened to kOutlineShade,
+    // kOutlineWidth of the font size wide, with a soft shadow past it: a light text reads against
+    // its outline whatever the scene shows behind it.
+    static constexpr float kOutlineShade = 0.25f;
+    // A sixteenth of an em: one pixel at the smallest size the game draws text (16 CSS pixels).
+    static constexpr float kOutlineWidth = 1.0f / 16.0f;
+
     Text();
     ~Text() override;
 

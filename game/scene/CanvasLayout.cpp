@@ -255,7 +255,9 @@ void BuildJunkStrikes(GameObject* canvas) {
     auto* strikes = Screen<UI::JunkStrikes>(canvas, "JunkStrikes");
     GameObject* row = Ui("Row", strikes->gameObject(), {0, 110}, {0, 340}, kBottom);
     strikes->plate = RectOf(row);
-    Plate(row, 55.0f, {0, 0, 0, 0.45f});
+    // Dark enough that the whole hearts stand out from it by 3:1 in greyscale too, over the
+    // lightest floor; the broken ones are hollow and struck through besides.
+    Plate(row, 55.0f, {0, 0, 0, 0.7f});
     strikes->whole = Shared<&Icons::Heart>(kHeartSize);
     strikes->broken = Shared<&Icons::HeartBroken>(kHeartSize);
     for (int i = 0; i < kMostStrikes; ++i) {
@@ -365,11 +367,20 @@ void BuildFeedHint(GameObject* canvas) {
     hint->hand->followPresses = false;
 }
 
-// A fold-out button: a clear square of kTouchTarget takes the taps, the icon inside shows it. On
-// a 390-pixel-wide phone the canvas is drawn at 390/1080, and a target of 140 units is 50 CSS
-// pixels, over the 44 a finger needs.
+// The fold-out's buttons stand on one grid: the gear alone on the top row, the toggles under it
+// in columns of kFoldRows, a toggle past them starting the next column to the right, so a new
+// toggle is one more call of AddToggle. Each is a clear square of kTouchTarget that takes the
+// taps, the icon inside shows it, and neighbours stand kFoldStep apart. On the narrowest phone,
+// 360 CSS pixels wide, the canvas is drawn at a third: a target of 150 units is 50 CSS pixels,
+// over the 48 a finger needs, and the 30 between two are 10, over the 8 that keep a finger off
+// the neighbour. The gear's row and six more fit the landscape canvas's height.
 constexpr int kIconSize = 110;
-constexpr float kTouchTarget = 140.0f;
+constexpr float kTouchTarget = 150.0f;
+constexpr float kFoldStep = 180.0f;
+constexpr int kFoldRows = 6;
+// The fold-out's top-left corner from the canvas's: a button beside the gear stands at
+// kFoldOutCorner + FoldOut::Spot(1, 0), on the same grid.
+constexpr Vector2 kFoldOutCorner{40, -160};
 
 GameObject* IconButton(GameObject* parent, const char* name, float y) {
     GameObject* button = Ui(name, parent, {kTouchTarget, kTouchTarget}, {0, y}, {0.5f, 1.0f});
@@ -382,85 +393,116 @@ Engine::Image* Icon(GameObject* button) {
     return Decor<Engine::Image>(Ui("Icon", button, {kIconSize, kIconSize}));
 }
 
-// The fold-out at the top left: the gear unfolds a panel with the haptics, sound, music and
-// relaxed-mode toggles.
+// The panel of the fold-out, from its top-left corner, and the toggles placed on it so far.
+struct FoldOut {
+    UI::Settings* settings;
+    GameObject* panel;
+    int toggles = 0;
+
+    // The centre of a grid place from the panel's top-left corner.
+    static Vector2 Spot(int column, int row) {
+        return {kFoldStep * (static_cast<float>(column) + 0.5f),
+                -kFoldStep * (static_cast<float>(row) + 0.5f)};
+    }
+
+    // The next place on the grid: AddToggle takes it, and so does a toggle that shows a text
+    // instead of an icon, built on Place.
+    Vector2 NextSpot() {
+        const int slot = toggles++;
+        return Spot(slot / kFoldRows, 1 + slot % kFoldRows);
+    }
+
+    // The clear square that takes a button's taps, at `spot`; what shows it goes inside.
+    GameObject* Place(const char* name, Vector2 spot) const {
+        GameObject* button = IconButton(panel, name, 0.0f);
+        RectOf(button)->SetAnchors({0, 1}, {0, 1});
+        RectOf(button)->SetAnchoredPosition(spot);
+        return button;
+    }
+
+    GameObject* Button(const char* name, Vector2 spot, void (UI::Settings::*onClick)(),
+                       Engine::Image** icon) const {
+        GameObject* button = Place(name, spot);
+        *icon = Icon(button);
+        auto* press = button->AddComponent<Tessel::UI::ButtonColor>();
+        press->target = *icon;
+        UI::Settings* owner = settings;
+        press->onClick.AddListener([owner, onClick] { (owner->*onClick)(); });
+        return button;
+    }
+
+    // The next toggle on the grid, its icon in `icon`.
+    Tessel::Core::Base* AddToggle(const char* name, void (UI::Settings::*onClick)(),
+                                  Engine::Image** icon) {
+        return Button(name, NextSpot(), onClick, icon)->GetComponent<Tessel::UI::ButtonColor>();
+    }
+
+    Vector2 UnfoldedSize() const {
+        const int columns = std::max(1, (toggles + kFoldRows - 1) / kFoldRows);
+        const int rows = 1 + std::min(toggles, kFoldRows);
+        return {kFoldStep * static_cast<float>(columns), kFoldStep * static_cast<float>(rows)};
+    }
+};
+
+// The fold-out at the top left: the gear unfolds a panel with the haptics, sound, music,
+// relaxed-mode, reduced-motion and junk-marks toggles.
 void BuildSettings(GameObject* canvas) {
     auto* settings = Screen<UI::Settings>(canvas, "Settings");
-    GameObject* visual = Ui("Visual", settings->gameObject(), {140, 140}, {120, -180}, {0, 1});
-    RectOf(visual)->SetPivot({0.5f, 1.0f});
+    GameObject* visual =
+        Ui("Visual", settings->gameObject(), {kFoldStep, kFoldStep}, kFoldOutCorner, {0, 1});
+    RectOf(visual)->SetPivot({0.0f, 1.0f});
     Plate(visual, 60.0f, {0, 0, 0, 0.35f});
     settings->visualHolder = visual->AddComponent<Base>();
-    settings->visualFoldHeight = 140.0f;
-    settings->visualUnfoldHeight = 1050.0f;
+    FoldOut foldOut{settings, visual};
 
-    GameObject* gear = IconButton(visual, "SettingsButton", -70);
-    auto* gearImage = Icon(gear);
+    Engine::Image* gearImage = nullptr;
+    GameObject* gear = foldOut.Button("SettingsButton", FoldOut::Spot(0, 0),
+                                      &UI::Settings::OnSettingsClicked, &gearImage);
     gearImage->SetSprite(Shared<&Icons::Gear>(kIconSize));
-    auto* gearButton = gear->AddComponent<Tessel::UI::ButtonColor>();
-    gearButton->target = gearImage;
-    gearButton->onClick.AddListener([settings] { settings->OnSettingsClicked(); });
-    settings->settingsButton = gearButton;
+    settings->settingsButton = gear->GetComponent<Tessel::UI::ButtonColor>();
 
-    GameObject* haptic = IconButton(visual, "HapticButton", -220);
-    settings->hapticImage = Icon(haptic);
+    settings->hapticButton =
+        foldOut.AddToggle("HapticButton", &UI::Settings::OnHapticClicked, &settings->hapticImage);
     settings->hapticEnabled = Shared<&Icons::Vibration>(kIconSize);
     settings->hapticDisabled = Shared<&Icons::VibrationOff>(kIconSize);
-    auto* hapticButton = haptic->AddComponent<Tessel::UI::ButtonColor>();
-    hapticButton->target = settings->hapticImage;
-    hapticButton->onClick.AddListener([settings] { settings->OnHapticClicked(); });
-    settings->hapticButton = hapticButton;
 
-    GameObject* sound = IconButton(visual, "SoundButton", -370);
-    settings->soundImage = Icon(sound);
+    settings->soundButton =
+        foldOut.AddToggle("SoundButton", &UI::Settings::OnSoundClicked, &settings->soundImage);
     settings->soundEnabled = Shared<&Icons::Sound>(kIconSize);
     settings->soundDisabled = Shared<&Icons::SoundOff>(kIconSize);
-    auto* soundButton = sound->AddComponent<Tessel::UI::ButtonColor>();
-    soundButton->target = settings->soundImage;
-    soundButton->onClick.AddListener([settings] { settings->OnSoundClicked(); });
-    settings->soundButton = soundButton;
 
-    GameObject* music = IconButton(visual, "MusicButton", -520);
-    settings->musicImage = Icon(music);
-    settings->musicEnabled = Shared<&Icons::Music>(kIconSize);
-    settings->musicDisabled = Shared<&Icons::MusicOff>(kIconSize);
-    auto* musicButton = music->AddComponent<Tessel::UI::ButtonColor>();
-    musicButton->target = settings->musicImage;
-    musicButton->onClick.AddListener([settings] { settings->OnMusicClicked(); });
-    settings->musicButton = musicButton;
-
-    GameObject* relaxed = IconButton(visual, "RelaxedButton", -670);
-    settings->relaxedImage = Icon(relaxed);
+    settings->relaxedButton = foldOut.AddToggle("RelaxedButton", &UI::Settings::OnRelaxedClicked,
+                                                &settings->relaxedImage);
     settings->relaxedEnabled = Shared<&Icons::Relaxed>(kIconSize);
     settings->relaxedDisabled = Shared<&Icons::RelaxedOff>(kIconSize);
-    auto* relaxedButton = relaxed->AddComponent<Tessel::UI::ButtonColor>();
-    relaxedButton->target = settings->relaxedImage;
-    relaxedButton->onClick.AddListener([settings] { settings->OnRelaxedClicked(); });
-    settings->relaxedButton = relaxedButton;
 
-    GameObject* motion = IconButton(visual, "ReducedMotionButton", -820);
-    settings->reducedMotionImage = Icon(motion);
+    settings->musicButton =
+        foldOut.AddToggle("MusicButton", &UI::Settings::OnMusicClicked, &settings->musicImage);
+    settings->musicEnabled = Shared<&Icons::Music>(kIconSize);
+    settings->musicDisabled = Shared<&Icons::MusicOff>(kIconSize);
+
+    settings->reducedMotionButton =
+        foldOut.AddToggle("ReducedMotionButton", &UI::Settings::OnReducedMotionClicked,
+                          &settings->reducedMotionImage);
     settings->motionFull = Shared<&Icons::Motion>(kIconSize);
     settings->motionReduced = Shared<&Icons::MotionReduced>(kIconSize);
-    auto* motionButton = motion->AddComponent<Tessel::UI::ButtonColor>();
-    motionButton->target = settings->reducedMotionImage;
-    motionButton->onClick.AddListener([settings] { settings->OnReducedMotionClicked(); });
-    settings->reducedMotionButton = motionButton;
 
-    GameObject* marks = IconButton(visual, "JunkMarksButton", -970);
-    settings->junkMarksImage = Icon(marks);
+    settings->junkMarksButton = foldOut.AddToggle(
+        "JunkMarksButton", &UI::Settings::OnJunkMarksClicked, &settings->junkMarksImage);
     settings->junkMarksOn = Shared<&Icons::JunkMarks>(kIconSize);
     settings->junkMarksOff = Shared<&Icons::JunkMarksOff>(kIconSize);
-    auto* marksButton = marks->AddComponent<Tessel::UI::ButtonColor>();
-    marksButton->target = settings->junkMarksImage;
-    marksButton->onClick.AddListener([settings] { settings->OnJunkMarksClicked(); });
-    settings->junkMarksButton = marksButton;
 
-    GameObject* language = IconButton(visual, "LanguageButton", -1120);
+    GameObject* language = foldOut.Place("LanguageButton", foldOut.NextSpot());
     settings->languageText = Label(Ui("Code", language, {kIconSize, kIconSize}), "EN", 56);
     auto* languageButton = language->AddComponent<Tessel::UI::ButtonColor>();
     languageButton->target = language->GetComponent<Engine::Image>();
     languageButton->onClick.AddListener([settings] { settings->OnLanguageClicked(); });
     settings->languageButton = languageButton;
+
+    settings->visualFoldHeight = kFoldStep;
+    settings->visualFoldWidth = kFoldStep;
+    settings->visualUnfoldHeight = foldOut.UnfoldedSize().y;
+    settings->visualUnfoldWidth = foldOut.UnfoldedSize().x;
 }
 
 // Over the start screen and the fold-out: every language by its own name, two to a row. A name
@@ -530,8 +572,8 @@ void BuildShop(GameObject* canvas) {
     GameObject* screen = shop->gameObject();
     GameObject* open = IconButton(screen, "ShopButton", -180);
     RectOf(open)->SetAnchors({0, 1}, {0, 1});
-    // Level with the gear, which hangs kTouchTarget / 2 under the fold-out's top.
-    RectOf(open)->SetAnchoredPosition({300, -180 - kTouchTarget * 0.5f});
+    // Level with the gear, in the fold-out grid's next column, so the two keep a finger's gap.
+    RectOf(open)->SetAnchoredPosition(kFoldOutCorner + FoldOut::Spot(1, 0));
     Plate(Ui("Plate", open, {kTouchTarget, kTouchTarget}), 60.0f, {0, 0, 0, 0.35f});
     auto* coin = Icon(open);
     coin->SetSprite(Shared<&Icons::Coin>(kIconSize));
@@ -544,7 +586,7 @@ void BuildShop(GameObject* canvas) {
     shop->panel = panel;
     GameObject* plate = Ui("Plate", panel, {1040, 1040}, {0, 540}, kBottom);
     Plate(plate, 60.0f, {0.1f, 0.08f, 0.16f, 0.9f});
-    Label(Ui("Title", plate, {340, 100}, {-320, -70}, kTop), UI::ShopScreen::TitleText, 72, kGold);
+    Words(Ui("Title", plate, {340, 100}, {-320, -70}, kTop), UI::ShopScreen::TitleText, 72, kGold);
     shop->balanceText = Label(Ui("Balance", plate, {340, 80}, {-320, -140}, kTop), "", 44);
     shop->shelfButton =
         Button(plate, "ShelfButton", UI::ShopScreen::ThemesShelfText, {60, -100}, kTop);
@@ -670,9 +712,10 @@ void BuildPause(GameObject* canvas) {
 // Along the bottom edge, below the buttons, over everything: shown by the store's state alone.
 void BuildSaveNotice(GameObject* canvas) {
     GameObject* holder = Ui("SaveNotice", canvas, {0, 0}, {0, 0}, kBottom);
-    GameObject* notice = Ui("Notice", holder, {900, 70}, {0, 55});
-    Plate(notice, 35.0f, {0, 0, 0, 0.6f});
-    Words(Ui("Text", notice, {880, 70}), UI::SaveNotice::Text, 40);
+    // 48 units are the 16 CSS pixels a text needs at the least on the narrowest phone.
+    GameObject* notice = Ui("Notice", holder, {1000, 84}, {0, 46});
+    Plate(notice, 42.0f, {0, 0, 0, 0.6f});
+    Words(Ui("Text", notice, {980, 84}), UI::SaveNotice::Text, 48);
     holder->AddComponent<UI::SaveNotice>()->notice = notice;
 }
 

@@ -27,6 +27,9 @@ void Settings::OnStartShowing() {
     UpdateHapticSprite();
     isFolded = true;
     visualHolder->SetRectHeight(visualFoldHeight);
+    if (visualFoldWidth > 0.0f) {
+        visualHolder->SetRectWidth(visualFoldWidth);
+    }
     settingsButton->SetRotationZ(0.0f);
     hapticButton->SetScale(0.0f);
     if (soundButton) {
@@ -147,9 +150,7 @@ void Settings::UpdateHapticSprite() {
 
 void Settings::Fold() {
     isFolded = true;
-    visualHolder->KillSequences(false);
-    visualHolder->Sequence(
-        {visualHolder->DoRectHeight(visualFoldHeight, FoldStepTime).SetEase(Ease::InSine)});
+    ResizePanel(visualFoldHeight, visualFoldWidth);
     settingsButton->KillSequences(false);
     settingsButton->Sequence({settingsButton->RotateZ(0.0f, FoldStepTime).SetEase(Ease::InSine)});
     FoldToggle(hapticButton);
@@ -163,9 +164,7 @@ void Settings::Fold() {
 
 void Settings::Unfold() {
     isFolded = false;
-    visualHolder->KillSequences(false);
-    visualHolder->Sequence(
-        {visualHolder->DoRectHeight(visualUnfoldHeight, FoldStepTime).SetEase(Ease::InSine)});
+    ResizePanel(visualUnfoldHeight, visualUnfoldWidth);
     settingsButton->KillSequences(false);
     settingsButton->Sequence({settingsButton->RotateZ(90.0f, FoldStepTime).SetEase(Ease::InSine)});
     UnfoldToggle(hapticButton);
@@ -176,6 +175,16 @@ void Settings::Unfold() {
     UnfoldToggle(junkMarksButton);
     UnfoldToggle(languageButton);
     Events::RequestRigidVibration.Call();
+}
+
+void Settings::ResizePanel(float height, float width) {
+    visualHolder->KillSequences(false);
+    visualHolder->Sequence(
+        {visualHolder->DoRectHeight(height, FoldStepTime).SetEase(Ease::InSine)});
+    if (width > 0.0f) {
+        visualHolder->Sequence(
+            {visualHolder->DoRectWidth(width, FoldStepTime).SetEase(Ease::InSine)});
+    }
 }
 
 void Settings::FoldToggle(Tessel::Core::Base* toggle) {

@@ -24,6 +24,9 @@ public:
     Tessel::Core::Base* hapticButton = nullptr;
     float visualFoldHeight = 0.0f;
     float visualUnfoldHeight = 0.0f;
+    // A panel of more than one column of toggles also widens as it unfolds; 0 keeps the width.
+    float visualFoldWidth = 0.0f;
+    float visualUnfoldWidth = 0.0f;
     Engine::Image* hapticImage = nullptr;
     std::shared_ptr<const Engine::Sprite> hapticEnabled;
     std::shared_ptr<const Engine::Sprite> hapticDisabled;
@@ -90,6 +93,8 @@ private:
     // the fold from wherever it is.
     void Fold();
     void Unfold();
+    // The panel's height, and its width when it has one of each, tweened.
+    void ResizePanel(float height, float width);
     // A toggle shrinks away while the panel folds, and pops in once it has opened; with motion
     // reduced it goes and comes at once.
     static void FoldToggle(Tessel::Core::Base* toggle);

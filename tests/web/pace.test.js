@@ -63,9 +63,10 @@ for (const phone of phones) {
     await page.touchscreen.tap(next.x + next.width / 2, next.y + next.height / 2);
     const skipped = await waitFor(page, (now) => now.uncounted === 0, 'the tap ends the count');
     assert.equal(skipped.countUp, 1);
-    // A fresh page: the balance is this level's coins.
-    assert.ok(totalOf(coming) < skipped.coins, `counting had not ended: ${JSON.stringify(coming.texts)}`);
-    assert.equal(totalOf(skipped), skipped.coins, `the total at its end: ${JSON.stringify(skipped.texts)}`);
+    // A fresh page: the balance is this level's coins and the daily gift of the day's first win.
+    const levelCoins = skipped.coins - skipped.shop.giftOnLevel;
+    assert.ok(totalOf(coming) < levelCoins, `counting had not ended: ${JSON.stringify(coming.texts)}`);
+    assert.equal(totalOf(skipped), levelCoins, `the total at its end: ${JSON.stringify(skipped.texts)}`);
     assert.ok(skipped.texts.includes(`Balance: ${skipped.coins}`), `the balance is counted: ${JSON.stringify(skipped.texts)}`);
     assert.equal(skipped.level, coming.level, 'the skipping tap did not lead on');
     assert.ok(skipped.succeeded, 'still on the results');

@@ -60,9 +60,11 @@ public:
     static constexpr float kGlyphFieldSize = 48.0f;
     static constexpr int kGlyphSpread = 6;
 
-    // A level's screens take about a quarter of a megatexel, so the atlas starts at half of a
-    // 1024 square: growing later costs the driver a copy of the texture and a blit shader.
-    explicit UiAtlas(int initialWidth = 1024, int initialHeight = 512, int maxSize = 4096);
+    // A level's screens, from the start screen to the success screen, fill 0.41 megatexels with
+    // their gutters, more than a skyline packs into 1024 x 512; so the atlas starts at 1024 x 768
+    // (3 MB), where they fit: growing in play would cost the driver a 4 MB texture, a copy of the
+    // old one beside it while it copies, and a blit shader.
+    explicit UiAtlas(int initialWidth = 1024, int initialHeight = 768, int maxSize = 4096);
 
     // The sprite's region, packed on first sight; none when it cannot fit even at maxSize.
     // A sprite is known by its address for as long as it lives: a new sprite made at the

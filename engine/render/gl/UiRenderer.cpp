@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "engine/render/gl/UiAtlas.h"
+#include "engine/ui/Text.h"
 
 namespace Engine::Gl {
 
@@ -31,10 +35,11 @@ void main() {
 )";
 
 // Pictures: premultiplied texels times the premultiplied colour. Glyphs: the distance field's
-// edge (0.5) is the letter; a darker outline of the same hue and a soft black halo around it
-// keep white and gold captions legible over a bright, busy scene. Both are computed for every
-// fragment so that the derivative never sits in a branch.
-constexpr std::string_view kFragmentShader = R"(
+// edge (0.5) is the letter; a darker outline of the same hue (Text::kOutlineShade,
+// Text::kOutlineWidth, put in by FragmentSource) and a soft black halo around it keep white and
+// gold captions legible over a bright, busy scene. Both are computed for every fragment so that
+// the derivative never sits in a branch.
+constexpr std::string_view kFragmentShaderBody = R"(
 uniform sampler2D uAtlas;
 
 in vec2 vUv;
@@ -43,8 +48,6 @@ in float vKind;
 
 out vec4 fragColor;
 
-const float kOutlineEdge = 0.3;
-const float kOutlineShade = 0.25;
 const float kHaloAlpha = 0.35;
 
 void main() {
@@ -63,6 +66,18 @@ void main() {
     fragColor = vKind > 0.5 ? glyph : picture;
 }
 )";
+
+// The field falls by 0.5 over the atlas's spread past the edge, so an outline of a width in ems
+// ends where the field has fallen by that width in the atlas's pixels.
+std::string FragmentSource() {
+    const float edge = 0.5f - Text::kOutlineWidth * UiAtlas::kGlyphFieldSize * 0.5f /
+                                  static_cast<float>(UiAtlas::kGlyphSpread);
+    return "const float kOutlineEdge = " + std::to_string(edge) +
+           ";\nconst float kOutlineShade = " + std::to_string(Text::kOutlineShade) + ";\n" +
+           std::string(kFragmentShaderBody);
+}
+
+const std::string kFragmentShader = FragmentSource();
 
 constexpr std::size_t kVertexBytes = sizeof(UiVertex) * 4 * UiRenderer::kQuadsPerDraw;
 

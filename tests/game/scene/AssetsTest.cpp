@@ -64,6 +64,22 @@ TEST(AssetsTest, the_shipped_assets_load_with_a_gentle_first_level) {
     EXPECT_EQ(settings->junkToLose, 3);
 }
 
+// A level is won as its last item is counted, so each one ends on a healthy item: junk riding
+// past after the last bite would only keep the player waiting for the result.
+TEST(AssetsTest, every_shipped_level_ends_on_a_healthy_item) {
+    SceneTests::RegisterAllAssetClasses();
+    Gulpo::RegisterAllAssetClasses();
+    Tessel::Core::ScriptableManager::initializer().Rearm();
+    Engine::Resources::LoadFolder(SceneTests::SourceDir() / "assets");
+    const auto* settings = Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>();
+    ASSERT_NE(settings, nullptr);
+    for (const auto& level : settings->levels) {
+        ASSERT_FALSE(level->foodSpawnSettings.empty()) << level->path();
+        EXPECT_LT(level->foodSpawnSettings.back().foodIndex, settings->junkFoodPrefabStartIndex)
+            << level->path();
+    }
+}
+
 // Checked against the belt of the scene: each level's healthy steps add up to exactly 100, and
 // no two items ever overlap on the belt. Items may share the push window (a burst that one
 // stroke takes whole, junk just ahead of healthy food); that a careful player can still eat
