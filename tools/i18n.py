@@ -219,6 +219,22 @@ def glyphs(paths, output, names):
     os.replace(output + ".part", output)
 
 
+# The header fields the game reads (framework/core/Translation.cpp); the page downloads no others.
+GAME_FIELDS = ("Plural-Forms:", "X-Language-Name:", "X-Glyphs:")
+
+
+def kept_fields(lines):
+    """The header's lines of GAME_FIELDS, a field's continued lines with it."""
+    kept, keep, starts = [], False, True
+    for line in lines:
+        if starts:
+            keep = line[1:].startswith(GAME_FIELDS)
+        if keep:
+            kept.append(line)
+        starts = line.endswith('\\n"')
+    return kept
+
+
 def headers(paths, output):
     os.makedirs(output, exist_ok=True)
     for path in paths:
@@ -226,7 +242,7 @@ def headers(paths, output):
             lines = handle.read().splitlines()
         start = lines.index('msgid ""')
         end = next((i for i in range(start, len(lines)) if not lines[i].strip()), len(lines))
-        header = "\n".join(lines[start:end]) + "\n"
+        header = "\n".join(lines[start:start + 2] + kept_fields(lines[start + 2:end])) + "\n"
         target = os.path.join(output, os.path.basename(path))
         if not os.path.exists(target) or open(target, encoding="utf-8").read() != header:
             with open(target, "w", encoding="utf-8") as handle:
