@@ -681,8 +681,9 @@ void BuildLose(GameObject* canvas) {
     GameObject* caption = Ui("LoseText", screen, {900, 220}, {0, -460}, kTop);
     Words(caption, TrMark("TOO MUCH JUNK!"), 90, Color::FromHex(0xF25C54));
     lose->loseText = caption->AddComponent<Tessel::UI::BaseText>();
-    // A child of the caption, so it pops up with it; close under it, above the character's head.
-    lose->junkCountText = Label(Ui("JunkCount", caption, {900, 80}, {0, -100}), "", 56);
+    // A child of the caption, so it pops up with it; under its box, which a caption that wraps
+    // (Russian, German) fills, and above the character's head.
+    lose->junkCountText = Label(Ui("JunkCount", caption, {900, 80}, {0, -150}), "", 56);
     lose->nextButton = Button(screen, "NextButton", TrMark("TRY AGAIN"), kButtonSpot, kBottom);
     lose->nextButton->onClick.AddListener([lose] { lose->OnNextButtonClick(); });
 }
