@@ -149,10 +149,12 @@ nlohmann::json ShopState() {
             owned.push_back(look.name);
         }
     }
+    return {{"owned", owned}, {"equipped", Gulpo::Shop::GetEquippedLook().name}};
+}
+
+int GiftOnLevel() {
     const auto gift = Gulpo::DailyGift::GetGiftOnLevel();
-    return {{"owned", owned},
-            {"equipped", Gulpo::Shop::GetEquippedLook().name},
-            {"giftOnLevel", gift ? gift->coins : 0}};
+    return gift ? gift->coins : 0;
 }
 
 }  // namespace
@@ -199,6 +201,8 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
         {"countUp", Gulpo::UI::Success::GetCountUpProgress()},
         {"uncounted", Gulpo::UI::Success::GetUncountedCoins()},
         {"shop", ShopState()},
+        // The daily gift the level won today paid on top of its coins, 0 for none.
+        {"giftOnLevel", GiftOnLevel()},
         {"reducedMotion", Tessel::Core::ReducedMotion::IsOn()},
         {"camera", CameraPosition()},
         {"sound",
@@ -270,6 +274,12 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_buy_look(const char* name) {
     }
     Gulpo::Shop::Equip(*look);
     return result == Gulpo::Purchase::Bought ? "bought" : "owned";
+}
+
+// RenderPass bits (engine/render/gl/FrameStats.h) of the passes the frames leave out from now
+// on, for measuring what each costs; 0 draws them all.
+EMSCRIPTEN_KEEPALIVE void gulpo_skip_passes(unsigned passes) {
+    WebHost::Current()->renderer().SetSkippedPasses(passes);
 }
 
 // Before main: every baked entry the page takes from then on is also made and the two compared

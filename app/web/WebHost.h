@@ -113,6 +113,7 @@ public:
     float renderScale() const { return renderScale_.scale(); }
     int sceneWidth() const { return renderer_.sceneWidth(); }
     const Engine::Gl::FrameStats& lastFrame() const { return renderer_.lastFrame(); }
+    Engine::Gl::GameRenderer& renderer() { return renderer_; }
     Engine::World& world() { return *world_; }
 
 private:

@@ -41,6 +41,16 @@
         return UTF8ToString(_gulpo_buy_look(pointer));
       });
     },
+    // The frames leave out the passes named (of 'clear', 'background', 'meshes', 'sprites',
+    // 'stretch', 'ui'; engine/render/gl/FrameStats.h) until the next call: what the GPU does
+    // without each.
+    skipPasses: function (names) {
+      var bits = { clear: 1, background: 2, meshes: 4, sprites: 8, stretch: 16, ui: 32 };
+      _gulpo_skip_passes((names || []).reduce(function (mask, name) {
+        if (!(name in bits)) throw new Error('no pass called ' + name);
+        return mask | bits[name];
+      }, 0));
+    },
     // The next `frames` frames throw before they step the game (state().frameFailures).
     throwInFrames: function (frames) {
       _gulpo_throw_in_frames(frames);

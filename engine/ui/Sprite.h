@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Rect.h"
 #include "engine/ui/Texture2D.h"
@@ -20,12 +22,17 @@ struct SpriteBorder {
 };
 
 // A picture an Image draws: the whole of its texture.
+//
+// Once a renderer has copied the pixels to the GPU nothing reads them on the CPU again, so it
+// lets them go (ReleasePixels): the sprite keeps them packed in runs, as the bake holds them (a
+// few kilobytes for a shape of a hundred), and unpacks them the next time they are asked for,
+// the same to the byte, for a second renderer, a screenshot or a test.
 class Sprite {
 public:
     Sprite(std::string name, Texture2D texture, SpriteBorder border = {});
 
     const std::string& name() const { return name_; }
-    const Texture2D& texture() const { return texture_; }
+    const Texture2D& texture() const;
     Rect rect() const {
         return {0.0f, 0.0f, static_cast<float>(texture_.width),
                 static_cast<float>(texture_.height)};
@@ -33,9 +40,15 @@ public:
     const SpriteBorder& border() const { return border_; }
     bool hasBorder() const { return border_ != SpriteBorder{}; }
 
+    // Keeps the pixels packed only, until texture() is next asked for. The pixels are a cache
+    // of the picture, so a const sprite may let them go.
+    void ReleasePixels() const;
+    bool holdsPixels() const { return !texture_.pixels.empty() || packed_.empty(); }
+
 private:
     std::string name_;
-    Texture2D texture_;
+    mutable Texture2D texture_;
+    mutable std::vector<std::uint8_t> packed_;
     SpriteBorder border_;
 };
 

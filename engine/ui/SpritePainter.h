@@ -37,7 +37,11 @@ std::shared_ptr<const Sprite> PaintSprite(std::string_view name,
         }
         return painted;
     });
-    return std::make_shared<const Sprite>(std::string(name), std::move(texture), border);
+    auto sprite = std::make_shared<const Sprite>(std::string(name), std::move(texture), border);
+    // Kept packed until a renderer asks for the pixels, so that a screen's sprites are never
+    // all unpacked at once.
+    sprite->ReleasePixels();
+    return sprite;
 }
 
 }  // namespace Engine

@@ -106,7 +106,28 @@ float HeartShape(Point p, float size) {
     return std::sqrt(std::min(toTip, toSide)) * sign * unit;
 }
 
+// The distance from a line `width` thick, with round ends, from `a` to `b`.
+float Segment(Point p, Point a, Point b, float width) {
+    const Point ap{p.x - a.x, p.y - a.y};
+    const Point ab{b.x - a.x, b.y - a.y};
+    const float along =
+        std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+    return std::hypot(ap.x - ab.x * along, ap.y - ab.y * along) - width;
+}
+
 }  // namespace
+
+std::shared_ptr<const Sprite> Chevron(int size, bool pointsRight) {
+    const float s = size / 100.0f;
+    return PaintSprite("Chevron", {BakeNumber(size), pointsRight ? "right" : "left"}, size, size,
+                       [&](Point p, Color& out) {
+                           const Point q{pointsRight ? p.x : -p.x, p.y};
+                           const Point tip{16 * s, 0};
+                           const float arms = std::min(Segment(q, {-14 * s, -30 * s}, tip, 8 * s),
+                                                       Segment(q, {-14 * s, 30 * s}, tip, 8 * s));
+                           Blend(out, Color::white(), Coverage(arms));
+                       });
+}
 
 std::shared_ptr<const Sprite> Heart(int size) {
     return PaintSprite("Heart", {BakeNumber(size)}, size, size, [&](Point p, Color& out) {

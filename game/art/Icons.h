@@ -41,4 +41,7 @@ std::shared_ptr<const Engine::Sprite> JunkMarksOff(int size);
 std::shared_ptr<const Engine::Sprite> Heart(int size);
 std::shared_ptr<const Engine::Sprite> HeartBroken(int size);
 
+// A chevron pointing right, or left: the way to the next page, or back.
+std::shared_ptr<const Engine::Sprite> Chevron(int size, bool pointsRight);
+
 }  // namespace Gulpo::Icons

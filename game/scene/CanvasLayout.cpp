@@ -540,31 +540,83 @@ void BuildLanguagePicker(GameObject* canvas) {
 }
 
 // The shop's coin button stands beside the gear; its panel covers the lower half, under the
-// character, which shows the look picked. Three columns of looks, as many rows as they fill.
-constexpr int kShopColumns = 3;
-constexpr Vector2 kShopCell{310, 100};
-constexpr float kShopCellGap = 10.0f;
+// character, which shows the look picked. Every cell and button is a finger's size with a
+// finger's gap (kShopGap, 8 CSS pixels at 360 x 640), and every text at least 48 units (16 CSS
+// pixels there): two columns of cells fit the longest names at that size, and three rows keep the
+// character in view above, so the grid shows a page of six at a time. From the panel's top: the
+// title and balance beside the shelf and BACK buttons, the page of the grid, the line of the item
+// picked, and the row of the page arrows either side of the button that buys or wears it.
+constexpr int kShopColumns = 2;
+constexpr int kShopRows = 3;
+constexpr float kShopGap = 24.0f;
+constexpr float kShopMargin = 20.0f;
+constexpr float kShopButtonHeight = 150.0f;
+constexpr float kShopTopButtonWidth = 270.0f;
+constexpr float kShopInnerWidth = 1000.0f;
+constexpr Vector2 kShopCell{(kShopInnerWidth - kShopGap) / kShopColumns, 150};
+constexpr float kShopGridHeight = kShopRows * kShopCell.y + (kShopRows - 1) * kShopGap;
+constexpr float kShopGridTop = kShopMargin + kShopButtonHeight + kShopGap;
+constexpr float kShopPickedHeight = 64.0f;
+constexpr float kShopPickedGap = 12.0f;
+constexpr float kShopPanelHeight = kShopGridTop + kShopGridHeight + kShopPickedGap +
+                                   kShopPickedHeight + kShopPickedGap + kShopButtonHeight +
+                                   kShopMargin;
+constexpr int kShopTextSize = 48;
 
 void BuildShopCell(UI::ShopScreen* shop, GameObject* grid, int index) {
-    const float x =
-        (static_cast<float>(index % kShopColumns) - 1.0f) * (kShopCell.x + kShopCellGap);
-    const float y = -static_cast<float>(index / kShopColumns) * (kShopCell.y + kShopCellGap) -
-                    kShopCell.y * 0.5f;
+    const int slot = index % (kShopColumns * kShopRows);
+    const float x = (static_cast<float>(slot % kShopColumns) - (kShopColumns - 1) * 0.5f) *
+                    (kShopCell.x + kShopGap);
+    const float y =
+        -static_cast<float>(slot / kShopColumns) * (kShopCell.y + kShopGap) - kShopCell.y * 0.5f;
     const std::string name = "Look" + std::to_string(index);
     GameObject* object = Ui(name.c_str(), grid, kShopCell, {x, y}, kTop);
     UI::ShopScreen::Cell cell;
     cell.plate = object->AddComponent<Engine::Image>();
     SetPlate(cell.plate, 30.0f, kDim);
-    cell.swatch =
-        Picture(Ui("Swatch", object, {56, 56}, {-118, 0}), Shared<&Engine::Sprites::Circle>(100));
-    cell.name = Label(Ui("Name", object, {244, 44}, {32, 20}), "", 30);
-    // A long name runs over the cell's edge rather than split a word.
+    constexpr float kSwatch = 80.0f;
+    const float swatchX = -kShopCell.x * 0.5f + kShopGap + kSwatch * 0.5f;
+    cell.swatch = Picture(Ui("Swatch", object, {kSwatch, kSwatch}, {swatchX, 0}),
+                          Shared<&Engine::Sprites::Circle>(100));
+    // The words take the cell right of the swatch.
+    const float wordsLeft = swatchX + kSwatch * 0.5f + kShopGap;
+    const float wordsWidth = kShopCell.x * 0.5f - kShopMargin - wordsLeft;
+    const float wordsX = wordsLeft + wordsWidth * 0.5f;
+    cell.name = Label(Ui("Name", object, {wordsWidth, 60}, {wordsX, 32}), "", kShopTextSize);
+    cell.state =
+        Label(Ui("State", object, {wordsWidth, 60}, {wordsX, -32}), "", kShopTextSize, kGold);
+    // A long name runs over its line rather than split a word onto a second one.
     cell.name->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
-    cell.state = Label(Ui("State", object, {244, 40}, {32, -22}), "", 28, kGold);
+    cell.state->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
     cell.button = object->AddComponent<Tessel::UI::ButtonColor>();
     cell.button->target = cell.plate;
     cell.button->onClick.AddListener([shop, index] { shop->OnCellClicked(index); });
     shop->cells.push_back(cell);
+}
+
+// A square button with a chevron, `step` pages on or back, at the end of the panel's last row.
+Tessel::UI::ButtonColor* BuildShopPageButton(UI::ShopScreen* shop, GameObject* plate,
+                                             const char* name, int step) {
+    const float x = static_cast<float>(step) * (kShopInnerWidth - kShopButtonHeight) * 0.5f;
+    GameObject* object = Ui(name, plate, {kShopButtonHeight, kShopButtonHeight},
+                            {x, kShopMargin + kShopButtonHeight * 0.5f}, kBottom);
+    auto* image = object->AddComponent<Engine::Image>();
+    SetPlate(image, 60.0f, kGreen);
+    Picture(Ui("Icon", object, {kIconSize, kIconSize}),
+            Shared<&Icons::Chevron>(kIconSize, step > 0));
+    auto* button = object->AddComponent<Tessel::UI::ButtonColor>();
+    button->target = image;
+    button->onClick.AddListener([shop, step] { shop->OnPageClicked(step); });
+    return button;
+}
+
+// A button of the panel's top row, `x` from the panel's middle.
+Tessel::UI::ButtonColor* BuildShopTopButton(GameObject* plate, const char* name, const char* text,
+                                            float x) {
+    Tessel::UI::ButtonColor* button =
+        Button(plate, name, text, {x, -kShopMargin - kShopButtonHeight * 0.5f}, kTop);
+    RectOf(button->gameObject())->SetSizeDelta({kShopTopButtonWidth, kShopButtonHeight});
+    return button;
 }
 
 void BuildShop(GameObject* canvas) {
@@ -581,32 +633,58 @@ void BuildShop(GameObject* canvas) {
     shop->openButton->target = coin;
     shop->openButton->onClick.AddListener([shop] { shop->OnOpenClicked(); });
 
+    // Its backdrop takes the taps that miss the panel's buttons, so that none starts the level or
+    // reaches the gear beneath.
     GameObject* panel = FullScreen("Panel", screen);
-    Picture(panel, nullptr, {0, 0, 0, 0.2f});
+    panel->AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0.2f});
     shop->panel = panel;
-    GameObject* plate = Ui("Plate", panel, {1040, 1040}, {0, 540}, kBottom);
+    constexpr float kPlateWidth = kShopInnerWidth + 2 * kShopMargin;
+    GameObject* plate = Ui("Plate", panel, {kPlateWidth, kShopPanelHeight},
+                           {0, kShopMargin + kShopPanelHeight * 0.5f}, kBottom);
     Plate(plate, 60.0f, {0.1f, 0.08f, 0.16f, 0.9f});
-    Words(Ui("Title", plate, {340, 100}, {-320, -70}, kTop), UI::ShopScreen::TitleText, 72, kGold);
-    shop->balanceText = Label(Ui("Balance", plate, {340, 80}, {-320, -140}, kTop), "", 44);
+
+    // The back button at the right edge, the shelf button a gap left of it, the title and the
+    // balance in what is left.
+    const float backX = kShopInnerWidth * 0.5f - kShopTopButtonWidth * 0.5f;
+    const float shelfX = backX - kShopTopButtonWidth - kShopGap;
+    const float wordsRight = shelfX - kShopTopButtonWidth * 0.5f - kShopGap;
+    const float wordsWidth = wordsRight + kShopInnerWidth * 0.5f;
+    const float wordsX = wordsRight - wordsWidth * 0.5f;
+    Words(Ui("Title", plate, {wordsWidth, 84}, {wordsX, -kShopMargin - 42}, kTop),
+          UI::ShopScreen::TitleText, 72, kGold);
+    shop->balanceText = Label(Ui("Balance", plate, {wordsWidth, 60},
+                                 {wordsX, -kShopMargin - kShopButtonHeight + 30}, kTop),
+                              "", kShopTextSize);
     shop->shelfButton =
-        Button(plate, "ShelfButton", UI::ShopScreen::ThemesShelfText, {60, -100}, kTop);
-    RectOf(shop->shelfButton->gameObject())->SetSizeDelta({280, 130});
+        BuildShopTopButton(plate, "ShelfButton", UI::ShopScreen::ThemesShelfText, shelfX);
     shop->shelfText = shop->shelfButton->GetComponentInChildren<Engine::Text>();
     shop->shelfButton->onClick.AddListener([shop] { shop->OnShelfClicked(); });
-    shop->backButton = Button(plate, "BackButton", UI::ShopScreen::BackText, {340, -100}, kTop);
-    RectOf(shop->backButton->gameObject())->SetSizeDelta({280, 130});
+    shop->backButton = BuildShopTopButton(plate, "BackButton", UI::ShopScreen::BackText, backX);
     shop->backButton->onClick.AddListener([shop] { shop->OnBackClicked(); });
-    GameObject* grid = Ui("Grid", plate, {1000, 640}, {0, -200}, kTop);
+
+    GameObject* grid =
+        Ui("Grid", plate, {kShopInnerWidth, kShopGridHeight}, {0, -kShopGridTop}, kTop);
     RectOf(grid)->SetPivot({0.5f, 1.0f});
     const int items = static_cast<int>(
         std::max(Shop::GetSettings().looks.size(), Shop::GetSettings().themes.size()));
     for (int i = 0; i < items; ++i) {
         BuildShopCell(shop, grid, i);
     }
-    shop->pickedText = Label(Ui("Picked", plate, {1000, 70}, {0, 230}, kBottom), "", 46);
-    shop->actionButton = Button(plate, "ActionButton", UI::ShopScreen::BuyText, {0, 110}, kBottom);
+    shop->cellsPerPage = kShopColumns * kShopRows;
+
+    constexpr float kLastRowY = kShopMargin + kShopButtonHeight * 0.5f;
+    shop->pickedText =
+        Label(Ui("Picked", plate, {kShopInnerWidth, kShopPickedHeight},
+                 {0, kShopMargin + kShopButtonHeight + kShopPickedGap + kShopPickedHeight * 0.5f},
+                 kBottom),
+              "", kShopTextSize);
+    shop->actionButton =
+        Button(plate, "ActionButton", UI::ShopScreen::BuyText, {0, kLastRowY}, kBottom);
+    RectOf(shop->actionButton->gameObject())->SetSizeDelta({520, kShopButtonHeight});
     shop->actionText = shop->actionButton->GetComponentInChildren<Engine::Text>();
     shop->actionButton->onClick.AddListener([shop] { shop->OnActionClicked(); });
+    shop->previousPageButton = BuildShopPageButton(shop, plate, "PreviousPage", -1);
+    shop->nextPageButton = BuildShopPageButton(shop, plate, "NextPage", 1);
 }
 
 void BuildStart(GameObject* canvas) {

@@ -17,8 +17,9 @@ constexpr float kLandscapeHeight = 1440.0f;
 // Lays every screen out below `canvas`, bottom to top: the praise layer, the progress bar, the
 // coin balance, the start screen with its hints and settings fold-out, the success and lose
 // screens, the splash so that its cover catches taps, the pause screen over all, and last the
-// notice that progress can't be saved. Only buttons, the splash cover and the pause screen take
-// the pointer, so taps on the play area reach whatever lies below the screens.
+// notice that progress can't be saved. Only buttons, the splash cover, the pause screen and the
+// open shop's backdrop take the pointer, so taps on the play area reach whatever lies below the
+// screens.
 // Ends with the canvas manager, which finds the screens and hides them. Call inside a build
 // scope.
 void BuildScreens(Engine::GameObject* canvas);

@@ -78,10 +78,21 @@ void ShopScreen::OnShelfClicked() {
     Refresh();
 }
 
+// The worn item picked, on the page that shows it.
 void ShopScreen::PickWorn() {
     for (picked = ItemCount(shelf) - 1; picked > 0 && !Shop::IsEquipped(ItemAt(shelf, picked));
          --picked) {
     }
+    page = picked / cellsPerPage;
+}
+
+int ShopScreen::GetPageCount() const {
+    return std::max(1, (ItemCount(shelf) + cellsPerPage - 1) / cellsPerPage);
+}
+
+void ShopScreen::OnPageClicked(int step) {
+    page = std::clamp(page + step, 0, GetPageCount() - 1);
+    Refresh();
 }
 
 void ShopScreen::OnCellClicked(int index) {
@@ -133,10 +144,13 @@ std::string ShopScreen::BalanceLine(int coins) {
 void ShopScreen::Refresh() {
     const int count = ItemCount(shelf);
     picked = std::clamp(picked, 0, count - 1);
+    previousPageButton->gameObject()->SetActive(page > 0);
+    nextPageButton->gameObject()->SetActive(page < GetPageCount() - 1);
     for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
         const Cell& cell = cells[static_cast<std::size_t>(i)];
-        cell.button->gameObject()->SetActive(i < count);
-        if (i >= count) {
+        const bool shown = i < count && i / cellsPerPage == page;
+        cell.button->gameObject()->SetActive(shown);
+        if (!shown) {
             continue;
         }
         const ShopItem& item = ItemAt(shelf, i);

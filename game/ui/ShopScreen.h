@@ -19,10 +19,11 @@ namespace Gulpo::UI {
 
 // The shop of the start screen: a coin button beside the gear opens a panel over the lower half
 // of the screen with a grid of the looks (each with its price, or owned or worn), or of the room
-// themes after the shelf button. An item picked is tried on at once, on the character or the
-// room above; the button under the grid buys it, wears it, or says how many more coins it needs;
-// BACK closes the panel and puts back what is worn. Shown at every level reset, closed, and
-// hidden once the level starts.
+// themes after the shelf button, a page of the grid at a time with arrows to the others, so that
+// every item keeps a finger-sized cell under the character. An item picked is tried on at once, on
+// the character or the room above; the button under the grid buys it, wears it, or says how many
+// more coins it needs; BACK closes the panel and puts back what is worn. Shown at every level
+// reset, closed, and hidden once the level starts.
 class ShopScreen : public Tessel::UI::CanvasElement {
 public:
     // In English; each is translated where it is shown.
@@ -69,6 +70,11 @@ public:
     Tessel::UI::ButtonColor* backButton = nullptr;
     Tessel::UI::ButtonColor* shelfButton = nullptr;
     Engine::Text* shelfText = nullptr;
+    // Each shown only when there is a page that way.
+    Tessel::UI::ButtonColor* previousPageButton = nullptr;
+    Tessel::UI::ButtonColor* nextPageButton = nullptr;
+    // How many cells a page of the grid holds: cell i stands on page i / cellsPerPage.
+    int cellsPerPage = 1;
 
     void Subscribe() override;
 
@@ -78,11 +84,15 @@ public:
     void OnActionClicked();
     void OnBackClicked();
     void OnShelfClicked();
+    // `step` pages on (+1) or back (-1); the item picked stays picked and tried on.
+    void OnPageClicked(int step);
 
     bool IsOpen() const;
     // The item picked in the grid, by shop index on the shelf shown.
     int GetPicked() const { return picked; }
     ShopShelf GetShelf() const { return shelf; }
+    int GetPage() const { return page; }
+    int GetPageCount() const;
 
 protected:
     void OnStartShowing() override;
@@ -94,6 +104,7 @@ private:
 
     ShopShelf shelf = ShopShelf::Looks;
     int picked = 0;
+    int page = 0;
 };
 
 }  // namespace Gulpo::UI

@@ -50,13 +50,18 @@ const waitForElement = (page, elementPath, check, what, timeout = 30000) =>
 async function waitForStartScreen(page, level) {
   const screen = await eachFrameUntil(
     page,
-    () => ({ ...window.gulpo.state(), splash: window.gulpo.element('Splash') }),
+    () => ({
+      ...window.gulpo.state(),
+      splash: window.gulpo.element('Splash'),
+      loading: !document.getElementById('loading').hidden,
+    }),
     null,
-    (now) => now.texts.includes(`LEVEL ${level}`) && now.texts.includes('TAP TO FEED') && !now.splash,
-    `the start screen shows LEVEL ${level} without the splash cover over it`,
+    (now) => now.texts.includes(`LEVEL ${level}`) && now.texts.includes('TAP TO FEED') && !now.splash && !now.loading,
+    `the start screen shows LEVEL ${level} without the splash or the page's loading screen over it`,
     30000,
   );
   delete screen.splash;
+  delete screen.loading;
   return screen;
 }
 

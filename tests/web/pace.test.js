@@ -64,7 +64,7 @@ for (const phone of phones) {
     const skipped = await waitFor(page, (now) => now.uncounted === 0, 'the tap ends the count');
     assert.equal(skipped.countUp, 1);
     // A fresh page: the balance is this level's coins and the daily gift of the day's first win.
-    const levelCoins = skipped.coins - skipped.shop.giftOnLevel;
+    const levelCoins = skipped.coins - skipped.giftOnLevel;
     assert.ok(totalOf(coming) < levelCoins, `counting had not ended: ${JSON.stringify(coming.texts)}`);
     assert.equal(totalOf(skipped), levelCoins, `the total at its end: ${JSON.stringify(skipped.texts)}`);
     assert.ok(skipped.texts.includes(`Balance: ${skipped.coins}`), `the balance is counted: ${JSON.stringify(skipped.texts)}`);

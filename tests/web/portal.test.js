@@ -162,7 +162,7 @@ test('a portal on another origin hears ready, levelStart, paused, resumed and le
   await frame.evaluate(() => window.gulpo.setTestMode(0, false));
   const end = said('levelEnd')(heard).map((m) => m.data);
   // The level's coins: the balance of a fresh page, less the daily gift the first win of a day pays.
-  assert.deepEqual(end, [{ gulpo: 'levelEnd', level: 1, result: 'won', coins: won.coins - won.shop.giftOnLevel }]);
+  assert.deepEqual(end, [{ gulpo: 'levelEnd', level: 1, result: 'won', coins: won.coins - won.giftOnLevel }]);
   assert.ok(won.coins > 0, 'the won level paid coins');
   assert.deepEqual(heard.filter((m) => m.origin !== site.origin), [], 'every message is the game\'s');
   await shoot(page, 'portal-won.png');

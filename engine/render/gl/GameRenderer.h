@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/gl/FrameStats.h"
+#include "engine/render/gl/GlState.h"
 
 namespace Engine {
 class World;
@@ -48,13 +49,18 @@ public:
     int sceneWidth() const { return sceneWidth_; }
     int sceneHeight() const { return sceneHeight_; }
     const SceneTarget& sceneTarget() const { return *target_; }
+    // RenderPass bits of the passes left out of the frames from now on; 0 (the default) draws
+    // them all.
+    void SetSkippedPasses(unsigned passes);
 
 private:
+    GlState state_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<SceneTarget> target_;
     FrameStats lastFrame_;
     unsigned output_ = 0;
+    unsigned skipped_ = 0;
     float sceneScale_ = 1.0f;
     int sceneWidth_ = 0;
     int sceneHeight_ = 0;

@@ -70,28 +70,46 @@ bool SceneRenderer::Init(std::string* error) {
 void SceneRenderer::Render(World& world, int framebufferWidth, int framebufferHeight,
                            FrameStats& stats) {
     glViewport(0, 0, framebufferWidth, framebufferHeight);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (state_ == &ownState_) {
+        ownState_.Forget();
+    }
+    GlState& state = *state_;
+    state.Switch(GL_BLEND, false);
+    state.Switch(GL_CULL_FACE, false);
+    state.Switch(GL_DEPTH_TEST, false);
+    state.DepthMask(true);
+    if ((skipped_ & kClearPass) == 0) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     if (!frame_.Gather(world, framebufferWidth, framebufferHeight)) {
         return;
     }
-    DrawBackground(stats);
-    DrawMeshes(stats);
-    DrawSprites(stats);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
+    if ((skipped_ & kMeshPass) == 0) {
+        DrawMeshes(stats);
+    }
+    if ((skipped_ & kBackgroundPass) == 0) {
+        DrawBackground(stats);
+    }
+    if ((skipped_ & kSpritePass) == 0) {
+        DrawSprites(stats);
+    }
+    state.Switch(GL_BLEND, false);
+    state.Switch(GL_CULL_FACE, false);
+    state.Switch(GL_DEPTH_TEST, false);
+    state.DepthMask(true);
     glBindVertexArray(0);
 }
 
+// After the opaque meshes, at the far plane and tested against their depth, so that only the
+// pixels they leave uncovered are shaded: the sky costs what shows of it, not a whole screen.
 void SceneRenderer::DrawBackground(FrameStats& stats) {
     const Color bottom = frame_.background();
     const Color top = Color::Lerp(bottom, Color::white(), look.skyLift);
+    state_->Switch(GL_DEPTH_TEST, true);
+    state_->DepthFunc(GL_LEQUAL);
+    state_->DepthMask(false);
+    state_->Switch(GL_CULL_FACE, false);
     background_.Use();
     SetColor(backgroundUniforms_.top, top);
     SetColor(backgroundUniforms_.bottom, bottom);
@@ -107,11 +125,12 @@ void SceneRenderer::DrawMeshes(FrameStats& stats) {
     if (batch.draws().empty()) {
         return;
     }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
+    state_->Switch(GL_DEPTH_TEST, true);
+    state_->DepthFunc(GL_LEQUAL);
+    state_->DepthMask(true);
+    state_->Switch(GL_CULL_FACE, true);
+    state_->CullFace(GL_BACK);
+    state_->FrontFace(GL_CW);
 
     lit_.Use();
     glUniformMatrix4fv(litUniforms_.viewProjection, 1, GL_FALSE,
@@ -129,22 +148,18 @@ void SceneRenderer::DrawMeshes(FrameStats& stats) {
     glActiveTexture(GL_TEXTURE0);
     meshes_.BeginFrame();
     GLuint boundTexture = 0;
-    bool mirrored = false;
     for (const MeshBatch::Draw& draw : batch.draws()) {
         if (const GLuint texture = textures_.Get(draw.item->texture); texture != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, texture);
             boundTexture = texture;
         }
-        if (draw.mirrored != mirrored) {
-            glFrontFace(draw.mirrored ? GL_CCW : GL_CW);
-            mirrored = draw.mirrored;
-        }
+        state_->FrontFace(draw.mirrored ? GL_CCW : GL_CW);
         const GLsizei indices = meshes_.Bind(draw, stats);
         SetItemUniforms(draw);
         glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
         stats.Draw(draw.triangles);
     }
-    glFrontFace(GL_CW);
+    state_->FrontFace(GL_CW);
 }
 
 void SceneRenderer::SetItemUniforms(const MeshBatch::Draw& draw) {
@@ -164,11 +179,12 @@ void SceneRenderer::DrawSprites(FrameStats& stats) {
     if (quads == 0) {
         return;
     }
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    state_->Switch(GL_DEPTH_TEST, true);
+    state_->DepthFunc(GL_LEQUAL);
+    state_->DepthMask(false);
+    state_->Switch(GL_CULL_FACE, false);
+    state_->Switch(GL_BLEND, true);
+    state_->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     sprite_.Use();
     glUniformMatrix4fv(spriteViewProjection_, 1, GL_FALSE,
@@ -185,7 +201,6 @@ void SceneRenderer::DrawSprites(FrameStats& stats) {
     stats.Wrote(batch.vertices().size_bytes());
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
     stats.Draw(quads * 2);
-    glDepthMask(GL_TRUE);
 }
 
 }  // namespace Engine::Gl

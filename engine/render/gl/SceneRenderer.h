@@ -6,6 +6,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/gl/FrameStats.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/MeshCache.h"
 #include "engine/render/gl/Program.h"
 #include "engine/render/gl/SceneFrame.h"
@@ -30,9 +31,9 @@ struct SceneLook {
     float skyLift = 0.35f;
 };
 
-// Draws the 3D part of a frame through the world's active camera: the gradient sky, the lit
-// meshes (one call each, from buffers kept on the GPU, grouped by texture), then the blob
-// shadows and particles (one call). With no active camera it clears to black. Leaves depth
+// Draws the 3D part of a frame through the world's active camera: the lit meshes (one call
+// each, from buffers kept on the GPU, grouped by texture), the gradient sky behind them, then
+// the blob shadows and particles (one call). With no active camera it clears to black. Leaves depth
 // testing, culling and blending off.
 class SceneRenderer {
 public:
@@ -45,19 +46,27 @@ public:
     // Before Init: see GameRenderer::StartPrograms.
     void StartPrograms();
     void Render(World& world, int framebufferWidth, int framebufferHeight, FrameStats& stats);
+    // RenderPass bits of the scene's passes to leave out.
+    void SetSkippedPasses(unsigned passes) { skipped_ = passes; }
 
     SceneLook look;
     const SceneFrame& frame() const { return frame_; }
     const TextureCache& textures() const { return textures_; }
     const MeshCache& meshes() const { return meshes_; }
+    // The state cache the passes set their switches through, shared by a frame's renderers
+    // (GameRenderer's); a renderer made alone keeps its own, forgotten at each of its frames.
+    void ShareState(GlState& state) { state_ = &state; }
 
 private:
+    GlState ownState_;
+    GlState* state_ = &ownState_;
     void DrawBackground(FrameStats& stats);
     void DrawMeshes(FrameStats& stats);
     void SetItemUniforms(const MeshBatch::Draw& draw);
     void DrawSprites(FrameStats& stats);
 
     SceneFrame frame_;
+    unsigned skipped_ = 0;
     Program background_;
     Program lit_;
     Program sprite_;

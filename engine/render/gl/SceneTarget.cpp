@@ -84,9 +84,12 @@ bool SceneTarget::Bind(GLuint output, int width, int height) {
 void SceneTarget::StretchOver(GLuint output, int outputWidth, int outputHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, output);
     glViewport(0, 0, outputWidth, outputHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
+    if (state_ == &ownState_) {
+        ownState_.Forget();
+    }
+    state_->Switch(GL_DEPTH_TEST, false);
+    state_->Switch(GL_CULL_FACE, false);
+    state_->Switch(GL_BLEND, false);
     stretch_.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);

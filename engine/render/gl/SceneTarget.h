@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/Program.h"
 
 namespace Engine::Gl {
@@ -30,8 +31,13 @@ public:
     void StretchOver(GLuint output, int outputWidth, int outputHeight);
     // How many times the driver was asked whether the buffers are complete.
     int checks() const { return checks_; }
+    // The state cache the passes set their switches through, shared by a frame's renderers
+    // (GameRenderer's); a renderer made alone keeps its own, forgotten at each of its frames.
+    void ShareState(GlState& state) { state_ = &state; }
 
 private:
+    GlState ownState_;
+    GlState* state_ = &ownState_;
     bool MakeProgram();
     void Release();
 

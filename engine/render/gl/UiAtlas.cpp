@@ -46,6 +46,8 @@ const AtlasRegion* UiAtlas::Sprite(const std::shared_ptr<const Engine::Sprite>& 
         slot.placed = Place(texture.width, texture.height, slot.region);
         if (slot.placed) {
             CopySprite(*sprite, slot.region);
+            // The upload now holds the only unpacked copy the frame needs.
+            sprite->ReleasePixels();
         } else {
             Log::Error("UI atlas full: sprite " + sprite->name() + " is not drawn");
         }

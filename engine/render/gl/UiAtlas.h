@@ -46,7 +46,8 @@ struct AtlasUpload {
 // to maxSize a side), keeping every texel where it was, so regions handed out before stay valid.
 //
 // The atlas keeps no image of its own: the texels of each new region wait in an upload until
-// the renderer takes them, and the texture itself is the only full copy. On growth the renderer
+// the renderer takes them, and the texture itself is the only full copy (a sprite, once copied,
+// keeps its own pixels packed only: see Sprite::ReleasePixels). On growth the renderer
 // makes a larger texture and copies the old one into its bottom-left corner; texels never
 // written (the gutters and the free room) must read as transparent black.
 //

@@ -233,10 +233,13 @@ void UiRenderer::Render(World& world, int framebufferWidth, int framebufferHeigh
     }
     UploadAtlas();
     glViewport(0, 0, framebufferWidth, framebufferHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (state_ == &ownState_) {
+        ownState_.Forget();
+    }
+    state_->Switch(GL_DEPTH_TEST, false);
+    state_->Switch(GL_CULL_FACE, false);
+    state_->Switch(GL_BLEND, true);
+    state_->BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     program_.Use();
     glUniform2f(screenUniform_, static_cast<float>(framebufferWidth),
                 static_cast<float>(framebufferHeight));

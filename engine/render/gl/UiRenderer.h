@@ -4,6 +4,7 @@
 
 #include "engine/render/gl/FrameStats.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/Program.h"
 #include "engine/render/gl/UiBatch.h"
 
@@ -38,8 +39,13 @@ public:
     // Before Init: see GameRenderer::StartPrograms.
     void StartPrograms();
     void Render(World& world, int framebufferWidth, int framebufferHeight, FrameStats& stats);
+    // The state cache the passes set their switches through, shared by a frame's renderers
+    // (GameRenderer's); a renderer made alone keeps its own, forgotten at each of its frames.
+    void ShareState(GlState& state) { state_ = &state; }
 
 private:
+    GlState ownState_;
+    GlState* state_ = &ownState_;
     void UploadAtlas();
     void GrowTexture(int width, int height);
 

@@ -229,3 +229,34 @@ TEST(UiAtlasTest, glyph_fields_stand_upright_and_are_kept_per_font_and_character
     EXPECT_NEAR(l->offsetY, -spread, 1.5f / UiAtlas::kGlyphFieldSize);
     EXPECT_NEAR(l->width, box[2] - box[0] + 2 * spread, 2.5f / UiAtlas::kGlyphFieldSize);
 }
+
+// The atlas's upload is the GPU's copy: the sprite keeps its pixels packed only, and unpacks
+// them whole for a second renderer's atlas.
+TEST(UiAtlasTest, a_packed_sprite_lets_its_pixels_go_and_unpacks_them_for_another_atlas) {
+    const std::shared_ptr<const Sprite> sprites[] = {Sprites::Ring(120, 10.0f),
+                                                     Swatch(30, 20, {0.9f, 0.3f, 0.1f, 0.5f})};
+    for (const std::shared_ptr<const Sprite>& sprite : sprites) {
+        SCOPED_TRACE(sprite->name());
+        const std::vector<std::uint8_t> painted = sprite->texture().pixels;
+        const int width = sprite->texture().width;
+        auto uploadOf = [&](UiAtlas& atlas) {
+            const AtlasRegion region = *atlas.Sprite(sprite);
+            for (AtlasUpload& upload : atlas.TakeUploads()) {
+                if (upload.region.x == region.x && upload.region.y == region.y) {
+                    return std::move(upload.texels);
+                }
+            }
+            return std::vector<std::uint8_t>{};
+        };
+        UiAtlas first(256, 256);
+        const std::vector<std::uint8_t> firstTexels = uploadOf(first);
+        EXPECT_EQ(sprite->rect().width, static_cast<float>(width));
+        EXPECT_FALSE(sprite->holdsPixels());
+
+        UiAtlas second(256, 256);
+        ASSERT_FALSE(firstTexels.empty());
+        EXPECT_EQ(uploadOf(second), firstTexels);
+        EXPECT_EQ(sprite->texture().pixels, painted);
+        EXPECT_TRUE(sprite->holdsPixels());
+    }
+}

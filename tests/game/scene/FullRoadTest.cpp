@@ -16,6 +16,7 @@
 #include "game/ui/Pause.h"
 #include "game/ui/Progress.h"
 #include "game/ui/Settings.h"
+#include "game/ui/ShopScreen.h"
 #include "game/ui/Splash.h"
 #include "game/ui/Start.h"
 #include "game/ui/Success.h"
@@ -151,7 +152,8 @@ TEST_F(FullRoadTest, the_third_junk_item_loses_the_level_and_trying_again_replay
     EXPECT_EQ(log.Count(Engine::Log::Level::Error), 0);
 }
 
-TEST_F(FullRoadTest, only_buttons_the_splash_cover_and_the_pause_screen_take_the_pointer) {
+// The open shop's backdrop takes the taps that miss its buttons, so that they start no level.
+TEST_F(FullRoadTest, only_buttons_the_splash_cover_the_pause_screen_and_the_shop_take_the_pointer) {
     std::vector<Engine::Graphic*> graphics;
     Find<UI::Start>()->transform()->parent()->gameObject()->GetComponentsInChildren(graphics, true);
     ASSERT_FALSE(graphics.empty());
@@ -164,7 +166,7 @@ TEST_F(FullRoadTest, only_buttons_the_splash_cover_and_the_pause_screen_take_the
             object->GetComponent<Tessel::UI::ButtonColor>() != nullptr ||
             (object->transform()->parent()->gameObject()->GetComponent<UI::Pause>() != nullptr &&
              object->name() == "Background") ||
-            object->name() == "InputSurface";
+            object == Find<UI::ShopScreen>()->panel || object->name() == "InputSurface";
         EXPECT_EQ(graphic->raycastTarget(), allowed) << object->name();
     }
 }

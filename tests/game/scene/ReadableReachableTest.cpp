@@ -14,12 +14,16 @@
 #include "framework/ui/BaseButton.h"
 #include "framework/ui/ButtonColor.h"
 #include "game/presentation/InfoText.h"
+#include "game/rules/Calendar.h"
+#include "game/rules/Shop.h"
 #include "game/ui/JunkHint.h"
 #include "game/ui/JunkStrikes.h"
 #include "game/ui/Lose.h"
+#include "game/ui/NextUnlock.h"
 #include "game/ui/Pause.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/Settings.h"
+#include "game/ui/ShopScreen.h"
 #include "game/ui/Success.h"
 #include "tests/engine/platform/RefusingPrefs.h"
 #include "tests/game/scene/GameFixture.h"
@@ -160,13 +164,16 @@ struct ReadableReachableTest : GameTest {
     }
 
     // Every button on the screen now: a finger's size, and a finger's gap from every other one.
-    // A backdrop that takes a tap anywhere (the pause screen's) has no neighbour to keep off.
+    // A backdrop that takes a tap anywhere (the pause screen's) has no neighbour to keep off, and
+    // a button folded away to nothing (a settings toggle while the fold-out is shut) is not there
+    // to press.
     void ExpectButtonsReachable(const std::string& screen, const Phone& phone) {
         std::vector<const Tessel::UI::BaseButton*> buttons;
         for (const Tessel::UI::BaseButton* button : Shown<Tessel::UI::BaseButton>()) {
             const Box box = BoxOf(button->transform());
-            if (box.width() < static_cast<float>(phone.width) ||
-                box.height() < static_cast<float>(phone.height)) {
+            const bool foldedAway = box.width() <= 0.0f || box.height() <= 0.0f;
+            if (!foldedAway && (box.width() < static_cast<float>(phone.width) ||
+                                box.height() < static_cast<float>(phone.height))) {
                 buttons.push_back(button);
             }
         }
@@ -188,6 +195,37 @@ struct ReadableReachableTest : GameTest {
     void UnfoldSettings() {
         TapOn(*Find<UI::Settings>()->settingsButton->GetComponent<Engine::Graphic>());
         Run(1.0f);
+    }
+    // The shop opened on the start screen with a coin too few for the third look, which is
+    // picked: the line under the grid says how many more it needs.
+    UI::ShopScreen* OpenShopOneCoinShort() {
+        auto* shop = Find<UI::ShopScreen>();
+        const CharacterLook& dear = Shop::GetSettings().looks[2];
+        Engine::Prefs::SetInt("coins", dear.price - 1);
+        TapOn(*shop->openButton->target);
+        TapOn(*shop->cells[2].plate);
+        EXPECT_EQ(Shop::GetCoinsMissing(dear), 1);
+        EXPECT_FALSE(shop->actionButton->IsInteractable()) << "not enough coins";
+        return shop;
+    }
+    // Every page of the shelf shown, from the one open now, then the other shelf's first page,
+    // each looked at by `look(what)`; the shop is closed after.
+    template <typename Look>
+    void WalkShop(UI::ShopScreen& shop, Look look) {
+        const char* shelves[] = {"looks", "rooms"};
+        for (const char* shelf : shelves) {
+            for (;;) {
+                look("shop, " + std::string(shelf) + ", page " +
+                     std::to_string(shop.GetPage() + 1));
+                if (!shop.nextPageButton->gameObject()->activeInHierarchy()) {
+                    break;
+                }
+                TapOn(*shop.nextPageButton->target);
+            }
+            TapOn(*shop.shelfButton->target);
+        }
+        TapOn(*shop.backButton->target);
+        ASSERT_FALSE(shop.IsOpen());
     }
     // A level lost to junk, its lose screen up and still.
     void LoseLevel() {
@@ -217,6 +255,9 @@ TEST_F(ReadableReachableTest, every_text_of_every_screen_reads_at_360x640) {
     };
     Run(1.0f);
     expectReadable("start");
+    WalkShop(*OpenShopOneCoinShort(),
+             [&](const std::string& screen) { expectReadable(screen.c_str()); });
+    Engine::Prefs::SetInt("coins", 0);
 
     // The store refuses the switch's write: the notice that progress can't be saved shows.
     auto& store = Engine::Prefs::UseBackend(std::make_unique<RefusingPrefs>());
@@ -256,10 +297,16 @@ TEST_F(ReadableReachableTest, every_text_of_every_screen_reads_at_360x640) {
     Tap();
     Run(0.5f);
 
+    // The first level won on a new day: the gift's line, and the row of the way to the next look.
+    Calendar::UseFixedDay(20000);
     PlayCleanlyUntilWeighed();
     Run(4.0f);
+    Calendar::UseDaySource({});
     ASSERT_TRUE(Showing(*Find<UI::Success>()));
-    expectReadable("success");
+    const auto* unlock = Find<UI::NextUnlock>();
+    ASSERT_TRUE(unlock->giftText->gameObject()->activeInHierarchy()) << "no gift";
+    ASSERT_TRUE(unlock->unlockRow->activeInHierarchy()) << "no way to the next look";
+    expectReadable("success, gift and next look");
     TapOn(*Find<UI::Success>()->nextButton->target);
     RunWhileCovered();
 
@@ -268,7 +315,8 @@ TEST_F(ReadableReachableTest, every_text_of_every_screen_reads_at_360x640) {
 }
 
 // Every button a player presses is 48 CSS pixels or more across with 8 between it and the
-// next, on both phones: the settings fold-out unfolded, NEXT, TRY AGAIN.
+// next, on both phones: the shop on each page of both shelves, the settings fold-out unfolded,
+// NEXT, TRY AGAIN.
 TEST_F(ReadableReachableTest, every_button_takes_a_finger_on_both_phones) {
     auto expectReachable = [this](const char* screen) {
         for (const Phone& phone : kPhones) {
@@ -277,6 +325,8 @@ TEST_F(ReadableReachableTest, every_button_takes_a_finger_on_both_phones) {
             });
         }
     };
+    WalkShop(*OpenShopOneCoinShort(),
+             [&](const std::string& screen) { expectReachable(screen.c_str()); });
     UnfoldSettings();
     expectReachable("settings");
     WinLevel();

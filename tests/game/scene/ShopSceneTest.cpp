@@ -2,6 +2,8 @@
 // success screen's way to the next look with the day's gift.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -24,6 +26,16 @@ namespace {
 
 Engine::GameObject* HatOf(const Character& character) {
     return character.head->Find("Hat")->gameObject();
+}
+
+// A cell's words keep to one line inside their place beside the swatch, so that the longest
+// name and price stay clear of the next cell.
+void ExpectWordsFit(const UI::ShopScreen::Cell& cell) {
+    for (const Engine::Text* words : {cell.name, cell.state}) {
+        const auto* rect = static_cast<const Engine::RectTransform*>(words->transform());
+        EXPECT_LE(words->GetLayout().width, rect->rect().width) << '"' << words->text() << '"';
+        EXPECT_EQ(words->GetLayout().lineCount, 1) << '"' << words->text() << '"';
+    }
 }
 
 }  // namespace
@@ -158,4 +170,63 @@ TEST_F(GameTest, the_shops_second_shelf_tries_on_and_buys_room_themes) {
     TapOn(*shop->backButton->target);
     EXPECT_EQ(camera->backgroundColor, themes[1].sky);
     EXPECT_EQ(log.Count(Engine::Log::Level::Error), 0);
+}
+
+// A page of the grid at a time: the shop opens at the page of the look worn, the arrows lead to
+// every other page and show only where there is one, each look stands on exactly one page, and
+// the look picked stays tried on while the pages turn; the words of every look and room fit
+// their cells. A tap on the panel between the cells starts no level.
+TEST_F(GameTest, the_shops_pages_reach_every_look_and_keep_the_one_picked) {
+    auto* shop = Find<UI::ShopScreen>();
+    const auto& looks = Shop::GetSettings().looks;
+    Engine::Prefs::SetInt("coins", 100000);
+    ASSERT_EQ(Shop::Buy(looks.back()), Purchase::Bought);
+    ASSERT_TRUE(Shop::Equip(looks.back()));
+    TapOn(*shop->openButton->target);
+    ASSERT_GT(shop->GetPageCount(), 1) << "more looks than one page holds";
+    EXPECT_EQ(shop->GetPage(), shop->GetPageCount() - 1) << "opened at the look worn";
+    EXPECT_FALSE(shop->nextPageButton->gameObject()->activeSelf());
+    while (shop->previousPageButton->gameObject()->activeSelf()) {
+        TapOn(*shop->previousPageButton->target);
+    }
+    ASSERT_EQ(shop->GetPage(), 0);
+
+    std::vector<int> pageOf(looks.size(), -1);
+    for (int page = 0;; ++page) {
+        ASSERT_EQ(shop->GetPage(), page);
+        for (std::size_t i = 0; i < looks.size(); ++i) {
+            if (shop->cells[i].button->gameObject()->activeInHierarchy()) {
+                EXPECT_EQ(pageOf[i], -1) << looks[i].name << " on two pages";
+                pageOf[i] = page;
+                EXPECT_EQ(shop->cells[i].name->text(), looks[i].name);
+                ExpectWordsFit(shop->cells[i]);
+            }
+        }
+        if (!shop->nextPageButton->gameObject()->activeSelf()) {
+            break;
+        }
+        TapOn(*shop->nextPageButton->target);
+    }
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        EXPECT_NE(pageOf[i], -1) << looks[i].name << " on no page";
+    }
+    EXPECT_EQ(shop->GetPicked(), static_cast<int>(looks.size()) - 1);
+    EXPECT_TRUE(Shop::IsEquipped(looks.back()));
+
+    TapOn(*shop->previousPageButton->target);
+    const int onPage = shop->cellsPerPage * shop->GetPage();
+    TapOn(*shop->cells[static_cast<std::size_t>(onPage)].plate);
+    TapOn(*shop->nextPageButton->target);
+    EXPECT_EQ(shop->GetPicked(), onPage) << "the look picked stays picked on another page";
+    EXPECT_EQ(&Shop::GetShownLook(), &looks[static_cast<std::size_t>(onPage)]) << "tried on";
+
+    TapOn(*shop->shelfButton->target);
+    for (std::size_t i = 0; i < Shop::GetSettings().themes.size(); ++i) {
+        ExpectWordsFit(shop->cells[i]);
+    }
+
+    const Engine::Vector3 below = shop->pickedText->transform()->position();
+    Tap({below.x, below.y});
+    EXPECT_FALSE(GameManager::IsGameStarted());
+    EXPECT_TRUE(shop->IsOpen());
 }
