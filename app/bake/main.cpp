@@ -1,12 +1,15 @@
-// gulpo_bake ASSETS FILE [PACK]: makes what the game's start-up would make from the asset folder
-// ASSETS (see Gulpo::MakeStartupData) and writes it to FILE as baked data, which the game then
-// reads instead of making it; with PACK, also writes the folder's assets as the loader read and
-// checked them to PACK as a data pack (engine/core/AssetPack.h), which the page loads instead of
-// the JSON files. The build runs it; each file is replaced only once written whole.
+// gulpo_bake ASSETS FILE [PACK [LANGUAGE...]]: makes what the game's start-up would make from the
+// asset folder ASSETS (see Gulpo::MakeStartupData) and writes it to FILE as baked data, which the
+// game then reads instead of making it; the glyphs of the LANGUAGEs only when given (else of every
+// catalog). With PACK, also writes the folder's assets as the loader read and checked them to PACK
+// as a data pack (engine/core/AssetPack.h), which the page loads instead of the JSON files. The
+// build runs it; each file is replaced only once written whole.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/common/EngineSettings.h"
 #include "engine/core/AssetPack.h"
@@ -52,15 +55,16 @@ std::vector<std::uint8_t> PackAssets(const std::filesystem::path& assets, std::s
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: gulpo_bake ASSETS FILE [PACK]\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: gulpo_bake ASSETS FILE [PACK [LANGUAGE...]]\n");
         return 2;
     }
+    const std::vector<std::string> languages(argv + std::min(argc, 4), argv + argc);
     Engine::Log::SetEchoInfo(false);
     Engine::Resources::RegisterClass<EngineSettings>("EngineSettings");
     Engine::BakedData::Entries entries;
     try {
-        entries = Gulpo::MakeStartupData(argv[1]);
+        entries = Gulpo::MakeStartupData(argv[1], languages);
     } catch (const Engine::AssetError& error) {
         std::fprintf(stderr, "gulpo_bake: %s\n", error.what());
         return 2;
@@ -79,7 +83,7 @@ int main(int argc, char** argv) {
     }
     std::printf("gulpo_bake: %zu entries, %zu bytes in %s\n", entries.size(), bytes.size(),
                 argv[2]);
-    if (argc == 4) {
+    if (argc >= 4) {
         std::string why;
         std::vector<std::uint8_t> pack;
         try {

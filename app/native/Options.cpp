@@ -67,6 +67,10 @@ constexpr OptionRow kOptions[] = {
     {"--today", "", "YYYY-MM-DD", kBoth, Date{[](Options& o, int day) { o.today = day; }},
      "play as if the calendar said this day ({}): the daily gift goes by it (default: the "
      "window's local clock; the headless run knows no day and gives no gift)"},
+    {"--language", "", "CODE", kBoth,
+     Text{[](Options& o, std::string_view v) { o.language = std::string(v); }},
+     "speak this language for the run, as a code of the catalogs in the assets' i18n folder "
+     "(en, de, ja, pt_BR, ...; default: the one picked in the settings, else the device's)"},
     {"--help", "-h", "", kBoth, Switch{[](Options& o) { o.help = true; }}, "this text"},
     {"--headless", "", "", kHeadlessOnly, Switch{[](Options& o) { o.headless = true; }},
      "run without a window and print what happened"},

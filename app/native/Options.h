@@ -36,6 +36,9 @@ struct Options {
     // The calendar day of the run (days from 1970-01-01); none: the window's local clock, and
     // no day at all for the headless run.
     std::optional<int> today;
+    // The language for this run, whatever the device or the stored pick say; checked against
+    // the catalogs once the assets are read.
+    std::optional<std::string> language;
 
     // How long the run lasts: a number of frames (the window's too), or a number of whole
     // levels (headless).

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +19,8 @@
 #include "engine/platform/OpenAlAudio.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Font.h"
+#include "framework/core/Translation.h"
+#include "game/presentation/LanguageManager.h"
 #include "game/rules/Calendar.h"
 #include "game/presentation/JunkMark.h"
 #include "game/rules/LevelsManager.h"
@@ -43,6 +47,27 @@ void FindInstalledFonts() {
     if (data && std::filesystem::is_directory(*data / "fonts", error)) {
         Engine::Font::AddSearchDirectory((*data / "fonts").string());
     }
+}
+
+// The device's languages in the order gettext asks for them: LANGUAGE's list, then the first of
+// LC_ALL, LC_MESSAGES and LANG that is set.
+std::vector<std::string> DeviceLanguages() {
+    std::vector<std::string> wanted;
+    if (const char* list = std::getenv("LANGUAGE")) {
+        std::string_view rest = list;
+        while (!rest.empty()) {
+            const std::size_t colon = std::min(rest.find(':'), rest.size());
+            wanted.emplace_back(rest.substr(0, colon));
+            rest.remove_prefix(std::min(colon + 1, rest.size()));
+        }
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* locale = std::getenv(name); locale && *locale) {
+            wanted.emplace_back(locale);
+            break;
+        }
+    }
+    return wanted;
 }
 
 // The start-up data the build baked beside the assets, so that the scene takes it instead of
@@ -76,6 +101,12 @@ bool LoadAssets(const Options& options) {
         Engine::Resources::LoadFolder(AssetFolder(options));
     } catch (const Engine::AssetError& error) {
         std::fprintf(stderr, "gulpo: %s\n", error.what());
+        return false;
+    }
+    Gulpo::LanguageManager::Load(AssetFolder(options) / "i18n");
+    if (options.language && !Tessel::Core::Translation::Knows(*options.language)) {
+        std::fprintf(stderr, "gulpo: --language is \"%s\"; expected one of %s\n",
+                     options.language->c_str(), Gulpo::LanguageManager::CodeList().c_str());
         return false;
     }
     return true;
@@ -139,6 +170,7 @@ std::filesystem::path OpenPlatform(const Options& options) {
     } else if (!options.headless) {
         Gulpo::Calendar::UseDaySource(&Gulpo::Host::LocalCalendarDay);
     }
+    Gulpo::LanguageManager::Start(options.language.value_or(""), DeviceLanguages());
     return prefs.path();
 }
 

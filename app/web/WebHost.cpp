@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "app/common/LocalDay.h"
 #include "engine/core/BakedData.h"
 #include "engine/core/FileBundle.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Analytics.h"
@@ -31,8 +35,10 @@
 #include "engine/ui/Input.h"
 #include "framework/core/PauseState.h"
 #include "framework/core/ReducedMotion.h"
+#include "framework/core/Translation.h"
 #include "game/art/Palette.h"
 #include "game/players/ScriptedPlayer.h"
+#include "game/presentation/LanguageManager.h"
 #include "game/presentation/Narrator.h"
 #include "game/presentation/SoundManager.h"
 #include "game/rules/Calendar.h"
@@ -196,6 +202,19 @@ EM_JS(void, gulpo_say, (const char* text), {
 });
 // clang-format on
 
+// The browser's languages in the player's order, one string "pt-BR:pt:en" (malloc'd).
+// clang-format off
+EM_JS(char*, gulpo_wanted_languages, (), {
+    const wanted = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                     : [navigator.language || ""];
+    const joined = wanted.join(":");
+    const size = lengthBytesUTF8(joined) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(joined, copy, size);
+    return copy;
+});
+// clang-format on
+
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
@@ -206,6 +225,8 @@ constexpr const char* kAssetPack = "/assets.pack";
 constexpr const char* kAssets = "assets";
 // Where the page's bundle holds the font subsets.
 constexpr const char* kFonts = "/fonts";
+// Where the bundle holds the catalogs' headers, and a language's texts once fetched.
+constexpr const char* kCatalogs = "/assets/i18n";
 // The start-up data baked with the page (app/bake).
 constexpr const char* kBaked = "/startup.bake";
 constexpr float kFrameTime = 1.0f / 60.0f;
@@ -335,6 +356,107 @@ bool TakeFiles(std::string* error) {
     return true;
 }
 
+std::vector<std::string> WantedLanguages() {
+    std::vector<std::string> wanted;
+    char* joined = gulpo_wanted_languages();
+    std::string_view rest = joined;
+    while (!rest.empty()) {
+        const std::size_t colon = std::min(rest.find(':'), rest.size());
+        wanted.emplace_back(rest.substr(0, colon));
+        rest.remove_prefix(std::min(colon + 1, rest.size()));
+    }
+    std::free(joined);
+    return wanted;
+}
+
+// A language's files are fetched from i18n/ beside the page the first time it is chosen: its
+// face into the fonts folder, its texts (the page holds its catalogs' headers alone) read into its
+// catalog; what waits for a file runs once it is there (or never, if it cannot be had: the game
+// goes on in the language it spoke).
+struct FileFetch {
+    std::string file;
+    std::vector<std::function<void()>> waiting;
+};
+std::vector<FileFetch> g_fetches;
+
+bool IsTexts(std::string_view file) {
+    return file.ends_with(".po");
+}
+
+std::string CodeOf(std::string_view texts) {
+    return std::string(texts.substr(0, texts.size() - 3));
+}
+
+// Where a fetched file is served from: a face among the fonts, texts among the catalogs.
+std::string BundledPath(const std::string& file) {
+    return (IsTexts(file) ? std::string(kCatalogs) : std::string(kFonts)) + "/" + file;
+}
+
+void FileArrived(const std::string& file) {
+    if (IsTexts(file)) {
+        const std::span<const std::uint8_t>& bytes = *Engine::FileBundle::Find(BundledPath(file));
+        const std::string text(bytes.begin(), bytes.end());
+        std::string error;
+        if (!Tessel::Core::Translation::AddCatalog(CodeOf(file), text, error)) {
+            Engine::Log::Error(file + ": " + error);
+        }
+    }
+    auto fetch = std::find_if(g_fetches.begin(), g_fetches.end(),
+                              [&file](const FileFetch& each) { return each.file == file; });
+    if (fetch == g_fetches.end()) {
+        return;
+    }
+    std::vector<std::function<void()>> waiting = std::move(fetch->waiting);
+    g_fetches.erase(fetch);
+    for (const auto& ready : waiting) {
+        ready();
+    }
+}
+
+// The fetch's file name rides along as the callbacks' argument, a copy that they let go.
+std::string TakeName(void* name) {
+    std::string file = static_cast<const char*>(name);
+    std::free(name);
+    return file;
+}
+
+void FetchArrived(void* name, void* data, int size) {
+    const std::string file = TakeName(name);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    Engine::FileBundle::Add(BundledPath(file), std::vector<std::uint8_t>(bytes, bytes + size));
+    FileArrived(file);
+}
+
+void FetchMissing(void* name) {
+    const std::string file = TakeName(name);
+    Engine::Log::Error("cannot fetch i18n/" + file);
+    std::erase_if(g_fetches, [&file](const FileFetch& each) { return each.file == file; });
+}
+
+bool OnHand(const std::string& file) {
+    if (IsTexts(file)) {
+        const auto* language = Tessel::Core::Translation::Find(CodeOf(file));
+        return language && language->textsRead;
+    }
+    return Engine::FileBundle::Find(BundledPath(file)) != nullptr;
+}
+
+bool FileOnHand(const std::string& file, std::function<void()> ready) {
+    if (OnHand(file)) {
+        return true;
+    }
+    for (FileFetch& fetch : g_fetches) {
+        if (fetch.file == file) {
+            fetch.waiting.push_back(std::move(ready));
+            return false;
+        }
+    }
+    g_fetches.push_back({file, {std::move(ready)}});
+    emscripten_async_wget_data(("i18n/" + file).c_str(), strdup(file.c_str()), FetchArrived,
+                               FetchMissing);
+    return false;
+}
+
 bool LoadAssets(std::string* error) {
     if (!TakeFiles(error)) {
         return false;
@@ -348,6 +470,7 @@ bool LoadAssets(std::string* error) {
         *error = std::string("The game's files are damaged: ") + failure.what();
         return false;
     }
+    Tessel::Core::Translation::LoadFiles(Engine::FileBundle::Paths(kCatalogs));
     return true;
 }
 
@@ -387,6 +510,8 @@ bool WebHost::Start(std::string* error) {
     gulpo_show_room_colours(CssColour(Gulpo::Palette::kSky).c_str(),
                             CssColour(Gulpo::Palette::kFloor).c_str());
     FollowCanvasSize();
+    Gulpo::LanguageManager::SetFileSource(FileOnHand);
+    Gulpo::LanguageManager::Start("", WantedLanguages());
     Gulpo::StartGame();
     narrator_ = std::make_unique<Gulpo::Narrator>(
         [](std::string_view sentence) { gulpo_say(std::string(sentence).c_str()); });

@@ -21,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # What the service worker keeps, in the order the page needs them.
 CACHED = ["index.html", "loader.js", "style.css", "manifest.webmanifest", "icon-192.png",
           "icon-512.png", "gulpo.js", "gulpo.wasm", "gulpo.data"]
-COMPRESSED = (".html", ".js", ".css", ".wasm", ".data", ".webmanifest")
+COMPRESSED = (".html", ".js", ".css", ".wasm", ".data", ".webmanifest", ".ttf", ".po")
 SINGLE_FILE_LIMIT = 2 * 1024 * 1024
 
 
@@ -45,9 +45,13 @@ def write_service_worker(site):
     write_if_changed(os.path.join(site, "sw.js"), worker.encode())
 
 
+# The languages' texts and glyph faces, fetched when a language is chosen, are served compressed
+# too.
 def compress(site):
-    for name in sorted(os.listdir(site)):
-        source = os.path.join(site, name)
+    folders = [site] + [os.path.join(site, "i18n")] * os.path.isdir(os.path.join(site, "i18n"))
+    for source in sorted(os.path.join(folder, name) for folder in folders
+                         for name in os.listdir(folder)):
+        name = os.path.basename(source)
         if not name.endswith(COMPRESSED) or not os.path.isfile(source):
             continue
         data = read(source)

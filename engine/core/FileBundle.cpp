@@ -93,6 +93,17 @@ void FileBundle::Add(std::string path, std::vector<std::uint8_t> bytes) {
     bundle.files[std::move(path)] = *bundle.added.back();
 }
 
+std::vector<std::string> FileBundle::Paths(std::string_view folder) {
+    std::vector<std::string> paths;
+    for (const auto& [path, file] : Current().files) {
+        const std::string_view each = path;
+        if (each.size() > folder.size() && each.starts_with(folder) && each[folder.size()] == '/') {
+            paths.push_back(path);
+        }
+    }
+    return paths;
+}
+
 const std::span<const std::uint8_t>* FileBundle::Find(std::string_view path) {
     const auto& files = Current().files;
     const auto found = files.find(path);

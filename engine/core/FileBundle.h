@@ -25,6 +25,8 @@ public:
     // Serves one more file, or a new version of one, from now on: a file the page fetches
     // later (emscripten_async_wget_data hands over its bytes) is then read as the others are.
     static void Add(std::string path, std::vector<std::uint8_t> bytes);
+    // The paths of the files held in `folder` ("/assets/i18n"), in their order.
+    static std::vector<std::string> Paths(std::string_view folder);
     // The file at `path`, or null when no bundle in use holds it.
     static const std::span<const std::uint8_t>* Find(std::string_view path);
 };

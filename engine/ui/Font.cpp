@@ -37,6 +37,7 @@ struct Font::Data {
     int lineGap = 0;
     float scalePerPixel = 0.0f;
     std::array<GlyphMetrics, kCached> latin{};
+    std::array<bool, kCached> latinHas{};
     // What names the font in the bake's keys: its file's name and a checksum of its bytes, so a
     // changed font misses the bake.
     std::string bakeName;
@@ -51,6 +52,10 @@ struct Font::Data {
             b[0] = b[1] = b[2] = b[3] = 0;
         }
         return metrics;
+    }
+    bool Has(char32_t codepoint) const {
+        return codepoint < kCached ? latinHas[codepoint]
+                                   : stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint)) != 0;
     }
     GlyphMetrics Get(char32_t codepoint) const {
         return codepoint < kCached ? latin[codepoint] : Measure(codepoint);
@@ -67,6 +72,11 @@ struct CacheEntry {
 std::vector<CacheEntry>& Cache() {
     static std::vector<CacheEntry> cache;
     return cache;
+}
+
+const Font*& FallbackFont() {
+    static const Font* fallback = nullptr;
+    return fallback;
 }
 
 std::vector<std::string>& AddedDirectories() {
@@ -113,6 +123,7 @@ std::unique_ptr<Font> Font::Read(const std::string& path) {
     data.scalePerPixel = stbtt_ScaleForMappingEmToPixels(&data.info, 1.0f);
     for (char32_t c = 0; c < Data::kCached; ++c) {
         data.latin[c] = data.Measure(c);
+        data.latinHas[c] = stbtt_FindGlyphIndex(&data.info, static_cast<int>(c)) != 0;
     }
     char checksum[17];
     std::snprintf(checksum, sizeof checksum, "%016llx",
@@ -149,6 +160,18 @@ const Font* Font::Load(std::string_view fileName) {
     }
     Cache().push_back({std::string(fileName), std::move(font)});
     return Cache().back().font.get();
+}
+
+void Font::SetFallback(const Font* font) {
+    FallbackFont() = font;
+}
+
+const Font* Font::Fallback() {
+    return FallbackFont();
+}
+
+bool Font::HasGlyph(char32_t codepoint) const {
+    return data_->Has(codepoint);
 }
 
 float Font::ScaleForSize(float fontSize) const {

@@ -48,7 +48,13 @@ public:
     // before the first font loads.
     static void AddSearchDirectory(std::string directory);
 
+    // The face that draws what a text's own font lacks (the glyphs of the player's language);
+    // none unless set. A host or the game sets it when the language changes.
+    static void SetFallback(const Font* font);
+    static const Font* Fallback();
+
     const std::string& path() const { return path_; }
+    bool HasGlyph(char32_t codepoint) const;
     // Metrics at a font size in pixels per em, the way UI text sizes are given.
     float ScaleForSize(float fontSize) const;
     float Advance(char32_t codepoint, float fontSize) const;

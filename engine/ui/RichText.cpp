@@ -130,6 +130,10 @@ void BuildTextItems(std::string_view text, const Font* regular, float fontSize, 
             continue;
         }
         const Font* font = style.bold() > 0 && bold ? bold : regular;
+        if (const Font* fallback = Font::Fallback();
+            fallback && codepoint > U' ' && !font->HasGlyph(codepoint)) {
+            font = fallback;
+        }
         float advance = codepoint == U'\n' ? 0.0f : font->Advance(codepoint, style.size());
         items.push_back({codepoint, font, style.size(), advance, style.color(), style.hasColor()});
     }

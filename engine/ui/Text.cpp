@@ -19,6 +19,21 @@ float LineHeightOf(const Font* font, float fontSize, float spacing) {
     return font->LineHeight(fontSize) * spacing;
 }
 
+// Scripts written without spaces, whose lines may break between any two characters.
+bool BreaksAnywhere(char32_t codepoint) {
+    return codepoint >= 0x2E80;
+}
+
+// Marks that close a phrase in Chinese and Japanese, which a line must not start with.
+bool ClosingMark(char32_t codepoint) {
+    constexpr std::u32string_view kClosing =
+        U"、。，．！？：；）」』】〉》ーぁぃぅぇぉっゃゅょァィゥェォッャュョ";
+    return kClosing.find(codepoint) != std::u32string_view::npos;
+}
+
+// How much smaller each try of best fit draws the text.
+constexpr float kFitStep = 0.95f;
+
 }  // namespace
 
 Text::Text() : font_(Font::Regular()) {}
@@ -60,6 +75,33 @@ void Text::SetSupportRichText(bool support) {
 void Text::SetLineSpacing(float spacing) {
     lineSpacing_ = spacing;
     MarkDirty();
+}
+
+void Text::SetBestFit(bool on, float smallest) {
+    bestFit_ = on;
+    smallestShare_ = std::clamp(smallest, 0.05f, 1.0f);
+    MarkDirty();
+}
+
+bool Text::fits() const {
+    GetLayout();
+    return fits_;
+}
+
+char32_t Text::MissingGlyph() const {
+    GetLayout();
+    for (const TextItem& item : items_) {
+        if (item.codepoint > U' ' && item.codepoint != 0xA0 &&
+            !item.font->HasGlyph(item.codepoint)) {
+            return item.codepoint;
+        }
+    }
+    return 0;
+}
+
+float Text::shownFontSize() const {
+    GetLayout();
+    return shownSize_;
 }
 
 float Text::preferredWidth() const {
@@ -109,23 +151,61 @@ void Text::Rebuild(const Rect& rect) const {
     glyphItems_.clear();
     layout_.lineCount = 0;
     layout_.width = layout_.height = 0.0f;
+    fits_ = true;
+    shownSize_ = static_cast<float>(fontSize_);
     if (!font_) {
         return;
     }
     const float baseSize = static_cast<float>(fontSize_);
-    detail::BuildTextItems(text_, font_, baseSize, supportRichText_, items_);
+    const float smallest = baseSize * smallestShare_;
+    float size = baseSize;
+    LayOut(rect, size);
+    fits_ = LinesFit(rect);
+    while (bestFit_ && !fits_ && size > smallest) {
+        size = std::max(smallest, size * kFitStep);
+        LayOut(rect, size);
+        fits_ = LinesFit(rect);
+    }
+    shownSize_ = size;
+    PlaceGlyphs(rect);
+    Recolor();
+}
+
+void Text::LayOut(const Rect& rect, float size) const {
+    detail::BuildTextItems(text_, font_, size, supportRichText_, items_);
     // A rectangle without width (or no RectTransform at all) has nothing to wrap to.
     const bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap && rect.width > 0.0f;
     const float maxWidth = wrap ? rect.width : std::numeric_limits<float>::infinity();
-    detail::BreakLines(items_, maxWidth, baseSize, lines_);
-
+    detail::BreakLines(items_, maxWidth, size, lines_);
     layout_.lineCount = static_cast<int>(lines_.size());
+    layout_.width = layout_.height = 0.0f;
     for (const TextLine& line : lines_) {
         layout_.width = std::max(layout_.width, line.width);
         layout_.height += LineHeightOf(font_, line.fontSize, lineSpacing_);
     }
-    PlaceGlyphs(rect);
-    Recolor();
+}
+
+// Fits: as high as the rectangle at most (one of no height takes any), as wide when it does not
+// wrap, and no line broken inside a word. The layout may be a hair over from rounding.
+bool Text::LinesFit(const Rect& rect) const {
+    constexpr float kSlack = 0.5f;
+    const float width = rect.width > 0.0f ? rect.width : std::numeric_limits<float>::infinity();
+    if ((rect.height > 0.0f && layout_.height > rect.height + kSlack) ||
+        layout_.width > width + kSlack) {
+        return false;
+    }
+    for (std::size_t i = 1; i < lines_.size(); ++i) {
+        const int first = lines_[i].begin;
+        if (first >= static_cast<int>(items_.size()) || first != lines_[i - 1].end) {
+            continue;
+        }
+        const char32_t before = items_[first - 1].codepoint;
+        const char32_t after = items_[first].codepoint;
+        if (ClosingMark(after) || !(BreaksAnywhere(before) || BreaksAnywhere(after))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Text::PlaceGlyphs(const Rect& rect) const {

@@ -54,7 +54,9 @@ struct TextLayout {
 // and <size=n>, each closed by its </tag>; tags take no room and anything else is shown as
 // written. '\n' breaks the line. With Wrap, lines also break between words to fit the
 // rectangle's width, and inside a word that is wider than the whole rectangle; a rectangle of
-// no width does not wrap.
+// no width does not wrap. With best fit, a text too big for its rectangle is drawn smaller
+// instead: the largest size, down to minimum, whose lines fit the rectangle's height and break
+// only between words (anywhere in Chinese and Japanese, never before their closing marks).
 class Text : public Graphic {
 public:
     // Every glyph is drawn ringed by an outline of its own colour darkened to kOutlineShade,
@@ -82,6 +84,17 @@ public:
     void SetSupportRichText(bool support);
     float lineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float spacing);
+    bool bestFit() const { return bestFit_; }
+    // `smallest` is a share of the font size: 0.5 draws it at half its size at the least.
+    void SetBestFit(bool on, float smallest = 0.5f);
+
+    // Whether the last layout fit its rectangle (a text without best fit: whether it would
+    // have), and the size it was drawn at.
+    bool fits() const;
+    float shownFontSize() const;
+    // The first character that neither the text's face nor the fallback draws (it would show
+    // as an empty box or not at all), 0 when there is none.
+    char32_t MissingGlyph() const;
 
     // The width of the longest line with nothing wrapped, and the height of the lines as they
     // wrap in the current rectangle.
@@ -98,6 +111,8 @@ private:
     void Rebuild(const Rect& rect) const;
     void PlaceGlyphs(const Rect& rect) const;
     void Recolor() const;
+    void LayOut(const Rect& rect, float size) const;
+    bool LinesFit(const Rect& rect) const;
 
     std::string text_;
     int fontSize_ = 14;
@@ -106,6 +121,8 @@ private:
     HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
     bool supportRichText_ = true;
     float lineSpacing_ = 1.0f;
+    bool bestFit_ = false;
+    float smallestShare_ = 0.5f;
 
     // Scratch reused by every layout, so a text that changes every frame allocates nothing
     // once its buffers have grown to its longest content.
@@ -116,6 +133,8 @@ private:
     mutable Rect layoutRect_;
     mutable Color layoutColor_;
     mutable bool dirty_ = true;
+    mutable float shownSize_ = 0.0f;
+    mutable bool fits_ = true;
     mutable float preferredWidth_ = 0.0f;
     mutable bool preferredDirty_ = true;
 };

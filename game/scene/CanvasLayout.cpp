@@ -4,19 +4,25 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/Utf8.h"
 #include "framework/core/Base.h"
+#include "framework/core/Translation.h"
 #include "framework/ui/BaseText.h"
 #include "framework/ui/ButtonColor.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/CoinImage.h"
+#include "framework/ui/TranslatedText.h"
 #include "game/art/Icons.h"
 #include "game/presentation/InfoText.h"
+#include "game/presentation/LanguageManager.h"
 #include "game/rules/Shop.h"
 #include "game/ui/Coins.h"
 #include "game/ui/FeedHint.h"
@@ -25,6 +31,7 @@
 #include "game/ui/JunkHint.h"
 #include "game/ui/JunkStrikes.h"
 #include "game/ui/LandscapePosition.h"
+#include "game/ui/LanguagePicker.h"
 #include "game/ui/Lose.h"
 #include "game/ui/NextUnlock.h"
 #include "game/ui/Pause.h"
@@ -145,14 +152,35 @@ Engine::Image* Plate(GameObject* object, float radius, Color color) {
     return image;
 }
 
+// Every text of the screens shrinks to its box when its words (in the player's language) would
+// not fit at their size.
 Engine::Text* Label(GameObject* object, const char* text, int size, Color color = Color::white()) {
     auto* label = Decor<Engine::Text>(object);
     label->SetFont(Engine::Font::Bold());
     label->SetFontSize(size);
     label->SetAlignment(Engine::TextAnchor::MiddleCenter);
     label->SetColor(color);
+    label->SetBestFit(true);
     label->SetText(text);
     return label;
+}
+
+// A fixed text, shown in the player's language: `msgid` is marked with TrMark where it is given.
+Engine::Text* Words(GameObject* object, const char* msgid, int size, Color color = Color::white()) {
+    Engine::Text* label = Label(object, msgid, size, color);
+    object->AddComponent<Tessel::UI::TranslatedText>()->msgid = msgid;
+    return label;
+}
+
+// Whether `font` has every glyph of `text`.
+bool DrawsAll(const Engine::Font* font, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t codepoint = Engine::DecodeUtf8(text, i);
+        if (codepoint > U' ' && !font->HasGlyph(codepoint)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Tessel::UI::BaseText* Caption(GameObject* object, const char* text, int size, Color color) {
@@ -171,7 +199,7 @@ Tessel::UI::ButtonColor* Button(GameObject* parent, const char* name, const char
     GameObject* object = Ui(name, parent, {520, 160}, position, anchor);
     auto* image = object->AddComponent<Engine::Image>();
     SetPlate(image, 60.0f, kGreen);
-    Label(Ui("Text", object, {520, 160}), text, 64);
+    Words(Ui("Text", object, {520, 160}), text, 64);
     auto* button = object->AddComponent<Tessel::UI::ButtonColor>();
     button->target = image;
     return button;
@@ -214,7 +242,7 @@ void BuildJunkHint(GameObject* canvas) {
     Picture(Ui("NoSign", holder, {150, 150}, {0, kRingY}), Shared<&Icons::NoSign>(150), red);
     GameObject* words = Ui("Words", holder, {620, 110}, {0, kRingY + 155.0f});
     Plate(words, 55.0f, backing);
-    Label(Ui("Text", words, {600, 110}), UI::JunkHint::Text, 64, red);
+    Words(Ui("Text", words, {600, 110}), UI::JunkHint::Text, 64, red);
     hint->words = RectOf(words);
 }
 
@@ -319,7 +347,7 @@ void BuildStartHints(GameObject* screen) {
     // Under the pusher's base, which a short phone shows low on the screen, and above the notice
     // that progress can't be saved.
     GameObject* caption = Ui("TapToStart", screen, {900, 120}, {0, 170}, {0.5f, 0.0f});
-    Label(caption, "TAP TO FEED", 72);
+    Words(caption, TrMark("TAP TO FEED"), 72);
     // A landscape canvas has room under the pusher's base: the words go there, off the pusher.
     InLandscapeAt(caption, {0, 80});
     auto* blink = caption->AddComponent<TapToStart>();
@@ -464,10 +492,51 @@ void BuildSettings(GameObject* canvas) {
     settings->junkMarksOn = Shared<&Icons::JunkMarks>(kIconSize);
     settings->junkMarksOff = Shared<&Icons::JunkMarksOff>(kIconSize);
 
+    GameObject* language = foldOut.Place("LanguageButton", foldOut.NextSpot());
+    settings->languageText = Label(Ui("Code", language, {kIconSize, kIconSize}), "EN", 56);
+    auto* languageButton = language->AddComponent<Tessel::UI::ButtonColor>();
+    languageButton->target = language->GetComponent<Engine::Image>();
+    languageButton->onClick.AddListener([settings] { settings->OnLanguageClicked(); });
+    settings->languageButton = languageButton;
+
     settings->visualFoldHeight = kFoldStep;
     settings->visualFoldWidth = kFoldStep;
     settings->visualUnfoldHeight = foldOut.UnfoldedSize().y;
     settings->visualUnfoldWidth = foldOut.UnfoldedSize().x;
+}
+
+// Over the start screen and the fold-out: every language by its own name, two to a row. A name
+// the game's face cannot draw (Русский, 日本語) is drawn with the face cut to the names, which the
+// picker loads when it first shows.
+void BuildLanguagePicker(GameObject* canvas) {
+    auto* picker = Screen<UI::LanguagePicker>(canvas, "LanguagePicker");
+    GameObject* screen = picker->gameObject();
+    GameObject* backdrop = FullScreen("Background", screen);
+    auto* dim = backdrop->AddComponent<Engine::Image>();
+    dim->SetColor(kDim);
+    auto* close = backdrop->AddComponent<Tessel::UI::ButtonColor>();
+    close->target = dim;
+    close->onClick.AddListener([picker] { picker->OnBackdropClicked(); });
+    const std::vector<Tessel::Core::Translation::Language> languages =
+        Tessel::Core::Translation::Languages();
+    constexpr Vector2 kChoice{440, 130};
+    constexpr float kRowStep = 150.0f;
+    const int rows = (static_cast<int>(languages.size()) + 1) / 2;
+    const float top = (rows - 1) * kRowStep / 2.0f;
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        const std::string code = languages[i].code;
+        const Vector2 spot{i % 2 == 0 ? -235.0f : 235.0f,
+                           top - static_cast<float>(i / 2) * kRowStep};
+        GameObject* object = Ui(("Choice-" + code).c_str(), screen, kChoice, spot);
+        auto* plate = object->AddComponent<Engine::Image>();
+        SetPlate(plate, 50.0f, kGreen);
+        Engine::Text* name = Label(Ui("Name", object, kChoice - Vector2{40, 20}), "", 60);
+        name->SetText(languages[i].name);
+        auto* button = object->AddComponent<Tessel::UI::ButtonColor>();
+        button->target = plate;
+        button->onClick.AddListener([picker, code] { picker->OnChoiceClicked(code); });
+        picker->choices.push_back({code, plate, name, !DrawsAll(name->font(), languages[i].name)});
+    }
 }
 
 // The shop's coin button stands beside the gear; its panel covers the lower half, under the
@@ -581,7 +650,7 @@ void BuildShop(GameObject* canvas) {
     const float wordsRight = shelfX - kShopTopButtonWidth * 0.5f - kShopGap;
     const float wordsWidth = wordsRight + kShopInnerWidth * 0.5f;
     const float wordsX = wordsRight - wordsWidth * 0.5f;
-    Label(Ui("Title", plate, {wordsWidth, 84}, {wordsX, -kShopMargin - 42}, kTop),
+    Words(Ui("Title", plate, {wordsWidth, 84}, {wordsX, -kShopMargin - 42}, kTop),
           UI::ShopScreen::TitleText, 72, kGold);
     shop->balanceText = Label(Ui("Balance", plate, {wordsWidth, 60},
                                  {wordsX, -kShopMargin - kShopButtonHeight + 30}, kTop),
@@ -677,7 +746,7 @@ void BuildSuccess(GameObject* canvas) {
     success->coinsCountText = pair;
     success->distanceBetweenMultiplierAndCoins = 40.0f;
 
-    success->nextButton = Button(screen, "NextButton", "NEXT", kButtonSpot, kBottom);
+    success->nextButton = Button(screen, "NextButton", TrMark("NEXT"), kButtonSpot, kBottom);
     success->nextButton->onClick.AddListener([success] { success->OnNextClick(); });
     BuildNextUnlock(screen);
 }
@@ -688,10 +757,12 @@ void BuildLose(GameObject* canvas) {
     lose->background = Backdrop(screen);
     // Below the coin counter, which stays up over a lost level.
     GameObject* caption = Ui("LoseText", screen, {900, 220}, {0, -460}, kTop);
-    lose->loseText = Caption(caption, "TOO MUCH JUNK!", 90, Color::FromHex(0xF25C54));
-    // A child of the caption, so it pops up with it; close under it, above the character's head.
-    lose->junkCountText = Label(Ui("JunkCount", caption, {900, 80}, {0, -100}), "", 56);
-    lose->nextButton = Button(screen, "NextButton", "TRY AGAIN", kButtonSpot, kBottom);
+    Words(caption, TrMark("TOO MUCH JUNK!"), 90, Color::FromHex(0xF25C54));
+    lose->loseText = caption->AddComponent<Tessel::UI::BaseText>();
+    // A child of the caption, so it pops up with it; under its box, which a caption that wraps
+    // (Russian, German) fills, and above the character's head.
+    lose->junkCountText = Label(Ui("JunkCount", caption, {900, 80}, {0, -150}), "", 56);
+    lose->nextButton = Button(screen, "NextButton", TrMark("TRY AGAIN"), kButtonSpot, kBottom);
     lose->nextButton->onClick.AddListener([lose] { lose->OnNextButtonClick(); });
 }
 
@@ -714,7 +785,7 @@ void BuildPause(GameObject* canvas) {
     backdrop->AddComponent<Engine::Image>()->SetColor(kDim);
     Picture(Ui("Finger", screen, {kHandSize, kHandSize}, {0, 120}),
             Shared<&Icons::Finger>(kHandSize));
-    Label(Ui("Text", screen, {1000, 160}, {0, -120}), "Tap to continue", 90);
+    Words(Ui("Text", screen, {1000, 160}, {0, -120}), TrMark("Tap to continue"), 90);
 }
 
 // Along the bottom edge, below the buttons, over everything: shown by the store's state alone.
@@ -723,7 +794,7 @@ void BuildSaveNotice(GameObject* canvas) {
     // 48 units are the 16 CSS pixels a text needs at the least on the narrowest phone.
     GameObject* notice = Ui("Notice", holder, {1000, 84}, {0, 46});
     Plate(notice, 42.0f, {0, 0, 0, 0.6f});
-    Label(Ui("Text", notice, {980, 84}), UI::SaveNotice::Text, 48);
+    Words(Ui("Text", notice, {980, 84}), UI::SaveNotice::Text, 48);
     holder->AddComponent<UI::SaveNotice>()->notice = notice;
 }
 
@@ -762,6 +833,7 @@ void BuildScreens(GameObject* canvas) {
     BuildStart(canvas);
     BuildSettings(canvas);
     BuildShop(canvas);
+    BuildLanguagePicker(canvas);
     BuildSuccess(canvas);
     BuildLose(canvas);
     BuildSplash(canvas);

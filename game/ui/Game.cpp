@@ -84,9 +84,9 @@ void Game::OnPlayerEatFood(Food* food) {
     if (!CanShowText()) {
         return;
     }
-    const std::string phrase = food->isHealhty
-                                   ? healthyText[TierFor(kHealthyTiers, goodBites)].GetNext()
-                                   : junkText[TierFor(kJunkTiers, junkEaten)].GetNext();
+    const std::string phrase(Tr(food->isHealhty
+                                    ? healthyText[TierFor(kHealthyTiers, goodBites)].GetNext()
+                                    : junkText[TierFor(kJunkTiers, junkEaten)].GetNext()));
     auto* infoText = PoolsManager::RetrieveElement<InfoText>([this, &phrase](InfoText* element) {
         element->SetText(phrase);
         element->SetParent(transform());

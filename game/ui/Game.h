@@ -5,6 +5,7 @@
 
 #include "engine/ui/Rect.h"
 #include "framework/core/ExclusiveRandom.h"
+#include "framework/core/Translation.h"
 #include "framework/ui/CanvasElement.h"
 
 namespace Engine {
@@ -30,10 +31,12 @@ public:
     // Where praise texts appear, in world space.
     Engine::Transform* perfectPosition = nullptr;
 
-    // The praise for a healthy meal and the scolding for junk, every phrase of them used.
-    static inline const std::vector<std::string> kHealthyPhrases = {"Yummy!", "Awesome!",
-                                                                    "Unbelievable!", "Delicious!"};
-    static inline const std::vector<std::string> kJunkPhrases = {"No-no!", "Awful!", "Bad!"};
+    // The praise for a healthy meal and the scolding for junk, every phrase of them used, in
+    // English: each is translated when it pops up.
+    static inline const std::vector<std::string> kHealthyPhrases = {
+        TrMark("Yummy!"), TrMark("Awesome!"), TrMark("Unbelievable!"), TrMark("Delicious!")};
+    static inline const std::vector<std::string> kJunkPhrases = {TrMark("No-no!"), TrMark("Awful!"),
+                                                                 TrMark("Bad!")};
 
     // A tier speaks from its count on: for healthy food the run of good bites this one makes,
     // for junk the junk items the level has eaten with this one.
@@ -42,14 +45,14 @@ public:
         std::vector<std::string> phrases;
     };
     static inline const std::vector<Tier> kHealthyTiers = {
-        {1, {"Yummy!", "Delicious!"}},
-        {4, {"Awesome!"}},
-        {8, {"Unbelievable!"}},
+        {1, {TrMark("Yummy!"), TrMark("Delicious!")}},
+        {4, {TrMark("Awesome!")}},
+        {8, {TrMark("Unbelievable!")}},
     };
     static inline const std::vector<Tier> kJunkTiers = {
-        {1, {"No-no!"}},
-        {2, {"Bad!"}},
-        {3, {"Awful!"}},
+        {1, {TrMark("No-no!")}},
+        {2, {TrMark("Bad!")}},
+        {3, {TrMark("Awful!")}},
     };
     // The index of the last tier of `tiers` that starts at or below `count`.
     static std::size_t TierFor(const std::vector<Tier>& tiers, int count);

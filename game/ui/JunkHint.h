@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/Translation.h"
 #include "framework/ui/CanvasElement.h"
 
 namespace Engine {
@@ -23,7 +24,8 @@ public:
     // The words' plate, kept on the screen when the item rides near an edge.
     Engine::RectTransform* words = nullptr;
 
-    static constexpr const char* Text = "Don't feed junk!";
+    // TRANSLATORS: over a junk item on the first levels, teaching not to tap it in.
+    static constexpr const char* Text = TrMark("Don't feed junk!");
     static constexpr int LevelsShown = 2;
 
     void Subscribe() override;

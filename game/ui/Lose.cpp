@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
 #include "framework/core/ReducedMotion.h"
+#include "framework/core/Translation.h"
 #include "framework/ui/BaseText.h"
 #include "framework/ui/ButtonColor.h"
 #include "game/rules/FoodManager.h"
@@ -28,12 +29,9 @@ void Lose::Subscribe() {
 }
 
 std::string Lose::JunkCountLine(int eaten) {
-    if (eaten == 1) {
-        return JunkCountOne;
-    }
-    std::string line = JunkCountMany;
-    line.replace(line.find("{0}"), 3, std::to_string(eaten));
-    return line;
+    // TRANSLATORS: under TOO MUCH JUNK! on the lose screen.
+    return Tessel::Core::Format(TrN("{count} junk item eaten", "{count} junk items eaten", eaten),
+                                {{"count", eaten}});
 }
 
 // The game manager grants the reset only when it was armed first.

@@ -28,9 +28,7 @@ public:
     Engine::Text* junkCountText = nullptr;
     Tessel::UI::ButtonColor* nextButton = nullptr;
 
-    // The line under the caption; "{0}" is the count.
-    static constexpr const char* JunkCountOne = "1 junk item eaten";
-    static constexpr const char* JunkCountMany = "{0} junk items eaten";
+    // The line under the caption: how many junk items the level ate.
     static std::string JunkCountLine(int eaten);
 
     void Subscribe() override;

@@ -5,19 +5,31 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/core/Translation.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/DailyGift.h"
 #include "game/rules/Shop.h"
 
 namespace Gulpo::UI {
 
-std::string NextUnlock::Format(std::string text, int first, int second) {
-    for (const auto& [slot, value] : {std::pair{"{0}", first}, std::pair{"{1}", second}}) {
-        if (std::size_t at = text.find(slot); at != std::string::npos) {
-            text.replace(at, 3, std::to_string(value));
-        }
+using Tessel::Core::Format;
+
+std::string NextUnlock::NewLookLine(int missing) {
+    if (missing <= 0) {
+        // TRANSLATORS: on the success screen, over the bar to the next look of the shop.
+        return std::string(Tr("A new look can be bought!"));
     }
-    return text;
+    // TRANSLATORS: on the success screen; {coins} is how many coins the next look still needs.
+    return Format(TrN("New look in {coins} coin", "New look in {coins} coins", missing),
+                  {{"coins", missing}});
+}
+
+std::string NextUnlock::GiftLine(int day, int coins) {
+    // TRANSLATORS: on the success screen; {day} counts the days played in a row, {coins} is the
+    // gift.
+    return Format(
+        TrN("Daily gift, day {day}: +{coins} coin", "Daily gift, day {day}: +{coins} coins", coins),
+        {{"day", day}, {"coins", coins}});
 }
 
 void NextUnlock::OnEnable() {
@@ -32,7 +44,7 @@ void NextUnlock::ShowUnlock() {
         return;
     }
     const int missing = Shop::GetCoinsMissing(*next);
-    unlockText->SetText(missing > 0 ? Format(NewLookInText, missing) : NewLookReadyText);
+    unlockText->SetText(NewLookLine(missing));
     const float share =
         next->price > 0 ? static_cast<float>(CoinsManager::GetCoinsCount()) / next->price : 1.0f;
     unlockFill->SetFillAmount(std::clamp(share, 0.0f, 1.0f));
@@ -42,7 +54,7 @@ void NextUnlock::ShowGift() {
     const auto gift = DailyGift::GetGiftOnLevel();
     giftText->gameObject()->SetActive(gift.has_value());
     if (gift) {
-        giftText->SetText(Format(GiftText, gift->day, gift->coins));
+        giftText->SetText(GiftLine(gift->day, gift->coins));
     }
 }
 

@@ -18,17 +18,16 @@ namespace Gulpo::UI {
 // gift as they stand after the weigher; the whole row hides once every look is owned.
 class NextUnlock : public Engine::Behaviour {
 public:
-    static constexpr const char* NewLookInText = "New look in {0} coins";
-    static constexpr const char* NewLookReadyText = "A new look can be bought!";
-    static constexpr const char* GiftText = "Daily gift, day {0}: +{1} coins";
-
     Engine::GameObject* unlockRow = nullptr;
     Engine::Text* unlockText = nullptr;
     Engine::Image* unlockFill = nullptr;
     Engine::Text* giftText = nullptr;
 
-    // `text` with {0} and {1} replaced by `first` and `second`.
-    static std::string Format(std::string text, int first, int second = 0);
+    // The line over the bar: the coins still `missing` for the next look, or that it can be
+    // bought now (none missing).
+    static std::string NewLookLine(int missing);
+    // The gift's line: the day of the run of days and the coins it paid.
+    static std::string GiftLine(int day, int coins);
 
 protected:
     void OnEnable() override;

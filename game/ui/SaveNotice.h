@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "framework/core/Translation.h"
 
 namespace Engine {
 class GameObject;
@@ -12,7 +13,7 @@ namespace Gulpo::UI {
 // goes on, and the player knows that what they win now may not be there next time.
 class SaveNotice : public Engine::Behaviour {
 public:
-    static constexpr const char* Text = "Progress can't be saved right now";
+    static constexpr const char* Text = TrMark("Progress can't be saved right now");
 
     // The line with its plate; shown and hidden, never changed otherwise.
     Engine::GameObject* notice = nullptr;

@@ -1,12 +1,15 @@
 #include "game/ui/Settings.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/core/Events.h"
 #include "framework/core/ReducedMotion.h"
+#include "framework/core/Translation.h"
 #include "game/presentation/JunkMark.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
 #include "game/rules/RelaxedMode.h"
+#include "game/ui/LanguagePicker.h"
 
 namespace Gulpo::UI {
 
@@ -17,6 +20,7 @@ using Tessel::Events;
 void Settings::Subscribe() {
     subscriptions.Add(Events::AfterGenerationReset, {this, &Settings::Show});
     subscriptions.Add(Events::GameStarted, {this, &Settings::Hide});
+    subscriptions.Add(Tessel::Core::Translation::Changed, {this, &Settings::UpdateLanguageText});
 }
 
 void Settings::OnStartShowing() {
@@ -47,6 +51,10 @@ void Settings::OnStartShowing() {
     if (junkMarksButton) {
         UpdateJunkMarksSprite();
         junkMarksButton->SetScale(0.0f);
+    }
+    if (languageButton) {
+        UpdateLanguageText();
+        languageButton->SetScale(0.0f);
     }
 }
 
@@ -114,6 +122,23 @@ void Settings::UpdateJunkMarksSprite() {
     junkMarksImage->SetSprite(JunkMark::IsOn() ? junkMarksOn : junkMarksOff);
 }
 
+void Settings::OnLanguageClicked() {
+    LanguagePicker::Open.Call();
+    Events::RequestRigidVibration.Call();
+}
+
+// "EN", "PT", "ZH": the code's language, which reads in any script.
+void Settings::UpdateLanguageText() {
+    if (!languageText) {
+        return;
+    }
+    std::string label = Tessel::Core::Translation::Current().code.substr(0, 2);
+    for (char& c : label) {
+        c = static_cast<char>(c - ('a' <= c && c <= 'z' ? 'a' - 'A' : 0));
+    }
+    languageText->SetText(label);
+}
+
 void Settings::UpdateSoundSprite() {
     soundShownOn = SoundManager::IsSoundEnabled();
     soundImage->SetSprite(soundShownOn ? soundEnabled : soundDisabled);
@@ -134,6 +159,7 @@ void Settings::Fold() {
     FoldToggle(relaxedButton);
     FoldToggle(reducedMotionButton);
     FoldToggle(junkMarksButton);
+    FoldToggle(languageButton);
 }
 
 void Settings::Unfold() {
@@ -147,6 +173,7 @@ void Settings::Unfold() {
     UnfoldToggle(relaxedButton);
     UnfoldToggle(reducedMotionButton);
     UnfoldToggle(junkMarksButton);
+    UnfoldToggle(languageButton);
     Events::RequestRigidVibration.Call();
 }
 

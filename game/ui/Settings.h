@@ -7,6 +7,7 @@
 namespace Engine {
 class Image;
 class Sprite;
+class Text;
 }  // namespace Engine
 
 namespace Gulpo::UI {
@@ -56,6 +57,10 @@ public:
     Engine::Image* junkMarksImage = nullptr;
     std::shared_ptr<const Engine::Sprite> junkMarksOn;
     std::shared_ptr<const Engine::Sprite> junkMarksOff;
+    // The language button, below the toggles: it names the spoken language by its code and
+    // opens the picker; optional as well.
+    Tessel::Core::Base* languageButton = nullptr;
+    Engine::Text* languageText = nullptr;
 
     void Subscribe() override;
 
@@ -67,6 +72,7 @@ public:
     void OnRelaxedClicked();
     void OnReducedMotionClicked();
     void OnJunkMarksClicked();
+    void OnLanguageClicked();
 
 protected:
     void OnStartShowing() override;
@@ -82,6 +88,7 @@ private:
     // Shows motion as reduced while the system asks for it too, whatever the stored switch says.
     void UpdateReducedMotionSprite();
     void UpdateJunkMarksSprite();
+    void UpdateLanguageText();
     // Each step kills the running tweens of the three parts first, so a click mid-way reverses
     // the fold from wherever it is.
     void Fold();

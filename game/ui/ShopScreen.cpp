@@ -10,7 +10,6 @@
 #include "framework/ui/ButtonColor.h"
 #include "game/rules/CoinsManager.h"
 #include "game/rules/Shop.h"
-#include "game/ui/NextUnlock.h"
 
 namespace Gulpo::UI {
 
@@ -123,6 +122,23 @@ void ShopScreen::Close() {
     Shop::SetPreviewTheme(nullptr);
 }
 
+std::string ShopScreen::PriceLine(int price) {
+    // TRANSLATORS: the price of a look or a room of the shop.
+    return Tessel::Core::Format(TrN("{coins} coin", "{coins} coins", price), {{"coins", price}});
+}
+
+std::string ShopScreen::NotEnoughLine(int missing) {
+    // TRANSLATORS: under the shop's grid; {coins} is how many more coins the item picked needs.
+    return Tessel::Core::Format(
+        TrN("Not enough coins: {coins} more", "Not enough coins: {coins} more", missing),
+        {{"coins", missing}});
+}
+
+std::string ShopScreen::BalanceLine(int coins) {
+    // TRANSLATORS: the shop's line with the player's coins.
+    return Tessel::Core::Format(Tr("Coins: {coins}"), {{"coins", coins}});
+}
+
 // Every label from the shop as it stands: the grid's states, the balance, and the picked item's
 // line and button; the picked item is the one tried on.
 void ShopScreen::Refresh() {
@@ -138,27 +154,27 @@ void ShopScreen::Refresh() {
             continue;
         }
         const ShopItem& item = ItemAt(shelf, i);
-        cell.name->SetText(item.name);
+        cell.name->SetText(Tr(item.name));
         cell.swatch->SetColor(SwatchOf(item));
-        cell.state->SetText(Shop::IsEquipped(item) ? EquippedText
-                            : Shop::IsOwned(item)  ? OwnedText
-                                                   : NextUnlock::Format(PriceText, item.price));
+        cell.state->SetText(Shop::IsEquipped(item) ? std::string(Tr(EquippedText))
+                            : Shop::IsOwned(item)  ? std::string(Tr(OwnedText))
+                                                   : PriceLine(item.price));
         cell.plate->SetColor(i == picked ? kPickedPlate : kCellPlate);
     }
-    balanceText->SetText(NextUnlock::Format(BalanceText, CoinsManager::GetCoinsCount()));
-    shelfText->SetText(shelf == ShopShelf::Looks ? ThemesShelfText : LooksShelfText);
+    balanceText->SetText(BalanceLine(CoinsManager::GetCoinsCount()));
+    shelfText->SetText(Tr(shelf == ShopShelf::Looks ? ThemesShelfText : LooksShelfText));
     const ShopItem& item = ItemAt(shelf, picked);
     Preview(item);
     const int missing = Shop::GetCoinsMissing(item);
     if (Shop::IsOwned(item)) {
-        pickedText->SetText(item.name);
-        actionText->SetText(Shop::IsEquipped(item) ? WornText : EquipText);
+        pickedText->SetText(Tr(item.name));
+        actionText->SetText(Tr(Shop::IsEquipped(item) ? WornText : EquipText));
     } else if (missing > 0) {
-        pickedText->SetText(NextUnlock::Format(NotEnoughText, missing));
-        actionText->SetText(BuyText);
+        pickedText->SetText(NotEnoughLine(missing));
+        actionText->SetText(Tr(BuyText));
     } else {
-        pickedText->SetText(item.name + ": " + NextUnlock::Format(PriceText, item.price));
-        actionText->SetText(BuyText);
+        pickedText->SetText(std::string(Tr(item.name)) + ": " + PriceLine(item.price));
+        actionText->SetText(Tr(BuyText));
     }
     actionButton->SetIsInteractable(!Shop::IsEquipped(item) &&
                                     (Shop::IsOwned(item) || missing == 0));

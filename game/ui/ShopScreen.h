@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/core/Translation.h"
 #include "framework/ui/CanvasElement.h"
 #include "game/rules/LooksSettings.h"
 
@@ -25,19 +26,30 @@ namespace Gulpo::UI {
 // reset, closed, and hidden once the level starts.
 class ShopScreen : public Tessel::UI::CanvasElement {
 public:
-    static constexpr const char* TitleText = "SHOP";
-    static constexpr const char* OwnedText = "owned";
-    static constexpr const char* EquippedText = "worn";
-    static constexpr const char* PriceText = "{0} coins";
-    static constexpr const char* BuyText = "BUY";
-    static constexpr const char* EquipText = "WEAR";
-    static constexpr const char* WornText = "WORN";
-    static constexpr const char* NotEnoughText = "Not enough coins: {0} more";
-    static constexpr const char* BalanceText = "Coins: {0}";
-    static constexpr const char* BackText = "BACK";
+    // In English; each is translated where it is shown.
+    // TRANSLATORS: the shop's title.
+    static constexpr const char* TitleText = TrMark("SHOP");
+    // TRANSLATORS: under a look or a room of the shop that the player has bought.
+    static constexpr const char* OwnedText = TrMark("owned");
+    // TRANSLATORS: under the look or the room of the shop in use now.
+    static constexpr const char* EquippedText = TrMark("worn");
+    static constexpr const char* BuyText = TrMark("BUY");
+    // TRANSLATORS: the shop's button that puts on a look (or a room) already bought.
+    static constexpr const char* EquipText = TrMark("WEAR");
+    // TRANSLATORS: the shop's button, greyed, for the look (or the room) in use now.
+    static constexpr const char* WornText = TrMark("WORN");
+    static constexpr const char* BackText = TrMark("BACK");
     // The shelf button names the other shelf.
-    static constexpr const char* ThemesShelfText = "ROOMS";
-    static constexpr const char* LooksShelfText = "LOOKS";
+    // TRANSLATORS: the shop's button to the shelf of room colours.
+    static constexpr const char* ThemesShelfText = TrMark("ROOMS");
+    // TRANSLATORS: the shop's button to the shelf of the character's looks.
+    static constexpr const char* LooksShelfText = TrMark("LOOKS");
+
+    // The price under an item not owned.
+    static std::string PriceLine(int price);
+    // Under the grid, for an item the balance is `missing` coins short of.
+    static std::string NotEnoughLine(int missing);
+    static std::string BalanceLine(int coins);
 
     // One item of the grid, in shop order.
     struct Cell {

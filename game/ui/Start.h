@@ -18,6 +18,9 @@ public:
 
 protected:
     void OnStartShowing() override;
+
+private:
+    void ShowLevel();
 };
 
 }  // namespace Gulpo::UI

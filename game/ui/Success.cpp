@@ -10,6 +10,7 @@
 #include "framework/core/Events.h"
 #include "framework/core/ReducedMotion.h"
 #include "framework/core/ScriptableManager.h"
+#include "framework/core/Translation.h"
 #include "framework/ui/BaseText.h"
 #include "framework/ui/ButtonColor.h"
 #include "game/presentation/GameSounds.h"
@@ -162,14 +163,20 @@ void Success::ResetInfoHolder() {
 // The weigher has already multiplied the level's coins: the group shows what was collected
 // before it, the multiplier text what it multiplied by, and the caption says how good that was.
 void Success::ShowInfo() {
-    infoText->SetText("Healthy: " + std::to_string(FoodManager::GetEatenHealhtyFoodCount()) + "/" +
-                      std::to_string(FoodManager::GetHealthFoodCountOnLevel()) +
-                      "\nJunk: " + std::to_string(FoodManager::GetEatenJunkFoodCount()) + "/" +
-                      std::to_string(FoodManager::GetJunkFoodCountOnLevel()));
+    using Tessel::Core::Format;
+    // TRANSLATORS: the healthy items eaten of all the healthy items of the level.
+    const std::string_view healthy = Tr("Healthy: {eaten}/{count}");
+    // TRANSLATORS: the junk items eaten of all the junk items of the level.
+    const std::string_view junk = Tr("Junk: {eaten}/{count}");
+    infoText->SetText(Format(healthy, {{"eaten", FoodManager::GetEatenHealhtyFoodCount()},
+                                       {"count", FoodManager::GetHealthFoodCountOnLevel()}}) +
+                      "\n" +
+                      Format(junk, {{"eaten", FoodManager::GetEatenJunkFoodCount()},
+                                    {"count", FoodManager::GetJunkFoodCountOnLevel()}}));
     const int multiplier = CoinsManager::GetCoinsMultiplierOnLevel();
     successText->SetText(
-        Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>()->GetSuccessCaption(
-            multiplier));
+        Tr(Tessel::Core::ScriptableManager::GetSettingsAsset<GameSettings>()->GetSuccessCaption(
+            multiplier)));
     multiplierText->SetText("X" + std::to_string(multiplier));
     countTo = CoinsManager::GetCoinsCountOnLevel();
     countFrom = countTo / multiplier;
@@ -211,8 +218,10 @@ void Success::CountUpTotal() {
 void Success::ShowCounted(int counted) {
     s_countedGain = counted - countFrom;
     totalText->SetText("= " + std::to_string(counted));
-    balanceText->SetText("Balance: " +
-                         std::to_string(CoinsManager::GetCoinsCount() - GetUncountedCoins()));
+    // TRANSLATORS: the player's coins after the level's were paid in.
+    const std::string_view caption = Tr("Balance: {coins}");
+    balanceText->SetText(Tessel::Core::Format(
+        caption, {{"coins", CoinsManager::GetCoinsCount() - GetUncountedCoins()}}));
 }
 
 // One row centred on anchored x 0: the coins group at the left, the gap, the multiplier at the

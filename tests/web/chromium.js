@@ -16,13 +16,17 @@ const args = [
   '--disable-sync',
   '--no-first-run',
   '--no-default-browser-check',
+  // The tests read English texts: the page speaks English whatever this machine is set to, unless
+  // a context asks for a locale of its own (languages.test.js).
+  '--lang=en-US',
 ];
+const env = { ...process.env, LANGUAGE: 'en_US', LC_ALL: 'C' };
 
 const executablePath = () => process.env.GULPO_CHROMIUM || '/usr/bin/chromium';
 
 // GULPO_CHROMIUM names another browser than Debian's.
 function launchChromium() {
-  return chromium.launch({ executablePath: executablePath(), args });
+  return chromium.launch({ executablePath: executablePath(), args, env });
 }
 
 // A browser of its own, with a profile in `profileDir` that lets frames of other sites keep
@@ -32,7 +36,7 @@ function launchChromium() {
 function launchChromiumKeepingThirdPartyData(profileDir, options) {
   fs.mkdirSync(path.join(profileDir, 'Default'), { recursive: true });
   fs.writeFileSync(path.join(profileDir, 'Default', 'Preferences'), JSON.stringify({ profile: { cookie_controls_mode: 0 } }));
-  return chromium.launchPersistentContext(profileDir, { executablePath: executablePath(), args, ...options });
+  return chromium.launchPersistentContext(profileDir, { executablePath: executablePath(), args, env, locale: 'en-US', ...options });
 }
 
 module.exports = { launchChromium, launchChromiumKeepingThirdPartyData };

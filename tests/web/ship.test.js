@@ -126,7 +126,10 @@ function hookNames() {
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 
 test('the shipped page carries no test hook, and the test build is it plus the hooks', () => {
-  const uncompressed = (dir) => fs.readdirSync(dir).filter((name) => !/\.(br|gz)$/.test(name));
+  // The files beside the page; the languages' files in i18n/ are fetched on demand and checked
+  // by languages.test.js.
+  const uncompressed = (dir) => fs.readdirSync(dir, { withFileTypes: true })
+    .filter((entry) => entry.isFile() && !/\.(br|gz)$/.test(entry.name)).map((entry) => entry.name);
   const shippedFiles = [...uncompressed(shipped.site).map((name) => path.join(shipped.site, name)), shipped.singleFile];
   const testFiles = ['gulpo.js', 'gulpo.wasm'].map((name) => path.join(tested.site, name));
   const holds = (files, name) => files.filter((file) => fs.readFileSync(file).includes(name)).map((file) => path.basename(file));

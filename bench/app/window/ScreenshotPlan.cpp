@@ -6,10 +6,14 @@
 // line, "skipped", is the success screen a moment after a tap that skipped its count-up (the
 // taps land in the middle of the screen, on the play area under the results, at every size).
 //
-// usage: gulpo_screenshot_plan ASSETS_DIR
+// With --lose it plans one shot instead, the lose screen: the same level played by a player who
+// feeds the character junk only.
+//
+// usage: gulpo_screenshot_plan ASSETS_DIR [--lose]
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/common/EngineSettings.h"
@@ -22,6 +26,7 @@
 #include "framework/core/Subscriptions.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/Lose.h"
 #include "game/ui/Splash.h"
 #include "game/ui/Start.h"
 #include "game/ui/Success.h"
@@ -77,8 +82,9 @@ std::string List(const std::vector<int>& frames, int before) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: gulpo_screenshot_plan ASSETS_DIR\n", stderr);
+    const bool lose = argc == 3 && std::string_view(argv[2]) == "--lose";
+    if (argc != 2 && !lose) {
+        std::fputs("usage: gulpo_screenshot_plan ASSETS_DIR [--lose]\n", stderr);
         return 2;
     }
     Engine::World world;
@@ -97,7 +103,8 @@ int main(int argc, char** argv) {
             countStarted = frame;
         }
     });
-    Gulpo::ScriptedPlayer player(kFrame);
+    Gulpo::ScriptedPlayer player(
+        kFrame, lose ? Gulpo::PlayerPolicy::JunkOnly : Gulpo::PlayerPolicy::Perfect);
     std::vector<int> taps;
     int startShown = -1, startShot = -1, successShown = -1;
     for (; frame < kFrameLimit; ++frame) {
@@ -116,12 +123,18 @@ int main(int argc, char** argv) {
             taps.push_back(frame);
         }
         world.Step(kFrame);
-        if (successShown < 0 && Shown<Gulpo::UI::Success>(world)) {
+        if (successShown < 0 &&
+            (lose ? Shown<Gulpo::UI::Lose>(world) : Shown<Gulpo::UI::Success>(world))) {
             successShown = frame + 1;
         }
         if (successShown >= 0 && frame + 1 == successShown + kSuccessSettleFrames) {
             break;
         }
+    }
+    if (lose && successShown >= 0) {
+        const int loseShot = successShown + kSuccessSettleFrames;
+        std::printf("lose --frames %d --taps %s\n", loseShot, List(taps, loseShot).c_str());
+        return 0;
     }
     if (startShot < 0 || taps.size() <= kPlayStroke || successShown < 0 || countStarted < 0) {
         std::fputs("gulpo_screenshot_plan: the first level did not reach its success screen\n",

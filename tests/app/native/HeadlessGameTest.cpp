@@ -310,6 +310,16 @@ TEST_F(HeadlessGameTest, a_bad_asset_stops_the_run_before_the_store_is_opened) {
     EXPECT_FALSE(fs::exists(data));
 }
 
+TEST_F(HeadlessGameTest, an_unknown_language_lists_ours_and_stops_before_the_store) {
+    Outcome run = Play("--frames 1 --language xx");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("--language is \"xx\"; expected one of en, de, es, "),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("ja, ko, pl, pt_BR, ru, tr, zh_CN"), std::string::npos) << run.errors;
+    EXPECT_FALSE(fs::exists(data));
+}
+
 TEST_F(HeadlessGameTest, assets_given_a_file_say_it_is_a_file_and_stop_before_the_store) {
     const std::string file = (SourceDir() / "assets" / "GameSettings.json").string();
     Outcome run = Play("--frames 1 --assets " + Quote(file));

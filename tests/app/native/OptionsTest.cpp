@@ -48,6 +48,7 @@ const std::vector<Sample>& Samples() {
         {"--seed", "0", [](const Options& o) { return o.seed == 0u; }},
         {"--frames", "0", [](const Options& o) { return o.frames == 0; }},
         {"--relaxed", "", [](const Options& o) { return o.relaxed; }},
+        {"--language", "ja", [](const Options& o) { return o.language == "ja"; }},
         {"--junk-marks", "", [](const Options& o) { return o.junkMarks; }},
         {"--verbose", "", [](const Options& o) { return o.verbose; }},
         {"--reduced-motion", "", [](const Options& o) { return o.reducedMotion; }},

@@ -209,3 +209,52 @@ TEST_F(TextTest, fonts_are_found_through_the_search_path) {
     EXPECT_TRUE(sink.Contains("NoSuchFont.ttf"));
     EXPECT_TRUE(sink.Contains("GULPO_FONT_DIR"));
 }
+
+// Best fit draws a text smaller only when it would not fit its box: until its lines stack inside
+// the height and break between words, never below its smallest share.
+TEST_F(TextTest, best_fit_shrinks_a_text_until_its_lines_fit_and_break_between_words) {
+    struct Case {
+        const char* name;
+        const char* content;
+        Vector2 box;
+        bool shrinks;
+        bool fits;
+    } cases[] = {
+        {"fits as it is", "TAP TO FEED", {900, 120}, false, true},
+        {"two lines too high for the box", "TAP TO FEED NOW", {300, 60}, true, true},
+        {"a word wider than the box", "UNBELIEVABLE", {200, 200}, true, true},
+        {"too long even at the smallest", "UNBELIEVABLE UNBELIEVABLE", {60, 20}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text* text = MakeText(c.content, 48, c.box);
+        text->SetBestFit(true, 0.5f);
+        EXPECT_EQ(text->fits(), c.fits);
+        EXPECT_EQ(text->shownFontSize() < 48.0f, c.shrinks) << text->shownFontSize();
+        EXPECT_GE(text->shownFontSize(), 24.0f);
+        if (c.fits) {
+            EXPECT_LE(text->GetLayout().height, c.box.y + 0.5f);
+        }
+    }
+}
+
+// Without best fit the size stays, and fits() tells whether it would have.
+TEST_F(TextTest, without_best_fit_a_text_keeps_its_size_and_says_it_overflows) {
+    Text* text = MakeText("UNBELIEVABLE", 48, {200, 200});
+    EXPECT_FALSE(text->fits());
+    EXPECT_EQ(text->shownFontSize(), 48.0f);
+}
+
+// The fallback face draws what the text's own face lacks; a character no face has is named.
+TEST_F(TextTest, a_fallback_face_draws_what_the_texts_face_lacks) {
+    Text* text = MakeText("☃", 48);
+    EXPECT_EQ(text->MissingGlyph(), U'☃');
+    const Font* names = Font::Load("LanguageNames.ttf");
+    ASSERT_TRUE(names);
+    Font::SetFallback(names);
+    Text* japanese = MakeText("日本語", 48);
+    EXPECT_EQ(japanese->MissingGlyph(), 0u);
+    ASSERT_FALSE(japanese->GetLayout().glyphs.empty());
+    EXPECT_EQ(japanese->GetLayout().glyphs[0].font, names);
+    Font::SetFallback(nullptr);
+}

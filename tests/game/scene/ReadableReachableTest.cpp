@@ -143,6 +143,10 @@ struct ReadableReachableTest : GameTest {
             }
             ++texts;
             const float scale = BoxOf(rect).height() / height;
+            // Folded away (the fold-out's language code at scale 0), it draws nothing.
+            if (scale <= 0.0f) {
+                continue;
+            }
             float smallest = 1e9f;
             float faintest = 1e9f;
             for (const Engine::GlyphQuad& glyph : layout.glyphs) {

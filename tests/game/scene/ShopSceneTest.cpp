@@ -72,9 +72,12 @@ TEST_F(GameTest, a_look_worn_dresses_the_character_and_a_theme_the_room) {
 }
 
 TEST(NextUnlockText, the_slots_take_the_numbers) {
-    EXPECT_EQ(UI::NextUnlock::Format(UI::NextUnlock::NewLookInText, 40), "New look in 40 coins");
-    EXPECT_EQ(UI::NextUnlock::Format(UI::NextUnlock::GiftText, 3, 20),
-              "Daily gift, day 3: +20 coins");
+    EXPECT_EQ(UI::NextUnlock::NewLookLine(40), "New look in 40 coins");
+    EXPECT_EQ(UI::NextUnlock::NewLookLine(1), "New look in 1 coin");
+    EXPECT_EQ(UI::NextUnlock::NewLookLine(0), "A new look can be bought!");
+    EXPECT_EQ(UI::NextUnlock::GiftLine(3, 20), "Daily gift, day 3: +20 coins");
+    EXPECT_EQ(UI::ShopScreen::PriceLine(1), "1 coin");
+    EXPECT_EQ(UI::ShopScreen::NotEnoughLine(12), "Not enough coins: 12 more");
 }
 
 // The first level won on a new day: the gift's line, and how many coins the first look still
@@ -88,13 +91,12 @@ TEST_F(GameTest, the_success_screen_shows_the_gift_and_the_coins_to_the_next_loo
     auto* unlock = Find<UI::NextUnlock>();
     ASSERT_TRUE(unlock->gameObject()->activeInHierarchy()) << "shown with the success screen";
     const int gift = Shop::GetSettings().GetGiftCoins(1);
-    EXPECT_EQ(unlock->giftText->text(), UI::NextUnlock::Format(UI::NextUnlock::GiftText, 1, gift));
+    EXPECT_EQ(unlock->giftText->text(), UI::NextUnlock::GiftLine(1, gift));
     const CharacterLook* next = Shop::GetNextLook();
     ASSERT_NE(next, nullptr);
     const int balance = CoinsManager::GetCoinsCount();
     ASSERT_LT(balance, next->price) << "one level does not pay for the first look";
-    EXPECT_EQ(unlock->unlockText->text(),
-              UI::NextUnlock::Format(UI::NextUnlock::NewLookInText, next->price - balance));
+    EXPECT_EQ(unlock->unlockText->text(), UI::NextUnlock::NewLookLine(next->price - balance));
     EXPECT_FLOAT_EQ(unlock->unlockFill->fillAmount(), static_cast<float>(balance) / next->price);
 }
 
@@ -110,15 +112,13 @@ TEST_F(GameTest, the_shop_tries_on_buys_and_wears_looks_from_the_start_screen) {
     TapOn(*shop->openButton->target);
     ASSERT_TRUE(shop->IsOpen());
     EXPECT_EQ(shop->cells[0].state->text(), UI::ShopScreen::EquippedText);
-    EXPECT_EQ(shop->cells[1].state->text(),
-              UI::NextUnlock::Format(UI::ShopScreen::PriceText, looks[1].price));
+    EXPECT_EQ(shop->cells[1].state->text(), UI::ShopScreen::PriceLine(looks[1].price));
 
     const auto* classic = character->bodyRenderer->sharedMesh();
     TapOn(*shop->cells[2].plate);
     EXPECT_EQ(shop->GetPicked(), 2);
     EXPECT_EQ(shop->pickedText->text(),
-              UI::NextUnlock::Format(UI::ShopScreen::NotEnoughText,
-                                     looks[2].price - 10 - looks[1].price));
+              UI::ShopScreen::NotEnoughLine(looks[2].price - 10 - looks[1].price));
     EXPECT_NE(character->bodyRenderer->sharedMesh(), classic) << "tried on";
     EXPECT_FALSE(shop->actionButton->IsInteractable());
 
