@@ -69,24 +69,13 @@ void MeshBatch::Add(const Item& item) {
 }
 
 void MeshBatch::Finish(const Matrix4x4* viewProjection) {
-    order_.resize(items_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        order_[i] = static_cast<int>(i);
-    }
-    // By texture, then in the order added: std::sort with the index as the tie-break keeps the
-    // order stable without the scratch memory of std::stable_sort.
-    std::sort(order_.begin(), order_.end(), [this](int a, int b) {
-        const Texture* ta = items_[a].texture.get();
-        const Texture* tb = items_[b].texture.get();
-        return ta != tb ? std::less<const Texture*>()(ta, tb) : a < b;
-    });
     draws_.clear();
     triangles_ = 0;
     bounds_.resize(items_.size());
     if (turnedBoxes_.size() < items_.size()) {
         turnedBoxes_.resize(items_.size());
     }
-    for (int index : order_) {
+    for (std::size_t index = 0; index < items_.size(); ++index) {
         const Item& item = items_[index];
         if (item.boundedByMesh && viewProjection) {
             bool outside = false;
@@ -103,9 +92,17 @@ void MeshBatch::Finish(const Matrix4x4* viewProjection) {
         draw.uvOffset = WrapTextureOffset(item.uvOffset);
         draw.mirrored = glm::determinant(linear) < 0.0f;
         draw.triangles = static_cast<int>(item.mesh->triangles().size() / 3);
+        if (viewProjection) {
+            draw.depth = (viewProjection->m * glm::vec4(bounds_[index].center.glm(), 1.0f)).w;
+        }
         triangles_ += draw.triangles;
         draws_.push_back(draw);
     }
+    // Nearest first, then in the order added (the items' storage is in that order): std::sort
+    // with that tie-break keeps the order stable without the scratch memory of std::stable_sort.
+    std::sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.item < b.item;
+    });
 }
 
 Bounds MeshBatch::VertexBox(const Item& item, TurnedBox& cached) const {

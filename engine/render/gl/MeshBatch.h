@@ -14,7 +14,7 @@
 namespace Engine::Gl {
 
 // The frame's meshes as the lit shader draws them: one draw per mesh, in its own space, with
-// its transform, tint and texture transform, grouped by texture. The geometry stays on the GPU
+// its transform, tint and texture transform, nearest first. The geometry stays on the GPU
 // (MeshCache); nothing here touches a vertex except to find the world box an item covers.
 // Items are queued with Add, then Finish culls them, orders them and finds their boxes. The
 // storage is kept from frame to frame: once it has grown to a scene's size, a frame allocates
@@ -55,6 +55,9 @@ public:
         // the counter-clockwise ones.
         bool mirrored = false;
         int triangles = 0;
+        // How far ahead of the camera the centre of the item's world box lies (clip w); 0
+        // without a view.
+        float depth = 0.0f;
     };
 
     void Begin();
@@ -64,7 +67,8 @@ public:
     // out of the draws (their world boxes are still reported); with none, every item is kept.
     void Finish(const Matrix4x4* viewProjection = nullptr);
 
-    // By texture, then in the order added.
+    // Nearest to the camera first, so that what a nearer mesh hides fails the depth test
+    // before it is shaded; then in the order added.
     std::span<const Draw> draws() const { return draws_; }
     // World-space box of each added item, in the order added, drawn or not: the exact box of
     // a drawn item's vertices, the box of its mesh's bounds for one left out.
@@ -86,7 +90,6 @@ private:
     Bounds VertexBox(const Item& item, TurnedBox& cached) const;
 
     std::vector<Item> items_;
-    std::vector<int> order_;
     std::vector<Draw> draws_;
     std::vector<Bounds> bounds_;
     std::vector<TurnedBox> turnedBoxes_;

@@ -38,17 +38,12 @@ bool SceneRenderer::Init(std::string* error) {
         return false;
     }
     backgroundUniforms_ = {background_.Uniform("uTop"), background_.Uniform("uBottom")};
-    litUniforms_ = {lit_.Uniform("uViewProjection"),
-                    lit_.Uniform("uModel"),
-                    lit_.Uniform("uNormalMatrix"),
-                    lit_.Uniform("uTint"),
-                    lit_.Uniform("uUvTransform"),
-                    lit_.Uniform("uTexture"),
-                    lit_.Uniform("uToLight"),
-                    lit_.Uniform("uLightColor"),
-                    lit_.Uniform("uSky"),
-                    lit_.Uniform("uGround"),
-                    lit_.Uniform("uRim"),
+    litUniforms_ = {lit_.Uniform("uViewProjection"), lit_.Uniform("uModel"),
+                    lit_.Uniform("uNormalMatrix"),   lit_.Uniform("uTint"),
+                    lit_.Uniform("uUvTransform"),    lit_.Uniform("uTexture"),
+                    lit_.Uniform("uTextured"),       lit_.Uniform("uToLight"),
+                    lit_.Uniform("uLightColor"),     lit_.Uniform("uSky"),
+                    lit_.Uniform("uGround"),         lit_.Uniform("uRim"),
                     lit_.Uniform("uCameraPosition")};
     spriteViewProjection_ = sprite_.Uniform("uViewProjection");
 
@@ -119,14 +114,16 @@ void SceneRenderer::DrawBackground(FrameStats& stats) {
 }
 
 // The meshes are wound clockwise seen from outside (left-handed space), so clockwise faces
-// are the front ones.
+// are the front ones. They come nearest first, and where two surfaces meet at the same depth
+// the one drawn first stays: with the old order (by texture) the belt won over its frame, and
+// drawn before it now it still does.
 void SceneRenderer::DrawMeshes(FrameStats& stats) {
     const MeshBatch& batch = frame_.meshes();
     if (batch.draws().empty()) {
         return;
     }
     state_->Switch(GL_DEPTH_TEST, true);
-    state_->DepthFunc(GL_LEQUAL);
+    state_->DepthFunc(GL_LESS);
     state_->DepthMask(true);
     state_->Switch(GL_CULL_FACE, true);
     state_->CullFace(GL_BACK);
@@ -147,10 +144,13 @@ void SceneRenderer::DrawMeshes(FrameStats& stats) {
 
     glActiveTexture(GL_TEXTURE0);
     meshes_.BeginFrame();
+    // The white texture stays bound for the untextured meshes: the software drivers make a
+    // variant of the shader for each kind of texture state they meet.
     GLuint boundTexture = 0;
     for (const MeshBatch::Draw& draw : batch.draws()) {
         if (const GLuint texture = textures_.Get(draw.item->texture); texture != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, texture);
+            glUniform1i(litUniforms_.textured, texture != textures_.white() ? 1 : 0);
             boundTexture = texture;
         }
         state_->FrontFace(draw.mirrored ? GL_CCW : GL_CW);

@@ -32,7 +32,7 @@ struct SceneLook {
 };
 
 // Draws the 3D part of a frame through the world's active camera: the lit meshes (one call
-// each, from buffers kept on the GPU, grouped by texture), the gradient sky behind them, then
+// each, from buffers kept on the GPU, nearest first), the gradient sky behind them, then
 // the blob shadows and particles (one call). With no active camera it clears to black. Leaves depth
 // testing, culling and blending off.
 class SceneRenderer {
@@ -81,6 +81,7 @@ private:
         GLint tint = -1;
         GLint uvTransform = -1;
         GLint texture = -1;
+        GLint textured = -1;
         GLint toLight = -1;
         GLint lightColor = -1;
         GLint sky = -1;

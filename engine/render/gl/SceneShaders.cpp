@@ -59,14 +59,20 @@ void main() {
 }
 )";
 
+// Most meshes have no texture: they skip the fetch (a software GPU's dearest step per pixel),
+// which for them would only multiply by white. The branch is the same for every pixel of a draw.
 const std::string_view kLitFragment = R"(
 uniform sampler2D uTexture;
+uniform bool uTextured;
 uniform vec3 uRim;
 in vec4 vLit;
 in vec2 vUv;
 out vec4 fragColor;
 void main() {
-    vec3 base = vLit.rgb * texture(uTexture, vUv).rgb;
+    vec3 base = vLit.rgb;
+    if (uTextured) {
+        base *= texture(uTexture, vUv).rgb;
+    }
     fragColor = vec4(min(base + uRim * vLit.a, vec3(1.0)), 1.0);
 }
 )";

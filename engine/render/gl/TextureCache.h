@@ -38,6 +38,8 @@ public:
 
     void Init();
     GLuint Get(const std::shared_ptr<const Texture>& texture);
+    // What Get gives for no texture.
+    GLuint white() const { return white_; }
     int uploads() const { return uploads_; }
     int size() const { return static_cast<int>(entries_.size()); }
 

@@ -48,28 +48,35 @@ void ExpectNear(const Vector3& actual, const Vector3& expected) {
 
 }  // namespace
 
-TEST(MeshBatchTest, items_are_grouped_by_texture_and_keep_their_order_within_a_texture) {
-    auto red = Triangle(Color::red());
-    auto green = Triangle(Color::green());
-    auto blue = Triangle(Color::blue());
+// Nearest first, so that a mesh hidden behind another fails the depth test before it is shaded;
+// the texture does not split the order, and equal depths keep the order added.
+TEST(MeshBatchTest, items_are_drawn_nearest_first_and_in_the_order_added_at_equal_depth) {
+    auto far = Triangle(Color::red());
+    auto nearTextured = Triangle(Color::green());
+    auto middle = Triangle(Color::blue());
+    auto besideMiddle = Triangle(Color::white());
     auto belt = std::make_shared<Texture>("belt", 1, 1);
+    const auto at = [](float x, float z) {
+        return Matrix4x4::TRS({x, 0, z}, Quaternion::identity(), Vector3::one());
+    };
+    const Matrix4x4 viewProjection = Matrix4x4::Perspective(60.0f, 1.0f, 0.3f, 100.0f);
     MeshBatch batch;
     batch.Begin();
-    batch.Add(ItemOf(red));
-    MeshBatch::Item textured = ItemOf(green);
+    batch.Add(ItemOf(far, at(0, 9)));
+    MeshBatch::Item textured = ItemOf(nearTextured, at(0, 2));
     textured.texture = belt;
     batch.Add(textured);
-    batch.Add(ItemOf(blue));
-    batch.Finish();
+    batch.Add(ItemOf(middle, at(0, 5)));
+    batch.Add(ItemOf(besideMiddle, at(-1, 5)));
+    batch.Finish(&viewProjection);
 
-    ASSERT_EQ(batch.draws().size(), 3u);
-    EXPECT_EQ(batch.triangleCount(), 3);
-    // The two plain ones side by side, red before blue as added; the textured one apart.
+    ASSERT_EQ(batch.draws().size(), 4u);
+    EXPECT_EQ(batch.triangleCount(), 4);
     const auto draws = batch.draws();
-    const std::size_t plain = draws[0].item->texture ? 1 : 0;
-    EXPECT_EQ(draws[plain].item->mesh, red);
-    EXPECT_EQ(draws[plain + 1].item->mesh, blue);
-    EXPECT_EQ(draws[plain == 0 ? 2 : 0].item->mesh, green);
+    EXPECT_EQ(draws[0].item->mesh, nearTextured);
+    EXPECT_EQ(draws[1].item->mesh, middle);
+    EXPECT_EQ(draws[2].item->mesh, besideMiddle);
+    EXPECT_EQ(draws[3].item->mesh, far);
 }
 
 TEST(MeshBatchTest, a_draw_carries_its_transform_tint_and_texture_transform_and_its_world_box) {
