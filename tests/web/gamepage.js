@@ -3,7 +3,11 @@
 // its drawn frames until it is as a test waits for.
 'use strict';
 const assert = require('node:assert/strict');
+const fs = require('fs');
 const path = require('path');
+const { before, after } = require('node:test');
+const { launchChromium } = require('./chromium');
+const { serve } = require('./server');
 
 const root = path.resolve(__dirname, '../..');
 
@@ -76,4 +80,23 @@ async function firstFrame(page, url) {
   return mark.jsonValue();
 }
 
-module.exports = { builds, state, eachFrameUntil, waitFor, waitForElement, waitForStartScreen, firstFrame };
+// Serves the test build and starts Chromium before a test file's tests, and closes both after
+// them: the returned object's `browser` and `site` are set once the tests run. Screenshots go to
+// `outDir`, made here.
+function serveTestBuild(outDir) {
+  const { tested } = builds();
+  const served = {};
+  before(async () => {
+    assert.ok(fs.existsSync(path.join(tested.site, 'index.html')), `no test build in ${tested.site}; run scripts/web --test-build`);
+    fs.mkdirSync(outDir, { recursive: true });
+    served.site = await serve(tested.site);
+    served.browser = await launchChromium();
+  });
+  after(async () => {
+    await served.browser?.close();
+    await served.site?.close();
+  });
+  return served;
+}
+
+module.exports = { builds, serveTestBuild, state, eachFrameUntil, waitFor, waitForElement, waitForStartScreen, firstFrame };

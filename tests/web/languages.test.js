@@ -5,15 +5,13 @@
 // points it at docs/shots/i18n); the bytes each visit transfers, brotli as a server sends them,
 // are printed.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { launchChromium } = require('./chromium');
 const gamePage = require('./gamepage');
-const { serve } = require('./server');
 
-const { buildDir, shipped, tested } = gamePage.builds();
+const { buildDir, shipped } = gamePage.builds();
 const outDir = process.env.GULPO_WEB_TEST_OUT || path.join(buildDir, 'test-output');
 const phone = { width: 360, height: 640 };
 const { state, waitFor, waitForElement, firstFrame } = gamePage;
@@ -26,23 +24,11 @@ const words = {
   de: { level: 'LEVEL 1', again: 'NOCHMAL', next: 'WEITER', face: null },
 };
 
-let browser;
-let site;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(tested.site, 'index.html')), `no test build in ${tested.site}; run scripts/web --test-build`);
-  fs.mkdirSync(outDir, { recursive: true });
-  site = await serve(tested.site);
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+// Chromium and the test build's server, for every test of this file.
+const served = gamePage.serveTestBuild(outDir);
 
 async function openPhone(locale) {
-  const context = await browser.newContext({ viewport: phone, deviceScaleFactor: 1, isMobile: true, hasTouch: true, locale });
+  const context = await served.browser.newContext({ viewport: phone, deviceScaleFactor: 1, isMobile: true, hasTouch: true, locale });
   const page = await context.newPage();
   const fetched = [];
   page.on('request', (request) => fetched.push(new URL(request.url()).pathname.slice(1)));
@@ -70,7 +56,7 @@ const startScreen = (page, said) =>
 
 test('an English browser gets English and fetches no language files', async () => {
   const { context, page, fetched } = await openPhone('en-US');
-  await firstFrame(page, site.origin + '/');
+  await firstFrame(page, served.site.origin + '/');
   await startScreen(page, words.en);
   assert.ok(!fetched.some((file) => file.startsWith('i18n/')), `fetched ${fetched}`);
   console.log(`page weight, English: ${brotliBytes(fetched)} bytes brotli`);
@@ -81,7 +67,7 @@ for (const code of ['ja', 'ru', 'de']) {
   test(`a ${code} browser plays in ${code}: start, play, lose and success at 360 x 640`, async () => {
     const said = words[code];
     const { context, page, fetched } = await openPhone(code === 'de' ? 'de-AT' : code);
-    await firstFrame(page, site.origin + '/');
+    await firstFrame(page, served.site.origin + '/');
     await startScreen(page, said);
     assert.ok(fetched.includes(`i18n/${code}.po`), `fetched ${fetched}`);
     if (said.face) assert.ok(fetched.includes(`i18n/${said.face}`), `fetched ${fetched}`);
@@ -112,7 +98,7 @@ for (const code of ['ja', 'ru', 'de']) {
 
 test('the picker lists every language; a pick fetches its glyphs, speaks it and is kept over a reload', async () => {
   const { context, page, fetched } = await openPhone('en-US');
-  await firstFrame(page, site.origin + '/');
+  await firstFrame(page, served.site.origin + '/');
   await startScreen(page, words.en);
   const gear = await waitForElement(page, 'Settings/Visual/SettingsButton', (where) => where?.takesTaps, 'the gear takes taps');
   await page.touchscreen.tap(gear.x, gear.y);

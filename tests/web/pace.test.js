@@ -4,15 +4,12 @@
 // A screenshot of the skipped results goes to GULPO_WEB_TEST_OUT (default build-web/test-output),
 // drawn at one device pixel per CSS pixel so that it stays small.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
 const path = require('path');
-const { launchChromium } = require('./chromium');
 const gamePage = require('./gamepage');
-const { serve } = require('./server');
 
-const { buildDir, tested } = gamePage.builds();
+const { buildDir } = gamePage.builds();
 const outDir = process.env.GULPO_WEB_TEST_OUT || path.join(buildDir, 'test-output');
 const phones = [
   { name: '390x844', width: 390, height: 844 },
@@ -20,33 +17,21 @@ const phones = [
 ];
 const { state, waitFor, waitForStartScreen } = gamePage;
 
-let browser;
-let site;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(tested.site, 'index.html')), `no test build in ${tested.site}; run scripts/web --test-build`);
-  fs.mkdirSync(outDir, { recursive: true });
-  site = await serve(tested.site);
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+// Chromium and the test build's server, for every test of this file.
+const served = gamePage.serveTestBuild(outDir);
 
 const totalOf = (now) => Number(now.texts.find((t) => t.startsWith('= '))?.slice(2));
 
 for (const phone of phones) {
   test(`at ${phone.name} a tap during the results' count-up ends it at its total and only the next tap leads on`, async () => {
-    const context = await browser.newContext({
+    const context = await served.browser.newContext({
       viewport: { width: phone.width, height: phone.height },
       deviceScaleFactor: 1,
       isMobile: true,
       hasTouch: true,
     });
     const page = await context.newPage();
-    await gamePage.firstFrame(page, site.origin + '/');
+    await gamePage.firstFrame(page, served.site.origin + '/');
     await waitForStartScreen(page, 1);
     await page.touchscreen.tap(phone.width / 2, phone.height / 2);
     await waitFor(page, (now) => now.started, 'the first tap starts the level');

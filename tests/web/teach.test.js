@@ -5,40 +5,25 @@
 // it. A screenshot of each moment goes to GULPO_WEB_TEST_OUT (default build-web/test-output) as
 // teach-<width>x<height>-<moment>.png; scripts/shots-teach --web copies them to docs/shots/teach.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
 const path = require('path');
-const { launchChromium } = require('./chromium');
 const gamePage = require('./gamepage');
-const { serve } = require('./server');
 
-const { buildDir, tested } = gamePage.builds();
+const { buildDir } = gamePage.builds();
 const outDir = process.env.GULPO_WEB_TEST_OUT || path.join(buildDir, 'test-output');
 const { state, waitFor, waitForElement, waitForStartScreen } = gamePage;
 
-let browser;
-let site;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(tested.site, 'index.html')), `no test build in ${tested.site}; run scripts/web --test-build`);
-  fs.mkdirSync(outDir, { recursive: true });
-  site = await serve(tested.site);
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+// Chromium and the test build's server, for every test of this file.
+const served = gamePage.serveTestBuild(outDir);
 
 for (const phone of [{ width: 390, height: 844 }, { width: 360, height: 640 }]) {
   const size = `${phone.width}x${phone.height}`;
   test(`at ${size} the hand, the lit window, the riding junk hint, the hearts and the lose count show in turn`, async () => {
-    const context = await browser.newContext({ viewport: phone, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const context = await served.browser.newContext({ viewport: phone, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     const page = await context.newPage();
     const shoot = (moment) => page.screenshot({ path: path.join(outDir, `teach-${size}-${moment}.png`), scale: 'css' });
-    await gamePage.firstFrame(page, site.origin + '/');
+    await gamePage.firstFrame(page, served.site.origin + '/');
     await waitForStartScreen(page, 1);
     await page.touchscreen.tap(phone.width / 2, phone.height / 2);
     await waitFor(page, (now) => now.started, 'the first tap starts the level');
