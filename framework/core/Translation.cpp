@@ -321,10 +321,10 @@ void Translation::LoadFiles(const std::vector<std::string>& files) {
     }
 }
 
-std::vector<Translation::Language> Translation::Languages() {
-    std::vector<Language> languages{English()};
+std::vector<const Translation::Language*> Translation::Languages() {
+    std::vector<const Language*> languages{&English()};
     for (const auto& catalog : TheState().catalogs) {
-        languages.push_back(catalog->language);
+        languages.push_back(&catalog->language);
     }
     return languages;
 }
