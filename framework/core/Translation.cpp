@@ -275,14 +275,18 @@ bool Translation::AddCatalog(std::string_view code, std::string_view poText, std
     }
     catalog->language.textsRead = !catalog->texts.empty();
     auto& catalogs = TheState().catalogs;
-    const bool wasCurrent = TheState().current && TheState().current->language.code == code;
-    std::erase_if(catalogs, [code](const auto& other) { return other->language.code == code; });
     auto place = std::lower_bound(
         catalogs.begin(), catalogs.end(), code,
         [](const auto& each, std::string_view key) { return each->language.code < key; });
-    const Catalog* added = catalogs.insert(place, std::move(catalog))->get();
-    if (wasCurrent) {
-        TheState().current = added;
+    // A catalog read again (the page's, once its texts come) takes the place of the first.
+    if (place != catalogs.end() && (*place)->language.code == code) {
+        const bool wasCurrent = TheState().current == place->get();
+        *place = std::move(catalog);
+        if (wasCurrent) {
+            TheState().current = place->get();
+        }
+    } else {
+        catalogs.insert(place, std::move(catalog));
     }
     return true;
 }
