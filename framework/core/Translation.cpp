@@ -12,153 +12,57 @@ namespace Tessel::Core {
 
 namespace {
 
-// A gettext plural expression ("n==1 ? 0 : n%10>=2 && n%10<=4 ? 1 : 2"), parsed once into a
-// tree and evaluated for each number shown.
-class PluralRule {
-public:
-    bool Parse(std::string_view text) {
-        text_ = text;
-        at_ = 0;
-        nodes_.clear();
-        root_ = Ternary();
-        Skip();
-        return root_ >= 0 && at_ == text_.size();
-    }
-    long Evaluate(long n) const { return root_ < 0 ? (n == 1 ? 0 : 1) : Eval(root_, n); }
+// The plural rules of our languages, each keyed by its Plural-Forms value with the spaces taken
+// out: a table, not an expression parser, which the page would pay for. A catalog with another
+// rule is refused, so the i18n check catches a new language whose rule is not here yet.
+using PluralForm = long (*)(long n);
 
-private:
-    // The operator is one of the literals of this class, so a view of it stays valid.
-    struct Node {
-        std::string_view op;
-        long value = 0;
-        int a = -1, b = -1, c = -1;
-    };
+long OneForm(long) {
+    return 0;
+}
+long OneAndOther(long n) {
+    return n != 1;
+}
+long UpToOneAndOther(long n) {
+    return n > 1;
+}
+long Polish(long n) {
+    return n == 1 ? 0 : n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 10 || n % 100 >= 20) ? 1 : 2;
+}
+long EastSlavic(long n) {
+    return n % 10 == 1 && n % 100 != 11                                    ? 0
+           : n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 10 || n % 100 >= 20) ? 1
+                                                                           : 2;
+}
 
-    void Skip() {
-        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) {
-            ++at_;
-        }
-    }
-    bool Take(std::string_view token) {
-        Skip();
-        if (text_.substr(at_, token.size()) != token) {
-            return false;
-        }
-        // "<" must not take the first half of "<=", nor "=" of "==".
-        if (token.size() == 1 && at_ + 1 < text_.size() && text_[at_ + 1] == '=' &&
-            std::string_view("<>!=").find(token[0]) != std::string_view::npos) {
-            return false;
-        }
-        at_ += token.size();
-        return true;
-    }
-    int Add(std::string_view op, int a, int b = -1, int c = -1, long value = 0) {
-        if (a < 0 && op != "n" && op != "#") {
-            return -1;
-        }
-        nodes_.push_back({op, value, a, b, c});
-        return static_cast<int>(nodes_.size()) - 1;
-    }
-    int Ternary() {
-        int condition = Binary(0);
-        if (condition >= 0 && Take("?")) {
-            int yes = Ternary();
-            if (yes < 0 || !Take(":")) {
-                return -1;
-            }
-            int no = Ternary();
-            return no < 0 ? -1 : Add("?", condition, yes, no);
-        }
-        return condition;
-    }
-    // Operators by precedence, loosest first.
-    int Binary(std::size_t level) {
-        static constexpr std::string_view kLevels[][4] = {
-            {"||"}, {"&&"}, {"==", "!="}, {"<=", ">=", "<", ">"}, {"+", "-"}, {"*", "/", "%"}};
-        if (level == std::size(kLevels)) {
-            return Unary();
-        }
-        int left = Binary(level + 1);
-        for (bool more = left >= 0; more;) {
-            more = false;
-            for (std::string_view op : kLevels[level]) {
-                if (!op.empty() && Take(op)) {
-                    int right = Binary(level + 1);
-                    left = right < 0 ? -1 : Add(op, left, right);
-                    more = left >= 0;
-                    break;
-                }
-            }
-        }
-        return left;
-    }
-    int Unary() {
-        if (Take("!")) {
-            int operand = Unary();
-            return operand < 0 ? -1 : Add("!", operand);
-        }
-        if (Take("(")) {
-            int inner = Ternary();
-            return inner >= 0 && Take(")") ? inner : -1;
-        }
-        Skip();
-        if (at_ < text_.size() && text_[at_] == 'n') {
-            ++at_;
-            return Add("n", -1);
-        }
-        std::size_t start = at_;
-        long value = 0;
-        while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) {
-            value = value * 10 + (text_[at_++] - '0');
-        }
-        return at_ > start ? Add("#", -1, -1, -1, value) : -1;
-    }
-    long Eval(int index, long n) const {
-        const Node& node = nodes_[static_cast<std::size_t>(index)];
-        const std::string_view op = node.op;
-        if (op == "n")
-            return n;
-        if (op == "#")
-            return node.value;
-        if (op == "?")
-            return Eval(node.a, n) ? Eval(node.b, n) : Eval(node.c, n);
-        if (op == "!")
-            return !Eval(node.a, n);
-        const long a = Eval(node.a, n);
-        if (op == "||")
-            return a || Eval(node.b, n);
-        if (op == "&&")
-            return a && Eval(node.b, n);
-        const long b = Eval(node.b, n);
-        if (op == "==")
-            return a == b;
-        if (op == "!=")
-            return a != b;
-        if (op == "<")
-            return a < b;
-        if (op == ">")
-            return a > b;
-        if (op == "<=")
-            return a <= b;
-        if (op == ">=")
-            return a >= b;
-        if (op == "+")
-            return a + b;
-        if (op == "-")
-            return a - b;
-        if (op == "*")
-            return a * b;
-        // A rule that divides by zero is a broken catalog: the first form, not a crash.
-        if (b == 0)
-            return 0;
-        return op == "/" ? a / b : a % b;
-    }
-
-    std::string_view text_;
-    std::size_t at_ = 0;
-    std::vector<Node> nodes_;
-    int root_ = -1;
+constexpr std::pair<std::string_view, PluralForm> kPluralRules[] = {
+    {"nplurals=1;plural=0;", OneForm},
+    {"nplurals=2;plural=(n!=1);", OneAndOther},
+    {"nplurals=2;plural=n!=1;", OneAndOther},
+    {"nplurals=2;plural=(n>1);", UpToOneAndOther},
+    {"nplurals=2;plural=n>1;", UpToOneAndOther},
+    {"nplurals=3;plural=(n==1?0:n%10>=2&&n%10<=4&&(n%100<10||n%100>=20)?1:2);", Polish},
+    {"nplurals=3;plural=(n%10==1&&n%100!=11?0:n%10>=2&&n%10<=4&&(n%100<10||n%100>=20)?1:2);",
+     EastSlavic},
 };
+
+PluralForm FindPluralRule(std::string_view value) {
+    std::string key;
+    for (char c : value) {
+        if (!std::isspace(static_cast<unsigned char>(c))) {
+            key += c;
+        }
+    }
+    if (!key.empty() && key.back() != ';') {
+        key += ';';
+    }
+    for (const auto& [rule, form] : kPluralRules) {
+        if (rule == key) {
+            return form;
+        }
+    }
+    return nullptr;
+}
 
 struct Catalog {
     Translation::Language language;
@@ -171,8 +75,7 @@ struct Catalog {
             [](const auto& entry, std::string_view key) { return entry.first < key; });
         return found != texts.end() && found->first == msgid ? &found->second : nullptr;
     }
-    PluralRule plural;
-    long pluralCount = 2;
+    PluralForm plural = OneAndOther;
 };
 
 struct State {
@@ -258,21 +161,9 @@ bool ReadHeader(const std::string& header, Catalog& catalog, std::string& error)
         } else if (field == "X-Glyphs" && !value.empty()) {
             catalog.language.glyphFont = "Glyphs-" + catalog.language.code + ".ttf";
         } else if (field == "Plural-Forms") {
-            const std::size_t count = value.find("nplurals=");
-            const std::size_t rule =
-                value.find("plural=", count == std::string_view::npos ? 0 : count + 9);
-            if (count == std::string_view::npos || rule == std::string_view::npos) {
-                error = "Plural-Forms lacks nplurals= or plural=";
-                read = false;
-                return;
-            }
-            catalog.pluralCount = std::atol(std::string(value.substr(count + 9)).c_str());
-            std::string_view expression = value.substr(rule + 7);
-            if (!expression.empty() && expression.back() == ';') {
-                expression.remove_suffix(1);
-            }
-            if (catalog.pluralCount < 1 || !catalog.plural.Parse(expression)) {
-                error = "Plural-Forms has a rule that does not parse: " + std::string(value);
+            catalog.plural = FindPluralRule(value);
+            if (!catalog.plural) {
+                error = "Plural-Forms has a rule the game does not know: " + std::string(value);
                 read = false;
             }
         }
@@ -384,14 +275,18 @@ bool Translation::AddCatalog(std::string_view code, std::string_view poText, std
     }
     catalog->language.textsRead = !catalog->texts.empty();
     auto& catalogs = TheState().catalogs;
-    const bool wasCurrent = TheState().current && TheState().current->language.code == code;
-    std::erase_if(catalogs, [code](const auto& other) { return other->language.code == code; });
     auto place = std::lower_bound(
         catalogs.begin(), catalogs.end(), code,
         [](const auto& each, std::string_view key) { return each->language.code < key; });
-    const Catalog* added = catalogs.insert(place, std::move(catalog))->get();
-    if (wasCurrent) {
-        TheState().current = added;
+    // A catalog read again (the page's, once its texts come) takes the place of the first.
+    if (place != catalogs.end() && (*place)->language.code == code) {
+        const bool wasCurrent = TheState().current == place->get();
+        *place = std::move(catalog);
+        if (wasCurrent) {
+            TheState().current = place->get();
+        }
+    } else {
+        catalogs.insert(place, std::move(catalog));
     }
     return true;
 }
@@ -430,10 +325,10 @@ void Translation::LoadFiles(const std::vector<std::string>& files) {
     }
 }
 
-std::vector<Translation::Language> Translation::Languages() {
-    std::vector<Language> languages{English()};
+std::vector<const Translation::Language*> Translation::Languages() {
+    std::vector<const Language*> languages{&English()};
     for (const auto& catalog : TheState().catalogs) {
-        languages.push_back(catalog->language);
+        languages.push_back(&catalog->language);
     }
     return languages;
 }
@@ -542,7 +437,7 @@ std::string_view Translation::LookupPlural(std::string_view singular, std::strin
     const Catalog* current = TheState().current;
     if (current) {
         if (const std::vector<std::string>* forms = current->Find(singular)) {
-            const long form = current->plural.Evaluate(n);
+            const long form = current->plural(n);
             if (form >= 0 && static_cast<std::size_t>(form) < forms->size()) {
                 return (*forms)[static_cast<std::size_t>(form)];
             }

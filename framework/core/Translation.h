@@ -39,8 +39,8 @@ public:
     // Reads one catalog from PO text; the error says what was wrong, with the line.
     static bool AddCatalog(std::string_view code, std::string_view poText, std::string& error);
 
-    // English first, then the catalogs read, by code.
-    static std::vector<Language> Languages();
+    // English first, then the catalogs read, by code; valid until the catalogs change.
+    static std::vector<const Language*> Languages();
     static bool Knows(std::string_view code);
     // The language of `code`, or none; valid until the catalogs change.
     static const Language* Find(std::string_view code);

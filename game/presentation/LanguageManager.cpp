@@ -50,8 +50,8 @@ bool LanguageManager::Pick(std::string_view code) {
 
 std::vector<std::string> LanguageManager::Codes() {
     std::vector<std::string> codes;
-    for (const Translation::Language& language : Translation::Languages()) {
-        codes.push_back(language.code);
+    for (const Translation::Language* language : Translation::Languages()) {
+        codes.push_back(language->code);
     }
     return codes;
 }

@@ -517,25 +517,25 @@ void BuildLanguagePicker(GameObject* canvas) {
     auto* close = backdrop->AddComponent<Tessel::UI::ButtonColor>();
     close->target = dim;
     close->onClick.AddListener([picker] { picker->OnBackdropClicked(); });
-    const std::vector<Tessel::Core::Translation::Language> languages =
+    const std::vector<const Tessel::Core::Translation::Language*> languages =
         Tessel::Core::Translation::Languages();
     constexpr Vector2 kChoice{440, 130};
     constexpr float kRowStep = 150.0f;
     const int rows = (static_cast<int>(languages.size()) + 1) / 2;
     const float top = (rows - 1) * kRowStep / 2.0f;
     for (std::size_t i = 0; i < languages.size(); ++i) {
-        const std::string code = languages[i].code;
+        const std::string code = languages[i]->code;
         const Vector2 spot{i % 2 == 0 ? -235.0f : 235.0f,
                            top - static_cast<float>(i / 2) * kRowStep};
         GameObject* object = Ui(("Choice-" + code).c_str(), screen, kChoice, spot);
         auto* plate = object->AddComponent<Engine::Image>();
         SetPlate(plate, 50.0f, kGreen);
         Engine::Text* name = Label(Ui("Name", object, kChoice - Vector2{40, 20}), "", 60);
-        name->SetText(languages[i].name);
+        name->SetText(languages[i]->name);
         auto* button = object->AddComponent<Tessel::UI::ButtonColor>();
         button->target = plate;
         button->onClick.AddListener([picker, code] { picker->OnChoiceClicked(code); });
-        picker->choices.push_back({code, plate, name, !DrawsAll(name->font(), languages[i].name)});
+        picker->choices.push_back({code, plate, name, !DrawsAll(name->font(), languages[i]->name)});
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -145,7 +147,42 @@ TEST(TranslationCatalog, a_broken_catalog_is_refused_with_its_line) {
     const char* badRule = "msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=(n >;\\n\"\n";
     EXPECT_FALSE(Translation::AddCatalog("xx", badRule, error));
     EXPECT_NE(error.find("Plural-Forms"), std::string::npos) << error;
+    // A sound gettext rule that none of our languages uses is refused too, so a new language
+    // brings its rule into the game's table.
+    const char* otherRule =
+        "msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=(n % 10 != 1);\\n\"\n";
+    EXPECT_FALSE(Translation::AddCatalog("xx", otherRule, error));
+    EXPECT_NE(error.find("Plural-Forms"), std::string::npos) << error;
     EXPECT_FALSE(Translation::Knows("xx"));
+}
+
+// Each rule our languages use, however the catalog spaces it, picks the form gettext would.
+TEST(TranslationCatalog, each_plural_rule_of_ours_picks_gettexts_form) {
+    const struct {
+        const char* rule;
+        std::vector<std::pair<long, const char*>> forms;
+    } cases[] = {
+        {"nplurals=1; plural=0;", {{1, "a"}, {2, "a"}, {0, "a"}}},
+        {"nplurals=2; plural=(n != 1);", {{1, "a"}, {0, "b"}, {2, "b"}}},
+        {"nplurals=2;plural=n!=1", {{1, "a"}, {21, "b"}}},
+        {"nplurals=2; plural=(n > 1);", {{0, "a"}, {1, "a"}, {2, "b"}}},
+        {"nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);",
+         {{1, "a"}, {2, "b"}, {24, "b"}, {12, "c"}, {21, "c"}, {5, "c"}, {0, "c"}}},
+    };
+    for (const auto& c : cases) {
+        Translation::LoadFolder("/nonexistent");
+        const std::string po = std::string("msgid \"\"\nmsgstr \"Plural-Forms: ") + c.rule +
+                               "\\nX-Language-Name: X\\n\"\n\nmsgid \"{n} x\"\nmsgid_plural "
+                               "\"{n} xs\"\nmsgstr[0] \"a\"\nmsgstr[1] \"b\"\nmsgstr[2] \"c\"\n";
+        std::string error;
+        ASSERT_TRUE(Translation::AddCatalog("xx", po, error)) << c.rule << ": " << error;
+        ASSERT_TRUE(Translation::Use("xx"));
+        for (const auto& [n, form] : c.forms) {
+            EXPECT_EQ(TrN("{n} x", "{n} xs", n), form) << c.rule << " n=" << n;
+        }
+    }
+    Translation::Use("en");
+    Translation::LoadFolder("/nonexistent");
 }
 
 TEST(TranslationFormat, named_numbers_go_where_the_translation_puts_them) {
