@@ -39,4 +39,4 @@ function launchChromiumKeepingThirdPartyData(profileDir, options) {
   return chromium.launchPersistentContext(profileDir, { executablePath: executablePath(), args, env, locale: 'en-US', ...options });
 }
 
-module.exports = { launchChromium, launchChromiumKeepingThirdPartyData };
+module.exports = { args, executablePath, launchChromium, launchChromiumKeepingThirdPartyData };

@@ -6,6 +6,7 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const { args: chromiumArgs, executablePath: chromiumPath } = require('./chromium');
 const { spawn } = require('child_process');
 const fs = require('fs');
 const path = require('path');
@@ -41,23 +42,10 @@ before(async () => {
   origin = await startServer(shipped.site);
   const { launch } = await import('chrome-launcher');
   chrome = await launch({
-    chromePath: process.env.GULPO_CHROMIUM || '/usr/bin/chromium',
-    // As playwright-core starts it for the other test files: no sandbox (the tests may run as
-    // root, where Chromium has none), WebGL 2 on SwiftShader, nothing fetched from outside.
-    chromeFlags: [
-      '--headless=new',
-      '--no-sandbox',
-      '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader',
-      '--ignore-gpu-blocklist',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-default-apps',
-      '--disable-domain-reliability',
-      '--disable-sync',
-      '--no-first-run',
-      '--no-default-browser-check',
-    ],
+    chromePath: chromiumPath(),
+    // As playwright-core starts it for the other test files, with no sandbox (the tests may run
+    // as root, where Chromium has none) and the new headless mode.
+    chromeFlags: ['--headless=new', '--no-sandbox', ...chromiumArgs],
   });
 });
 
