@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/common/EngineSettings.h"
+#include "bench/app/window/ShotPlan.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Prefs.h"
@@ -49,21 +50,8 @@ constexpr float kMargin = 24.0f;
 constexpr double kLastPercent = 0.95;
 constexpr int kFrameLimit = 60 * 120;
 
-template <typename T>
-T* Shown(const Engine::World& world) {
-    T* found = Engine::FindObjectOfType<T>(world, true);
-    return found && found->gameObject()->activeSelf() ? found : nullptr;
-}
-
-std::string Taps(const std::vector<int>& frames, int before) {
-    std::string list;
-    for (int frame : frames) {
-        if (frame < before) {
-            list += (list.empty() ? "" : ",") + std::to_string(frame);
-        }
-    }
-    return list.empty() ? "" : " --taps " + list;
-}
+using ShotPlan::Shown;
+using ShotPlan::TapsOption;
 
 // Where an item's middle is drawn, from the shot's top-left corner.
 Engine::Vector2 PointOf(const Gulpo::Food& food) {
@@ -172,7 +160,7 @@ int main(int argc, char** argv) {
     }
     for (const Moment& moment : {hint, belt}) {
         std::printf("%s --frames %d%s |%s\n", moment.name, moment.frame,
-                    Taps(taps, moment.frame).c_str(), moment.pair.c_str());
+                    TapsOption(taps, moment.frame).c_str(), moment.pair.c_str());
     }
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/common/EngineSettings.h"
+#include "bench/app/window/ShotPlan.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Prefs.h"
@@ -50,11 +51,8 @@ constexpr int kSkippedShotFrames = 6;
 // The first level lasts well under this.
 constexpr int kFrameLimit = 60 * 120;
 
-template <typename T>
-bool Shown(const Engine::World& world) {
-    const T* found = Engine::FindObjectOfType<T>(world, true);
-    return found && found->gameObject()->activeSelf();
-}
+using ShotPlan::Shown;
+using ShotPlan::TapList;
 
 // Whether every blinking hint on screen is at (nearly) full strength.
 bool HintsLit(const Engine::World& world) {
@@ -67,16 +65,6 @@ bool HintsLit(const Engine::World& world) {
         }
     }
     return true;
-}
-
-std::string List(const std::vector<int>& frames, int before) {
-    std::string list;
-    for (int frame : frames) {
-        if (frame < before) {
-            list += (list.empty() ? "" : ",") + std::to_string(frame);
-        }
-    }
-    return list;
 }
 
 }  // namespace
@@ -123,8 +111,8 @@ int main(int argc, char** argv) {
             taps.push_back(frame);
         }
         world.Step(kFrame);
-        if (successShown < 0 &&
-            (lose ? Shown<Gulpo::UI::Lose>(world) : Shown<Gulpo::UI::Success>(world))) {
+        if (successShown < 0 && (lose ? Shown<Gulpo::UI::Lose>(world) != nullptr
+                                      : Shown<Gulpo::UI::Success>(world) != nullptr)) {
             successShown = frame + 1;
         }
         if (successShown >= 0 && frame + 1 == successShown + kSuccessSettleFrames) {
@@ -133,7 +121,7 @@ int main(int argc, char** argv) {
     }
     if (lose && successShown >= 0) {
         const int loseShot = successShown + kSuccessSettleFrames;
-        std::printf("lose --frames %d --taps %s\n", loseShot, List(taps, loseShot).c_str());
+        std::printf("lose --frames %d --taps %s\n", loseShot, TapList(taps, loseShot).c_str());
         return 0;
     }
     if (startShot < 0 || taps.size() <= kPlayStroke || successShown < 0 || countStarted < 0) {
@@ -144,10 +132,10 @@ int main(int argc, char** argv) {
     const int playShot = taps[kPlayStroke] - kLeadFrames;
     const int successShot = successShown + kSuccessSettleFrames;
     std::printf("start --frames %d\n", startShot);
-    std::printf("play --frames %d --taps %s\n", playShot, List(taps, playShot).c_str());
-    std::printf("success --frames %d --taps %s\n", successShot, List(taps, successShot).c_str());
+    std::printf("play --frames %d --taps %s\n", playShot, TapList(taps, playShot).c_str());
+    std::printf("success --frames %d --taps %s\n", successShot, TapList(taps, successShot).c_str());
     const int skip = countStarted + kSkipIntoCount;
     std::printf("skipped --frames %d --taps %s,%d\n", skip + kSkippedShotFrames,
-                List(taps, skip).c_str(), skip);
+                TapList(taps, skip).c_str(), skip);
     return 0;
 }

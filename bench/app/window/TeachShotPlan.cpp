@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/common/EngineSettings.h"
+#include "bench/app/window/ShotPlan.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Prefs.h"
@@ -43,21 +44,8 @@ constexpr int kStrikeSettleFrames = 30;
 constexpr int kLoseSettleFrames = 90;
 constexpr int kFrameLimit = 60 * 120;
 
-template <typename T>
-T* Shown(const Engine::World& world) {
-    T* found = Engine::FindObjectOfType<T>(world, true);
-    return found && found->gameObject()->activeSelf() ? found : nullptr;
-}
-
-std::string Taps(const std::vector<int>& frames, int before) {
-    std::string list;
-    for (int frame : frames) {
-        if (frame < before) {
-            list += (list.empty() ? "" : ",") + std::to_string(frame);
-        }
-    }
-    return list.empty() ? "" : " --taps " + list;
-}
+using ShotPlan::Shown;
+using ShotPlan::TapsOption;
 
 struct Moments {
     int finger = -1;
@@ -137,7 +125,8 @@ int main(int argc, char** argv) {
                  {"strikes", at.strikes},
                  {"lose", at.lose}};
     for (const auto& shot : shots) {
-        std::printf("%s --frames %d%s\n", shot.name, shot.frame, Taps(taps, shot.frame).c_str());
+        std::printf("%s --frames %d%s\n", shot.name, shot.frame,
+                    TapsOption(taps, shot.frame).c_str());
     }
     return 0;
 }
