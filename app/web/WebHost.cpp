@@ -45,6 +45,10 @@
 #include "game/scene/GameScene.h"
 
 extern "C" {
+// The browser's animation frames (frame-loop.js).
+void gulpo_frame_loop_start(void (*frame)(void*), void* host);
+void gulpo_frame_loop_stop();
+
 // Called by the page's lifecycle listeners below.
 EMSCRIPTEN_KEEPALIVE void gulpo_page_hidden(int hidden) {
     if (WebHost* host = WebHost::Current()) {
@@ -523,7 +527,7 @@ bool WebHost::Start(std::string* error) {
     startup_.renderer = emscripten_get_now() - begun;
     InstallCallbacks();
     portal_.Start();
-    emscripten_set_main_loop_arg(RunFrame, this, 0, false);
+    gulpo_frame_loop_start(RunFrame, this);
     // The first frame is drawn now, not at the next animation frame: the browser shows it at
     // its next paint either way.
     RunFrame(this);
@@ -734,7 +738,7 @@ void WebHost::Close() {
     if (!world_) {
         return;
     }
-    emscripten_cancel_main_loop();
+    gulpo_frame_loop_stop();
     world_.reset();
     Engine::Analytics::SendBufferedEvents();
     Engine::Analytics::Flush();
