@@ -1,9 +1,13 @@
 # Settings of the browser build (scripts/web), read by the top-level CMakeLists under emscripten.
 
 # The engine catches exceptions that escape hooks and callbacks, so catching stays on
-# everywhere; Debian's emscripten ships the JavaScript-based variant of the C++ runtime for it.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0)
+# everywhere, as WebAssembly's own exceptions: a call that may throw is a plain call, where
+# emscripten's JavaScript-based catching sends each one out through JavaScript and back (its
+# code 4.6 KB brotli larger, its script 1.8 KB). Browsers have them since Chrome 95, Firefox 100
+# and Safari 15.2; one without them cannot compile the wasm and the page says the game could
+# not start.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # The browser build compiles against emscripten's own C and C++ libraries, so the host's
 # /usr/include must never reach the compiler. The header-only libraries the engine uses are
