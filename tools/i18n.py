@@ -10,11 +10,13 @@
                                whose texts differ from the template's, on an untranslated or fuzzy
                                entry, on a {placeholder} that differs from its English, and on
                                anything `msgfmt --check --statistics` complains about
-  i18n.py glyphs PO... --output FILE [--names]
+  i18n.py glyphs PO... --output FILE [--names] [--latin-names PO...]
                                writes the characters the PO files' translations use, for the font
                                cut (pyftsubset --text-file); with --names, those of the languages'
                                own names (their X-Language-Name) that are not Latin, which the
-                               picker draws with a face of their own
+                               picker draws with a face of their own; with --latin-names, also
+                               the Latin ones of those catalogs' names, which it draws with the
+                               game's face
   i18n.py headers PO... --output DIR
                                writes each PO file's header alone (its language, name, plural
                                rule and face) into DIR: the page lists every language from them
@@ -202,17 +204,23 @@ def language_name(path):
     return found.group(1) if found else ""
 
 
-def glyphs(paths, output, names):
+# Latin names are drawn with the game's own face, which has their letters; the picker's names face
+# holds the rest.
+LATIN_END = 0x24F
+
+
+def glyphs(paths, output, names, latin_names):
     used = set()
     for path in paths:
         if names:
-            # Latin names are drawn with the game's own face, which has their letters.
-            used.update(c for c in language_name(path) if ord(c) > 0x24F)
+            used.update(c for c in language_name(path) if ord(c) > LATIN_END)
             continue
         used.update(language_name(path))
         for forms, _, _ in read_po(path).values():
             for form in forms:
                 used.update(form)
+    for path in latin_names:
+        used.update(c for c in language_name(path) if ord(c) <= LATIN_END)
     used.discard("\n")
     with open(output + ".part", "w", encoding="utf-8") as handle:
         handle.write("".join(sorted(used)) + "\n")
@@ -302,6 +310,8 @@ def main():
     parser.add_argument("--root", default=ROOT)
     parser.add_argument("--output")
     parser.add_argument("--names", action="store_true")
+    # glyphs: also the Latin letters of these catalogs' language names.
+    parser.add_argument("--latin-names", nargs="+", default=[])
     args = parser.parse_args()
     i18n = os.path.join(args.root, "assets", "i18n")
     if args.command in ("pot", "update"):
@@ -318,7 +328,7 @@ def main():
     if args.command == "glyphs":
         if not args.output:
             parser.error("glyphs needs --output")
-        glyphs(args.files, args.output, args.names)
+        glyphs(args.files, args.output, args.names, args.latin_names)
     if args.command == "headers":
         if not args.output:
             parser.error("headers needs --output")

@@ -21,7 +21,7 @@ const words = {
   en: { level: 'LEVEL 1', again: 'TRY AGAIN', next: 'NEXT', face: null },
   ja: { level: 'レベル 1', again: 'もういちど', next: 'つぎへ', face: 'Glyphs-ja.ttf' },
   ru: { level: 'УРОВЕНЬ 1', again: 'ЕЩЁ РАЗ', next: 'ДАЛЕЕ', face: 'Glyphs-ru.ttf' },
-  de: { level: 'LEVEL 1', again: 'NOCHMAL', next: 'WEITER', face: null },
+  de: { level: 'LEVEL 1', again: 'NOCHMAL', next: 'WEITER', face: 'Glyphs-de.ttf' },
 };
 
 // Chromium and the test build's server, for every test of this file.
