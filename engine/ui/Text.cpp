@@ -36,7 +36,7 @@ constexpr float kFitStep = 0.95f;
 
 }  // namespace
 
-Text::Text() : font_(Font::Regular()) {}
+Text::Text() = default;
 
 Text::~Text() = default;
 
@@ -52,8 +52,17 @@ void Text::SetFontSize(int size) {
     MarkDirty();
 }
 
+const Font* Text::font() const {
+    if (!fontSet_) {
+        font_ = Font::Regular();
+        fontSet_ = true;
+    }
+    return font_;
+}
+
 void Text::SetFont(const Font* font) {
     font_ = font;
+    fontSet_ = true;
     MarkDirty();
 }
 
@@ -105,11 +114,11 @@ float Text::shownFontSize() const {
 }
 
 float Text::preferredWidth() const {
-    if (!font_) {
+    if (!font()) {
         return 0.0f;
     }
     if (preferredDirty_) {
-        detail::BuildTextItems(text_, font_, static_cast<float>(fontSize_), supportRichText_,
+        detail::BuildTextItems(text_, font(), static_cast<float>(fontSize_), supportRichText_,
                                items_);
         detail::BreakLines(items_, std::numeric_limits<float>::infinity(),
                            static_cast<float>(fontSize_), lines_);
@@ -153,7 +162,7 @@ void Text::Rebuild(const Rect& rect) const {
     layout_.width = layout_.height = 0.0f;
     fits_ = true;
     shownSize_ = static_cast<float>(fontSize_);
-    if (!font_) {
+    if (!font()) {
         return;
     }
     const float baseSize = static_cast<float>(fontSize_);
@@ -172,7 +181,7 @@ void Text::Rebuild(const Rect& rect) const {
 }
 
 void Text::LayOut(const Rect& rect, float size) const {
-    detail::BuildTextItems(text_, font_, size, supportRichText_, items_);
+    detail::BuildTextItems(text_, font(), size, supportRichText_, items_);
     // A rectangle without width (or no RectTransform at all) has nothing to wrap to.
     const bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap && rect.width > 0.0f;
     const float maxWidth = wrap ? rect.width : std::numeric_limits<float>::infinity();
@@ -181,7 +190,7 @@ void Text::LayOut(const Rect& rect, float size) const {
     layout_.width = layout_.height = 0.0f;
     for (const TextLine& line : lines_) {
         layout_.width = std::max(layout_.width, line.width);
-        layout_.height += LineHeightOf(font_, line.fontSize, lineSpacing_);
+        layout_.height += LineHeightOf(font(), line.fontSize, lineSpacing_);
     }
 }
 
@@ -218,7 +227,7 @@ void Text::PlaceGlyphs(const Rect& rect) const {
         float x = column == 0   ? rect.xMin()
                   : column == 1 ? rect.center().x - line.width * 0.5f
                                 : rect.xMax() - line.width;
-        float baseline = top - font_->Ascent(line.fontSize) * lineSpacing_;
+        float baseline = top - font()->Ascent(line.fontSize) * lineSpacing_;
         for (int k = line.begin; k < line.end; ++k) {
             const TextItem& item = items_[k];
             float box[4];
@@ -230,7 +239,7 @@ void Text::PlaceGlyphs(const Rect& rect) const {
             }
             x += item.advance;
         }
-        top -= LineHeightOf(font_, line.fontSize, lineSpacing_);
+        top -= LineHeightOf(font(), line.fontSize, lineSpacing_);
     }
 }
 

@@ -73,8 +73,10 @@ public:
     void SetText(std::string_view text);
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size);
-    // The regular DejaVu Sans unless set; <b> switches to the bold face.
-    const Font* font() const { return font_; }
+    // The regular DejaVu Sans unless set; <b> switches to the bold face. The regular face is
+    // read when a text without a face of its own first asks for it, so a host whose texts all
+    // name theirs (the page's are all bold) need not carry it.
+    const Font* font() const;
     void SetFont(const Font* font);
     TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor alignment);
@@ -116,7 +118,8 @@ private:
 
     std::string text_;
     int fontSize_ = 14;
-    const Font* font_ = nullptr;
+    mutable const Font* font_ = nullptr;
+    mutable bool fontSet_ = false;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
     bool supportRichText_ = true;
