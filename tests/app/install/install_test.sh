@@ -38,7 +38,7 @@ mv "$temp/prefix" "$temp/moved"
 
 play "$temp/moved/bin/gulpo"
 expect "level 1: healthy 5/5 junk 0/3" "$out" "the moved gulpo's level"
-expect "[info] font: $temp/moved/share/gulpo/fonts/DejaVuSans.ttf" "$err" "the fonts it read"
+expect "[info] font: $temp/moved/share/gulpo/fonts/DejaVuSans-Bold.ttf" "$err" "the fonts it read"
 
 cp -r "$temp/moved/share/gulpo/assets" "$temp/custom"
 cat >"$temp/custom/levels/level01.json" <<'LEVEL'

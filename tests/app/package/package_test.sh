@@ -107,7 +107,7 @@ play_from() {  # play_from TREE WHAT
   fi
   err="$(cat "$temp/err")"
   expect "level 1: healthy 5/5 junk 0/3" "$out" "$2's level"
-  expect "[info] font: $1/share/gulpo/fonts/DejaVuSans.ttf" "$err" "the fonts $2's gulpo read"
+  expect "[info] font: $1/share/gulpo/fonts/DejaVuSans-Bold.ttf" "$err" "the fonts $2's gulpo read"
   echo "$2: $out"
 }
 play_from "$tree" "the Debian package"
