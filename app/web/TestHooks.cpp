@@ -165,6 +165,7 @@ EMSCRIPTEN_KEEPALIVE const char* gulpo_state() {
     WebHost& host = *WebHost::Current();
     nlohmann::json state = {
         {"frames", host.framesDrawn()},
+        {"rendered", host.framesRendered()},
         {"frameFailures", WebHost::frameGuard().failures()},
         {"gameFrames", Engine::Time::frameCount()},
         {"gameTime", Engine::Time::time()},

@@ -648,7 +648,12 @@ void WebHost::Frame() {
         Engine::Input::PointerUp(lastPointer_);
         releaseWaits_ = false;
     }
-    renderer_.Render(*world_, width_, height_);
+    // A hidden page, or one whose prompt to turn the phone upright covers it whole, shows nothing
+    // of the canvas: once the first frame is drawn, the game plays on (paused) without drawing.
+    if (!pageHidden_ || framesDrawn_ == 0) {
+        renderer_.Render(*world_, width_, height_);
+        ++framesRendered_;
+    }
     stepMilliseconds_ += stepped - start;
     renderMilliseconds_ += emscripten_get_now() - stepped;
     // Between this frame and the next: what the frame reported leaves the page now.

@@ -94,6 +94,8 @@ public:
     const StartupTimes& startupTimes() const { return startup_; }
 
     int framesDrawn() const { return framesDrawn_; }
+    // The frames whose picture was drawn: not those of a page that shows none of the canvas.
+    int framesRendered() const { return framesRendered_; }
     // What the page's frames have thrown: they are caught, and the page goes on.
     static const Gulpo::Host::FrameGuard& frameGuard();
     // Whether something holds the game now: the page is hidden, the parent holds it, or the
@@ -146,6 +148,7 @@ private:
     Engine::Vector2 canvasCorner_;
     double lastFrameTime_ = -1.0;
     int framesDrawn_ = 0;
+    int framesRendered_ = 0;
     bool audioOpened_ = false;
     bool audioReady_ = false;
     double stepMilliseconds_ = 0.0;

@@ -468,10 +468,15 @@ test('the canvas follows a rotation at the device pixel ratio (at most 2), and a
   const turned = await waitFor(page, (now) => now.width === phone.height * 2, 'the canvas turns');
   assert.equal(turned.height, phone.width * 2);
   assert.equal(await page.isVisible('#turn'), true, 'the prompt to turn the phone shows');
-  assert.equal((await state(page)).paused, true, 'the game waits while the phone is on its side');
+  const sideways = await state(page);
+  assert.equal(sideways.paused, true, 'the game waits while the phone is on its side');
+  // The prompt covers the canvas whole, so the frames under it draw nothing.
+  const covered = await waitFor(page, (now) => now.frames >= sideways.frames + 10, 'frames go on under the prompt');
+  assert.equal(covered.rendered, sideways.rendered, 'no picture is drawn under the prompt');
   await shoot(page, 'landscape.png');
   await page.setViewportSize(phone);
-  await waitFor(page, (now) => !now.paused, 'the game comes back upright');
+  const upright = await waitFor(page, (now) => !now.paused, 'the game comes back upright');
+  await waitFor(page, (now) => now.rendered > upright.rendered, 'the game draws again upright');
   assert.equal(await page.isVisible('#turn'), false);
   await context.close();
 });

@@ -4,8 +4,10 @@
 // as medians of GULPO_WEB_MEASURE_ROUNDS rounds (default 3), never held to a figure: the
 // machine's load moves them. Played on the test build, whose hooks switch the passes off.
 // For a two-core run: `taskset -c 0,1 node --test gpu.test.js` (the browser inherits the cores).
+// With GULPO_WEB_BUILD_BEFORE naming another build's folder, each round also plays that build's
+// game in turn with this one's, so that a change is measured before and after under one load.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before: beforeAll, after: afterAll } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
@@ -14,6 +16,7 @@ const gamePage = require('./gamepage');
 const { serve } = require('./server');
 
 const { tested } = gamePage.builds();
+const before = process.env.GULPO_WEB_BUILD_BEFORE ? gamePage.builds(process.env.GULPO_WEB_BUILD_BEFORE).tested : null;
 const rounds = Number(process.env.GULPO_WEB_MEASURE_ROUNDS || 3);
 // Seconds each measurement traces or counts frames for.
 const seconds = Number(process.env.GULPO_WEB_MEASURE_SECONDS || 2);
@@ -23,18 +26,23 @@ const settleSeconds = 4;
 
 let browser;
 let site;
+let beforeSite;
 let blankSite;
 
-before(async () => {
-  assert.ok(fs.existsSync(path.join(tested.site, 'index.html')), `no test build in ${tested.site}; run scripts/web --test-build`);
+beforeAll(async () => {
+  for (const build of [tested, before].filter(Boolean)) {
+    assert.ok(fs.existsSync(path.join(build.site, 'index.html')), `no test build in ${build.site}; run scripts/web --test-build`);
+  }
   site = await serve(tested.site);
+  if (before) beforeSite = await serve(before.site);
   blankSite = await serve(__dirname);
   browser = await launchChromium();
 });
 
-after(async () => {
+afterAll(async () => {
   await browser?.close();
   await site?.close();
+  await beforeSite?.close();
   await blankSite?.close();
 });
 
@@ -56,8 +64,8 @@ const pages = {
     frames: () => window.blank.frames,
   },
   game: {
-    open: async (page, screen) => {
-      await gamePage.firstFrame(page, site.origin + '/');
+    open: async (page, screen, origin = site.origin) => {
+      await gamePage.firstFrame(page, origin + '/');
       await page.evaluate(() => window.gulpo.setMeasuredFrameTime(1000 / 60));
       // A phone on its side shows the game paused under "Turn your phone upright".
       if (screen.width > screen.height) return;
@@ -71,7 +79,7 @@ const pages = {
   },
 };
 
-async function open(kind, screen) {
+async function open(kind, screen, origin) {
   const context = await browser.newContext({
     viewport: { width: screen.width, height: screen.height },
     deviceScaleFactor: screen.ratio,
@@ -79,7 +87,7 @@ async function open(kind, screen) {
     hasTouch: true,
   });
   const page = await context.newPage();
-  await pages[kind].open(page, screen);
+  await pages[kind].open(page, screen, origin);
   return { context, page };
 }
 
@@ -113,7 +121,34 @@ function gpuMainThreadTime(events) {
   return { wall: wall / 1000, cpu: cpu / 1000 };
 }
 
-// The GPU process's main-thread time per frame the page drew while the trace ran.
+// This browser's GPU process, found among the processes this test started (other browsers may
+// run beside it).
+function gpuProcess() {
+  const parent = (pid) => Number(fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+  const ours = (pid) => {
+    for (let at = pid; at > 1; at = parent(at)) if (at === process.pid) return true;
+    return false;
+  };
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8').includes('--type=gpu-process') && ours(Number(entry))) return Number(entry);
+    } catch {
+      // A process that ended while it was read.
+    }
+  }
+  assert.fail('no GPU process of this browser');
+}
+
+// CPU time of every thread of a process so far, in ms (SwiftShader's workers are the GPU
+// process's threads: this is the software GPU's work, whatever the load stretches it to).
+function processCpu(pid) {
+  const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+  return ((Number(fields[11]) + Number(fields[12])) * 1000) / 100;
+}
+
+// The GPU process's main-thread time per frame the page drew while the trace ran, and the
+// whole process's CPU time per frame.
 async function tracedFrame(page, frames) {
   const session = await browser.newBrowserCDPSession();
   const events = [];
@@ -123,12 +158,15 @@ async function tracedFrame(page, frames) {
     traceConfig: { includedCategories: ['toplevel', '__metadata'], recordMode: 'recordContinuously' },
     transferMode: 'ReportEvents',
   });
+  const gpu = gpuProcess();
+  const cpuBefore = processCpu(gpu);
   const { drawn, perSecond } = await countFrames(page, frames);
+  const processTime = processCpu(gpu) - cpuBefore;
   await session.send('Tracing.end');
   await complete;
   await session.detach();
   const time = gpuMainThreadTime(events);
-  return { wall: time.wall / drawn, cpu: time.cpu / drawn, fps: perSecond };
+  return { wall: time.wall / drawn, cpu: time.cpu / drawn, all: processTime / drawn, fps: perSecond };
 }
 
 const at = (screen) => `${screen.width}x${screen.height}@${screen.ratio}`;
@@ -157,11 +195,17 @@ async function setPasses(page, variant) {
 
 test('the GPU process\'s time per frame, the game beside the blank page, and pass by pass', async () => {
   for (const screen of [{ width: 390, height: 844, ratio: 3 }, { width: 360, height: 640, ratio: 2 }]) {
-    const runs = { blank: [], ...Object.fromEntries(leftOut.map((variant) => [variant.label, []])) };
+    const runs = { blank: [], before: [], ...Object.fromEntries(leftOut.map((variant) => [variant.label, []])) };
     for (let round = 0; round < rounds; ++round) {
       const blank = await open('blank', screen);
       runs.blank.push(await tracedFrame(blank.page, pages.blank.frames));
       await blank.context.close();
+      if (before) {
+        const old = await open('game', screen, beforeSite.origin);
+        await setPasses(old.page, leftOut[0]);
+        runs.before.push(await tracedFrame(old.page, pages.game.frames));
+        await old.context.close();
+      }
       const game = await open('game', screen);
       for (const variant of leftOut) {
         await setPasses(game.page, variant);
@@ -172,28 +216,34 @@ test('the GPU process\'s time per frame, the game beside the blank page, and pas
     const figure = (label, what) => median(runs[label].map((run) => run[what]));
     const blankCpu = figure('blank', 'cpu');
     const blankWall = figure('blank', 'wall');
-    console.log(`${at(screen)}, GPU process main thread per frame, medians of ${rounds} rounds: ` +
-      `blank page ${ms(blankCpu)} CPU (${ms(blankWall)} wall, ${figure('blank', 'fps').toFixed(1)} frames/s)`);
-    for (const { label } of leftOut) {
+    const blankAll = figure('blank', 'all');
+    console.log(`${at(screen)}, GPU process per frame, medians of ${rounds} rounds: blank page main thread ` +
+      `${ms(blankCpu)} CPU (${ms(blankWall)} wall), all threads ${ms(blankAll)} CPU, ${figure('blank', 'fps').toFixed(1)} frames/s`);
+    const line = (name, label) => {
       const cpu = figure(label, 'cpu');
-      console.log(`  game, ${label}: ${ms(cpu)} CPU (${ms(figure(label, 'wall'))} wall), ` +
-        `${(cpu / blankCpu).toFixed(2)} x blank, ${figure(label, 'fps').toFixed(1)} frames/s`);
-    }
+      const wall = figure(label, 'wall');
+      const all = figure(label, 'all');
+      console.log(`  ${name}: main thread ${ms(cpu)} CPU (${ms(wall)} wall, ${(wall / blankWall).toFixed(2)} x blank), ` +
+        `all threads ${ms(all)} CPU (${(all / blankAll).toFixed(2)} x blank), ${figure(label, 'fps').toFixed(1)} frames/s`);
+    };
+    if (before) line('the build before, everything drawn', 'before');
+    for (const { label } of leftOut) line(`game, ${label}`, label);
   }
 });
 
 test('the frame rate in play beside the blank page\'s', async () => {
   for (const screen of [{ width: 844, height: 390, ratio: 3 }, { width: 390, height: 844, ratio: 3 }, { width: 360, height: 640, ratio: 2 }]) {
     // The game as a player gets it, and the same with the scene held at the full resolution.
-    const runs = { blank: [], game: [], full: [] };
+    const runs = { blank: [], game: [], full: [], ...(before ? { before: [] } : {}) };
     const kinds = Object.keys(runs);
     for (let round = 0; round < rounds; ++round) {
       for (const kind of round % 2 ? [...kinds].reverse() : kinds) {
-        const { context, page } = await open(kind === 'blank' ? 'blank' : 'game', screen);
+        const origin = kind === 'before' ? beforeSite.origin : site.origin;
+        const { context, page } = await open(kind === 'blank' ? 'blank' : 'game', screen, origin);
         // The scene's resolution follows the frame times again, and is left to settle (its
         // first change makes the stretch, and each change a target of the new size) before the
         // frames are counted.
-        if (kind === 'game') {
+        if (kind === 'game' || kind === 'before') {
           await page.evaluate(() => window.gulpo.setMeasuredFrameTime(0));
           await page.waitForTimeout(settleSeconds * 1000);
         }
@@ -201,9 +251,10 @@ test('the frame rate in play beside the blank page\'s', async () => {
         await context.close();
       }
     }
-    const [blank, game, full] = kinds.map((kind) => median(runs[kind]));
+    const [blank, game, full, old] = kinds.map((kind) => median(runs[kind]));
     console.log(`${at(screen)}, frames/s in play, medians of ${rounds} rounds: game ${game.toFixed(1)}, ` +
       `blank ${blank.toFixed(1)}, ratio ${(game / blank).toFixed(2)}; the game with its scene held at the ` +
-      `full resolution ${full.toFixed(1)}, ratio ${(full / blank).toFixed(2)}`);
+      `full resolution ${full.toFixed(1)}, ratio ${(full / blank).toFixed(2)}` +
+      (before ? `; the build before ${old.toFixed(1)}, ratio ${(old / blank).toFixed(2)}` : ''));
   }
 });

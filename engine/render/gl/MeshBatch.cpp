@@ -71,6 +71,7 @@ void MeshBatch::Add(const Item& item) {
 void MeshBatch::Finish(const Matrix4x4* viewProjection) {
     draws_.clear();
     triangles_ = 0;
+    hasCoveredFromBottom_ = false;
     bounds_.resize(items_.size());
     if (turnedBoxes_.size() < items_.size()) {
         turnedBoxes_.resize(items_.size());
@@ -94,6 +95,7 @@ void MeshBatch::Finish(const Matrix4x4* viewProjection) {
         draw.triangles = static_cast<int>(item.mesh->triangles().size() / 3);
         if (viewProjection) {
             draw.depth = (viewProjection->m * glm::vec4(bounds_[index].center.glm(), 1.0f)).w;
+            NoteCoveredRows(item, turnedBoxes_[index].filledSide, draw.mirrored, *viewProjection);
         }
         triangles_ += draw.triangles;
         draws_.push_back(draw);
@@ -103,6 +105,20 @@ void MeshBatch::Finish(const Matrix4x4* viewProjection) {
     std::sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.item < b.item;
     });
+}
+
+void MeshBatch::NoteCoveredRows(const Item& item, int filledSide, bool mirrored,
+                                const Matrix4x4& viewProjection) {
+    CoveredRows rows;
+    if (!RowsCovered(*item.mesh, filledSide, viewProjection.m * item.localToWorld.m, mirrored,
+                     rows) ||
+        rows.bottom > -1.0f) {
+        return;
+    }
+    if (!hasCoveredFromBottom_ || rows.top > coveredFromBottom_.top) {
+        coveredFromBottom_ = rows;
+        hasCoveredFromBottom_ = true;
+    }
 }
 
 Bounds MeshBatch::VertexBox(const Item& item, TurnedBox& cached) const {
@@ -119,7 +135,8 @@ Bounds MeshBatch::VertexBox(const Item& item, TurnedBox& cached) const {
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
-        cached = {item.mesh, version, item.deformer, linear, lo, hi};
+        const int filledSide = item.deformer ? 0 : FilledRectangleSide(*item.mesh);
+        cached = {item.mesh, version, item.deformer, linear, lo, hi, filledSide};
     }
     const glm::vec3 move(m[3]);
     return Bounds::FromMinMax(Vector3(cached.lo + move), Vector3(cached.hi + move));

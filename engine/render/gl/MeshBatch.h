@@ -10,6 +10,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/CoveredRows.h"
 
 namespace Engine::Gl {
 
@@ -74,6 +75,13 @@ public:
     // a drawn item's vertices, the box of its mesh's bounds for one left out.
     std::span<const Bounds> bounds() const { return bounds_; }
     int triangleCount() const { return triangles_; }
+    // The rows that one drawn mesh (a floor: a flat rectangle its triangles fill, not a blend
+    // shape's) covers whole and upwards from the bottom of the frame, the highest such; false
+    // when no drawn mesh covers the bottom row whole. Needs the view given to Finish.
+    bool coveredFromBottom(CoveredRows& rows) const {
+        rows = coveredFromBottom_;
+        return hasCoveredFromBottom_;
+    }
 
 private:
     // The box of an item's vertices turned by the 3 x 3 part of its transform, before the
@@ -86,7 +94,11 @@ private:
         glm::mat3 linear{0.0f};
         glm::vec3 lo{0.0f};
         glm::vec3 hi{0.0f};
+        // FilledRectangleSide of the mesh, found with the box.
+        int filledSide = 0;
     };
+    void NoteCoveredRows(const Item& item, int filledSide, bool mirrored,
+                         const Matrix4x4& viewProjection);
     Bounds VertexBox(const Item& item, TurnedBox& cached) const;
 
     std::vector<Item> items_;
@@ -94,6 +106,8 @@ private:
     std::vector<Bounds> bounds_;
     std::vector<TurnedBox> turnedBoxes_;
     int triangles_ = 0;
+    CoveredRows coveredFromBottom_;
+    bool hasCoveredFromBottom_ = false;
 };
 
 // A texture offset that grows without bound draws the same wrapped into 0..1, and keeps the

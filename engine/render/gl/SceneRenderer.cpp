@@ -1,6 +1,7 @@
 #include "engine/render/gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -84,7 +85,7 @@ void SceneRenderer::Render(World& world, int framebufferWidth, int framebufferHe
         DrawMeshes(stats);
     }
     if ((skipped_ & kBackgroundPass) == 0) {
-        DrawBackground(stats);
+        DrawBackground(framebufferWidth, framebufferHeight, stats);
     }
     if ((skipped_ & kSpritePass) == 0) {
         DrawSprites(stats);
@@ -97,8 +98,9 @@ void SceneRenderer::Render(World& world, int framebufferWidth, int framebufferHe
 }
 
 // After the opaque meshes, at the far plane and tested against their depth, so that only the
-// pixels they leave uncovered are shaded: the sky costs what shows of it, not a whole screen.
-void SceneRenderer::DrawBackground(FrameStats& stats) {
+// pixels they leave uncovered are shaded; and kept off the rows a floor covers whole, which a
+// software GPU would otherwise visit pixel by pixel only to reject them.
+void SceneRenderer::DrawBackground(int framebufferWidth, int framebufferHeight, FrameStats& stats) {
     const Color bottom = frame_.background();
     const Color top = Color::Lerp(bottom, Color::white(), look.skyLift);
     state_->Switch(GL_DEPTH_TEST, true);
@@ -109,8 +111,28 @@ void SceneRenderer::DrawBackground(FrameStats& stats) {
     SetColor(backgroundUniforms_.top, top);
     SetColor(backgroundUniforms_.bottom, bottom);
     glBindVertexArray(emptyArray_);
+    const int lowest = SkyLowestRow(framebufferHeight);
+    if (lowest > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, lowest, framebufferWidth, framebufferHeight - lowest);
+    }
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (lowest > 0) {
+        glDisable(GL_SCISSOR_TEST);
+    }
     stats.Draw(1);
+}
+
+// The lowest row of pixels the sky may show in: the rows below are a floor's whole. Two rows
+// of margin keep the floor's edge, where a pixel's centre may fall just outside it, drawn.
+int SceneRenderer::SkyLowestRow(int framebufferHeight) const {
+    CoveredRows rows;
+    if ((skipped_ & kMeshPass) != 0 || !frame_.meshes().coveredFromBottom(rows)) {
+        return 0;
+    }
+    constexpr int kMarginRows = 2;
+    const float top = (rows.top + 1.0f) * 0.5f * static_cast<float>(framebufferHeight);
+    return std::clamp(static_cast<int>(std::floor(top)) - kMarginRows, 0, framebufferHeight);
 }
 
 // The meshes are wound clockwise seen from outside (left-handed space), so clockwise faces

@@ -60,7 +60,8 @@ public:
 private:
     GlState ownState_;
     GlState* state_ = &ownState_;
-    void DrawBackground(FrameStats& stats);
+    void DrawBackground(int framebufferWidth, int framebufferHeight, FrameStats& stats);
+    int SkyLowestRow(int framebufferHeight) const;
     void DrawMeshes(FrameStats& stats);
     void SetItemUniforms(const MeshBatch::Draw& draw);
     void DrawSprites(FrameStats& stats);

@@ -251,3 +251,116 @@ TEST(MeshBatchTest, items_outside_the_view_are_left_out_but_keep_their_world_box
     ExpectNear(batch.bounds()[1].min(), {0, 0, -5});
     ExpectNear(batch.bounds()[2].max(), {51, 1, 5});
 }
+
+namespace {
+
+// A floor of `columns` x `rows` unit tiles in the XZ plane, each its own quad facing up (wound
+// clockwise seen from above), centred on the origin; `missing` leaves one tile out.
+std::shared_ptr<Mesh> Floor(int columns, int rows, int missing = -1) {
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    for (int tile = 0; tile < columns * rows; ++tile) {
+        if (tile == missing) {
+            continue;
+        }
+        const float x = static_cast<float>(tile % columns) - static_cast<float>(columns) * 0.5f;
+        const float z = static_cast<float>(tile / columns) - static_cast<float>(rows) * 0.5f;
+        const int a = static_cast<int>(vertices.size());
+        vertices.insert(vertices.end(),
+                        {{x, 0, z}, {x, 0, z + 1}, {x + 1, 0, z + 1}, {x + 1, 0, z}});
+        triangles.insert(triangles.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
+    }
+    auto mesh = std::make_shared<Mesh>("floor");
+    mesh->SetVertices(vertices);
+    mesh->SetNormals(std::vector<Vector3>(vertices.size(), Vector3::up()));
+    mesh->SetTriangles(triangles);
+    return mesh;
+}
+
+// A camera at `eye` looking at the origin, as the scene's frame makes its view.
+Matrix4x4 ViewFrom(const Vector3& eye) {
+    const Quaternion turn = Quaternion::LookRotation(
+        -eye, std::abs(eye.normalized().y) > 0.99f ? Vector3::forward() : Vector3::up());
+    return Matrix4x4::Perspective(60.0f, 0.5f, 0.3f, 100.0f) *
+           Matrix4x4::TRS(eye, turn, Vector3::one()).inverse();
+}
+
+}  // namespace
+
+TEST(MeshBatchTest, only_a_flat_rectangle_its_triangles_fill_facing_one_way_is_a_floor) {
+    EXPECT_EQ(Gl::FilledRectangleSide(*Floor(4, 3)), 1);
+    EXPECT_EQ(Gl::FilledRectangleSide(*Floor(4, 3, 5)), 0) << "a tile missing";
+    EXPECT_EQ(Gl::FilledRectangleSide(*Triangle()), 0) << "not flat in y";
+    auto flipped = Floor(2, 1);
+    std::vector<int> triangles = flipped->triangles();
+    std::swap(triangles[1], triangles[2]);
+    flipped->SetTriangles(triangles);
+    EXPECT_EQ(Gl::FilledRectangleSide(*flipped), 0) << "a triangle facing down";
+    auto down = Floor(2, 2);
+    triangles = down->triangles();
+    for (std::size_t t = 0; t < triangles.size(); t += 3) {
+        std::swap(triangles[t + 1], triangles[t + 2]);
+    }
+    down->SetTriangles(triangles);
+    EXPECT_EQ(Gl::FilledRectangleSide(*down), -1);
+}
+
+// The sky behind the meshes is kept to the rows a floor does not cover whole: a wrong answer
+// leaves the clear colour where the sky should show.
+TEST(MeshBatchTest, a_floor_seen_from_above_covers_the_bottom_rows_and_no_other_view_does) {
+    // 40 x 40 units from 7 before the origin to 33 beyond it, seen from 8 before it.
+    const auto ahead = Matrix4x4::TRS({0, 0, 13}, Quaternion::identity(), Vector3::one());
+    const auto mirrored = Matrix4x4::TRS({0, 0, 13}, Quaternion::identity(), {-1, 1, 1});
+    struct Case {
+        const char* view;
+        std::shared_ptr<Mesh> mesh;
+        Vector3 eye;
+        Matrix4x4 localToWorld;
+        bool covered;
+    };
+    const Case cases[] = {
+        {"from above and behind", Floor(40, 40), {0, 6, -8}, ahead, true},
+        {"mirrored, from above", Floor(40, 40), {0, 6, -8}, mirrored, true},
+        {"from below", Floor(40, 40), {0, -6, -8}, ahead, false},
+        {"too small to reach the frame's sides",
+         Floor(2, 2),
+         {0, 6, -8},
+         Matrix4x4::identity(),
+         false},
+        {"a corner behind the camera", Floor(40, 40), {0, 1, -1}, ahead, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        const Matrix4x4 viewProjection = ViewFrom(c.eye);
+        MeshBatch batch;
+        batch.Begin();
+        batch.Add(ItemOf(c.mesh, c.localToWorld));
+        batch.Finish(&viewProjection);
+        Gl::CoveredRows rows;
+        EXPECT_EQ(batch.coveredFromBottom(rows), c.covered);
+        if (c.covered && batch.coveredFromBottom(rows)) {
+            EXPECT_LE(rows.bottom, -1.0f);
+            // The floor's far edge is where the covered rows end: above the middle of the
+            // frame, below its top.
+            const glm::vec4 edge = viewProjection.m * glm::vec4(0.0f, 0.0f, 33.0f, 1.0f);
+            EXPECT_NEAR(rows.top, edge.y / edge.w, 1e-3f);
+            EXPECT_GT(rows.top, 0.0f);
+            EXPECT_LT(rows.top, 1.0f);
+        }
+    }
+}
+
+TEST(MeshBatchTest, a_blend_shape_mesh_or_a_floor_out_of_view_covers_nothing) {
+    const Matrix4x4 viewProjection = ViewFrom({0, 6, -8});
+    auto floor = Floor(40, 40);
+    MeshBatch batch;
+    batch.Begin();
+    MeshBatch::Item blended = ItemOf(floor);
+    blended.deformer = &blended;
+    blended.boundedByMesh = false;
+    batch.Add(blended);
+    batch.Add(ItemOf(floor, Matrix4x4::TRS({0, 0, -200}, Quaternion::identity(), Vector3::one())));
+    batch.Finish(&viewProjection);
+    Gl::CoveredRows rows;
+    EXPECT_FALSE(batch.coveredFromBottom(rows));
+}
