@@ -42,6 +42,9 @@ struct Loaded {
     std::size_t count = 0;
     // The file Use read, for Want to read again; empty for bytes given whole.
     std::string file;
+    // The fonts whose fields Use left in the file ("glyph/FONT/"): Want reads it again for
+    // these only.
+    std::vector<std::string> left;
 };
 
 // The prefixes asked for so far, by fonts read before or after the file: a font stays read for
@@ -243,6 +246,12 @@ bool BakedData::Use(const std::filesystem::path& file) {
     loaded.file = file.string();
     loaded.count = views.size();
     Index(loaded, Copied(views, [](std::string_view key) { return !LeftInFile(key); }));
+    for (const auto& [key, data] : views) {
+        const std::string_view font = key.substr(0, key.find('/', kLeftInFile.size()) + 1);
+        if (LeftInFile(key) && (loaded.left.empty() || loaded.left.back() != font)) {
+            loaded.left.emplace_back(font);
+        }
+    }
     Log::Info("baked data: " + file.string() + ", " + std::to_string(size()) + " entries");
     return true;
 }
@@ -274,7 +283,8 @@ void BakedData::Want(std::string_view prefix) {
     }
     wanted.emplace_back(prefix);
     Loaded& loaded = InUse();
-    if (loaded.file.empty()) {
+    if (std::none_of(loaded.left.begin(), loaded.left.end(),
+                     [&](const std::string& font) { return prefix.starts_with(font); })) {
         return;
     }
     std::string why;
