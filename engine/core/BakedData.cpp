@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -23,10 +24,35 @@ namespace {
 
 constexpr char kMagic[8] = {'G', 'U', 'L', 'P', 'B', 'A', 'K', 'E'};
 
+// Glyph fields stay in the file until their font is read (BakedData::Want): the file holds
+// every language's fonts, and a run shows one language's.
+constexpr std::string_view kLeftInFile = "glyph/";
+
+// Entries copied out of a file's bytes: their keys and data side by side in one block, which
+// the index sees.
+struct Section {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::pair<std::string_view, std::span<const std::uint8_t>>> entries;
+};
+
 struct Loaded {
     std::vector<std::uint8_t> bytes;
+    std::vector<std::unique_ptr<Section>> sections;
     std::unordered_map<std::string_view, std::span<const std::uint8_t>> index;
+    std::size_t count = 0;
+    // The file Use read, for Want to read again; empty for bytes given whole.
+    std::string file;
+    // The fonts whose fields Use left in the file ("glyph/FONT/"): Want reads it again for
+    // these only.
+    std::vector<std::string> left;
 };
+
+// The prefixes asked for so far, by fonts read before or after the file: a font stays read for
+// the rest of the run, whichever file is in use.
+std::vector<std::string>& Wanted() {
+    static std::vector<std::string> wanted;
+    return wanted;
+}
 
 Loaded& InUse() {
     static Loaded loaded;
@@ -160,17 +186,71 @@ std::string_view BakedData::Stamp() {
     return GULPO_BAKE_STAMP " " __VERSION__;
 }
 
+namespace {
+
+// The entries of `views` that `take` keeps, copied into one block.
+template <typename Take>
+std::unique_ptr<Section> Copied(const std::vector<View>& views, Take&& take) {
+    auto section = std::make_unique<Section>();
+    std::size_t size = 0;
+    for (const auto& [key, data] : views) {
+        size += take(key) ? key.size() + data.size() : 0;
+    }
+    section->bytes.reserve(size);
+    for (const auto& [key, data] : views) {
+        if (!take(key)) {
+            continue;
+        }
+        const std::size_t at = section->bytes.size();
+        section->bytes.insert(section->bytes.end(), key.begin(), key.end());
+        section->bytes.insert(section->bytes.end(), data.begin(), data.end());
+        const std::uint8_t* start = section->bytes.data() + at;
+        section->entries.emplace_back(
+            std::string_view(reinterpret_cast<const char*>(start), key.size()),
+            std::span<const std::uint8_t>(start + key.size(), data.size()));
+    }
+    return section;
+}
+
+void Index(Loaded& loaded, std::unique_ptr<Section> section) {
+    for (const auto& [key, data] : section->entries) {
+        loaded.index.emplace(key, data);
+    }
+    loaded.sections.push_back(std::move(section));
+}
+
+bool LeftInFile(std::string_view key) {
+    if (!key.starts_with(kLeftInFile)) {
+        return false;
+    }
+    const std::vector<std::string>& wanted = Wanted();
+    return std::none_of(wanted.begin(), wanted.end(),
+                        [&](const std::string& prefix) { return key.starts_with(prefix); });
+}
+
+}  // namespace
+
+// The file's entries are copied out of it but for the glyph fields, which Want reads when their
+// font is: the bytes read go at once.
 bool BakedData::Use(const std::filesystem::path& file) {
     std::string why;
     std::optional<std::vector<std::uint8_t>> bytes =
         ReadFileData(file.string(), kMostFileBytes, &why);
-    if (!bytes) {
-        UseNone();
+    UseNone();
+    std::vector<View> views;
+    if (!bytes || !Parse(*bytes, Stamp(), views, why)) {
         Refused(file.string(), why);
         return false;
     }
-    if (!UseBytes(std::move(*bytes), file.string())) {
-        return false;
+    Loaded& loaded = InUse();
+    loaded.file = file.string();
+    loaded.count = views.size();
+    Index(loaded, Copied(views, [](std::string_view key) { return !LeftInFile(key); }));
+    for (const auto& [key, data] : views) {
+        const std::string_view font = key.substr(0, key.find('/', kLeftInFile.size()) + 1);
+        if (LeftInFile(key) && (loaded.left.empty() || loaded.left.back() != font)) {
+            loaded.left.emplace_back(font);
+        }
     }
     Log::Info("baked data: " + file.string() + ", " + std::to_string(size()) + " entries");
     return true;
@@ -188,6 +268,7 @@ bool BakedData::UseBytes(std::vector<std::uint8_t> bytes, std::string_view origi
         Refused(origin, why);
         return false;
     }
+    loaded.count = views.size();
     loaded.index.reserve(views.size());
     for (const auto& [key, data] : views) {
         loaded.index.emplace(key, data);
@@ -195,12 +276,38 @@ bool BakedData::UseBytes(std::vector<std::uint8_t> bytes, std::string_view origi
     return true;
 }
 
+void BakedData::Want(std::string_view prefix) {
+    std::vector<std::string>& wanted = Wanted();
+    if (std::find(wanted.begin(), wanted.end(), prefix) != wanted.end()) {
+        return;
+    }
+    wanted.emplace_back(prefix);
+    Loaded& loaded = InUse();
+    if (std::none_of(loaded.left.begin(), loaded.left.end(),
+                     [&](const std::string& font) { return prefix.starts_with(font); })) {
+        return;
+    }
+    std::string why;
+    std::optional<std::vector<std::uint8_t>> bytes =
+        ReadFileData(loaded.file, kMostFileBytes, &why);
+    std::vector<View> views;
+    if (!bytes || !Parse(*bytes, Stamp(), views, why)) {
+        Log::Warning("baked data " + loaded.file + " read again for " + std::string(prefix) + ": " +
+                     why + "; they are made instead");
+        return;
+    }
+    Index(loaded, Copied(views, [&](std::string_view key) {
+              return key.starts_with(kLeftInFile) && key.starts_with(prefix) &&
+                     !loaded.index.contains(key);
+          }));
+}
+
 void BakedData::UseNone() {
     InUse() = Loaded{};
 }
 
 std::size_t BakedData::size() {
-    return InUse().index.size();
+    return InUse().count;
 }
 
 const std::span<const std::uint8_t>* BakedData::Find(std::string_view key) {

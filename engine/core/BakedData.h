@@ -127,7 +127,8 @@ public:
     // A file of another stamp is stale.
     static std::string_view Stamp();
 
-    // Reads the file for the rest of the run; false, logged, when it cannot be used.
+    // Reads the file for the rest of the run; false, logged, when it cannot be used. Its glyph
+    // fields (keys "glyph/...") are left in it until Want asks for them.
     static bool Use(const std::filesystem::path& file);
     // The same for a file's bytes, named `origin` in the log; `stamp` stands in for Stamp().
     static bool UseBytes(std::vector<std::uint8_t> bytes, std::string_view origin,
@@ -135,6 +136,11 @@ public:
     static void UseNone();
     // How many entries the file in use holds.
     static std::size_t size();
+    // The glyph fields whose keys start with `prefix` ("glyph/FONT/") are wanted from now on:
+    // read in now from the file Use read, and by each later Use. A font asks for its own when it
+    // is read, so a run holds the fields of the fonts it shows only. Logged, and the fields made
+    // instead, when the file no longer reads as it did. Bytes given to UseBytes are held whole.
+    static void Want(std::string_view prefix);
 
     // The data under `key`, or null.
     static const std::span<const std::uint8_t>* Find(std::string_view key);

@@ -129,6 +129,7 @@ std::unique_ptr<Font> Font::Read(const std::string& path) {
     std::snprintf(checksum, sizeof checksum, "%016llx",
                   static_cast<unsigned long long>(BakedData::Checksum(data.bytes)));
     data.bakeName = BakeKey({path.substr(path.find_last_of('/') + 1), checksum});
+    BakedData::Want(BakeKey({"glyph", data.bakeName}) + "/");
     return font;
 }
 

@@ -62,10 +62,12 @@ public:
     static constexpr int kGlyphSpread = 6;
 
     // A level's screens, from the start screen to the success screen, fill 0.41 megatexels with
-    // their gutters, more than a skyline packs into 1024 x 512; so the atlas starts at 1024 x 768
-    // (3 MB), where they fit: growing in play would cost the driver a 4 MB texture, a copy of the
-    // old one beside it while it copies, and a blit shader.
-    explicit UiAtlas(int initialWidth = 1024, int initialHeight = 768, int maxSize = 4096);
+    // their gutters, more than a skyline packs into 1024 x 512: the first level's success run
+    // reaches row 536 in English and row 623 at most in the shipped languages (Korean; Japanese
+    // 616). So the atlas starts at 1024 x 640 (2.5 MB), where they fit: growing in play would
+    // cost the driver a texture twice as tall, a copy of the old one beside it while it copies,
+    // and a blit shader.
+    explicit UiAtlas(int initialWidth = 1024, int initialHeight = 640, int maxSize = 4096);
 
     // The sprite's region, packed on first sight; none when it cannot fit even at maxSize.
     // A sprite is known by its address for as long as it lives: a new sprite made at the

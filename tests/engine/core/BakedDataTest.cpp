@@ -275,6 +275,43 @@ TEST_F(BakedDataTest,
     }
 }
 
+// A run shows one language's fonts of the many the file holds: glyph fields stay in the file
+// until their font asks for them, before or after the file is read; the file is read again for
+// a font it holds fields of only, and one replaced since by a file that does not read is one
+// line and the fields are made.
+TEST_F(BakedDataTest, glyph_fields_are_read_in_for_the_fonts_that_ask_for_them_only) {
+    TempDir folder;
+    const BakedData::Entries entries = {{"glyph/early/x/1", Encoded({"early", {1}})},
+                                        {"glyph/late/x/1", Encoded({"late", {2}})},
+                                        {"glyph/latest/x/1", Encoded({"latest", {3}})},
+                                        {"glyph/unasked/x/1", Encoded({"unasked", {4}})},
+                                        {"sprite/x", Encoded({"x", {5}})}};
+    const Bytes packed = BakedData::Pack(entries);
+    folder.Write("startup.bake", std::string(packed.begin(), packed.end()));
+    BakedData::Want("glyph/early/x/");
+    ASSERT_TRUE(BakedData::Use(folder / "startup.bake"));
+    EXPECT_EQ(BakedData::size(), 5u);
+    EXPECT_TRUE(log.Contains("5 entries"));
+    EXPECT_EQ(Get("sprite/x").name, "x");
+    EXPECT_EQ(Get("glyph/early/x/1").name, "early");
+    EXPECT_EQ(BakedData::Find("glyph/late/x/1"), nullptr);
+    BakedData::Want("glyph/late/x/");
+    EXPECT_EQ(Get("glyph/late/x/1").name, "late");
+    EXPECT_EQ(makes, 0);
+    EXPECT_EQ(BakedData::Find("glyph/unasked/x/1"), nullptr);
+
+    folder.Write("startup.bake", "not a bake any more");
+    log.entries.clear();
+    BakedData::Want("glyph/absent/x/");
+    EXPECT_TRUE(log.entries.empty()) << "the file read again for a font it has no fields of";
+    BakedData::Want("glyph/latest/x/");
+    BakedData::Want("glyph/latest/x/");
+    EXPECT_EQ(Get("glyph/latest/x/1").name, "made");
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_TRUE(log.Contains("not a baked data file")) << log.entries[0].text;
+    EXPECT_EQ(Get("glyph/late/x/1").name, "late");
+}
+
 TEST(BakeKeyTest, numbers_in_keys_read_back_exactly) {
     EXPECT_EQ(Engine::BakeKey({"sprite", "Bar", Engine::BakeNumber(560), Engine::BakeNumber(44)}),
               "sprite/Bar/560/44");

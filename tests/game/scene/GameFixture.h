@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "app/common/EngineSettings.h"
 #include "engine/core/Engine.h"
@@ -74,7 +76,10 @@ private:
 // splash that covered the first level's set-up has cleared, so that taps reach the play area.
 // One run at a time: a test that compares two runs makes the second after the first is gone.
 struct GameRun {
-    GameRun() {
+    GameRun() : GameRun(nullptr) {}
+    // `eachFrame` sees the world after every frame, the splash's too, as a host draws each one.
+    explicit GameRun(std::function<void(const Engine::World&)> eachFrame)
+        : eachFrame_(std::move(eachFrame)) {
         Engine::Screen::SetResolution(1080, 1920);
         BootFreshRun();
         coveredOnLoad = Covered();
@@ -90,7 +95,12 @@ struct GameRun {
     GameRun& operator=(const GameRun&) = delete;
 
     // One frame; a suite that watches every frame steps through its own.
-    virtual void Step() { world.Step(kFrame); }
+    virtual void Step() {
+        world.Step(kFrame);
+        if (eachFrame_) {
+            eachFrame_(world);
+        }
+    }
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds; t += kFrame) {
             Step();
@@ -141,6 +151,7 @@ struct GameRun {
         ASSERT_EQ(weighed.count, 1) << "the weigher never finished";
     }
 
+    std::function<void(const Engine::World&)> eachFrame_;
     static constexpr float kFrame = 1.0f / 60.0f;
     // Far longer than any level of the shipped game lasts.
     static constexpr float kLevelTimeLimit = 90.0f;
