@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/BakedData.h"
 #include "engine/ui/BakedTexture.h"
@@ -25,23 +28,31 @@ template <typename Layers>
 std::shared_ptr<const Sprite> PaintSprite(std::string_view name,
                                           std::initializer_list<std::string> parameters, int width,
                                           int height, Layers layers, SpriteBorder border = {}) {
-    Texture2D texture = BakedOr<Texture2D>(SpriteKey(name, parameters), [&] {
-        Texture2D painted(width, height);
-        for (int y = 0; y < painted.height; ++y) {
-            for (int x = 0; x < painted.width; ++x) {
-                Sdf::Point p{x + 0.5f - painted.width * 0.5f, y + 0.5f - painted.height * 0.5f};
-                Color out = Color::clear();
-                layers(p, out);
-                painted.SetPixel(x, y, out);
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    std::vector<std::uint8_t> packed = BakedBytesOr(
+        SpriteKey(name, parameters),
+        [&](std::span<const std::uint8_t> bytes) {
+            return BakedTextureSize(bytes, pictureWidth, pictureHeight);
+        },
+        [&] {
+            Texture2D painted(width, height);
+            for (int y = 0; y < painted.height; ++y) {
+                for (int x = 0; x < painted.width; ++x) {
+                    Sdf::Point p{x + 0.5f - painted.width * 0.5f, y + 0.5f - painted.height * 0.5f};
+                    Color out = Color::clear();
+                    layers(p, out);
+                    painted.SetPixel(x, y, out);
+                }
             }
-        }
-        return painted;
-    });
-    auto sprite = std::make_shared<const Sprite>(std::string(name), std::move(texture), border);
+            pictureWidth = painted.width;
+            pictureHeight = painted.height;
+            return painted;
+        });
     // Kept packed until a renderer asks for the pixels, so that a screen's sprites are never
     // all unpacked at once.
-    sprite->ReleasePixels();
-    return sprite;
+    return std::make_shared<const Sprite>(std::string(name), pictureWidth, pictureHeight,
+                                          std::move(packed), border);
 }
 
 }  // namespace Engine
