@@ -36,6 +36,7 @@
 #include "framework/core/PauseState.h"
 #include "framework/core/ReducedMotion.h"
 #include "framework/core/Translation.h"
+#include "game/art/Meshes.h"
 #include "game/art/Palette.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/presentation/LanguageManager.h"
@@ -667,6 +668,7 @@ void WebHost::Frame() {
     } else {
         controls_.Follow();
         ReadyAudio();
+        Gulpo::Meshes::MakeNextFood();
     }
 }
 

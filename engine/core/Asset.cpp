@@ -123,8 +123,16 @@ bool LooksLike(std::string_view typed, std::string_view known) {
 void Asset::Read(AssetReader&) {}
 
 AssetReader::AssetReader(const detail::AssetLookup& lookup, const AssetValue& object,
-                         std::string file, std::string scope)
-    : lookup_(lookup), object_(object), file_(std::move(file)), scope_(std::move(scope)) {}
+                         const std::string& file)
+    : lookup_(lookup), object_(object), file_(file) {}
+
+std::string AssetReader::Path::Text() const {
+    std::string text = parent ? parent->Text() : std::string();
+    if (item) {
+        return text + "[" + std::to_string(index) + "]";
+    }
+    return text.empty() ? std::string(field) : text + "." + std::string(field);
+}
 
 bool AssetReader::Has(std::string_view field) const {
     Ask(field);
@@ -162,15 +170,11 @@ void AssetReader::RefuseUnknownFields() const {
 }
 
 void AssetReader::Fail(std::string_view field, std::string_view expected) const {
-    std::string path = PathOf(field);
     if (!Has(field)) {
-        throw AssetError(file_ + ": " + path + " is missing; expected " + std::string(expected));
+        throw AssetError(file_ + ": " + PathOf(field) + " is missing; expected " +
+                         std::string(expected));
     }
-    Reject(*object_.Find(field), path, expected);
-}
-
-std::string AssetReader::PathOf(std::string_view field) const {
-    return scope_.empty() ? std::string(field) : scope_ + "." + std::string(field);
+    Reject(*object_.Find(field), Path{scope_, field}, expected);
 }
 
 const AssetValue* AssetReader::Find(std::string_view field) const {
@@ -190,9 +194,9 @@ void AssetReader::Missing(std::string_view field, const std::string& expected) c
     throw AssetError(file_ + ": " + PathOf(field) + " is missing; expected " + expected);
 }
 
-void AssetReader::Reject(const AssetValue& json, const std::string& path,
+void AssetReader::Reject(const AssetValue& json, const Path& path,
                          std::string_view expected) const {
-    throw AssetError(file_ + ": " + path + " is " + Describe(json) + "; expected " +
+    throw AssetError(file_ + ": " + path.Text() + " is " + Describe(json) + "; expected " +
                      std::string(expected));
 }
 
@@ -228,7 +232,7 @@ std::string AssetReader::OneOf(std::span<const std::string_view> choices) {
     return "one of " + list;
 }
 
-void AssetReader::Convert(const AssetValue& json, const std::string& path, int& value,
+void AssetReader::Convert(const AssetValue& json, const Path& path, int& value,
                           const Range<int>& range) const {
     // Compared as 64-bit numbers, so a value beyond int is refused rather than wrapped.
     bool inRange = false;
@@ -246,7 +250,7 @@ void AssetReader::Convert(const AssetValue& json, const std::string& path, int& 
                                                : json.integer());
 }
 
-void AssetReader::Convert(const AssetValue& json, const std::string& path, float& value,
+void AssetReader::Convert(const AssetValue& json, const Path& path, float& value,
                           const Range<float>& range) const {
     // Compared before the conversion: 1e39 would become an infinite float.
     if (!json.IsNumber() ||
@@ -256,15 +260,14 @@ void AssetReader::Convert(const AssetValue& json, const std::string& path, float
     value = static_cast<float>(json.number());
 }
 
-void AssetReader::Convert(const AssetValue& json, const std::string& path, bool& value,
-                          NoRange) const {
+void AssetReader::Convert(const AssetValue& json, const Path& path, bool& value, NoRange) const {
     if (!json.IsBoolean()) {
         Reject(json, path, "true or false");
     }
     value = json.boolean();
 }
 
-void AssetReader::Convert(const AssetValue& json, const std::string& path, std::string& value,
+void AssetReader::Convert(const AssetValue& json, const Path& path, std::string& value,
                           NoRange) const {
     if (!json.IsString()) {
         Reject(json, path, "a string");
@@ -272,24 +275,24 @@ void AssetReader::Convert(const AssetValue& json, const std::string& path, std::
     value = json.text();
 }
 
-void AssetReader::ReadNumbers(const AssetValue& json, const std::string& path, float* out,
+void AssetReader::ReadNumbers(const AssetValue& json, const Path& path, float* out,
                               std::size_t count, const Range<float>& range) const {
     if (!json.IsList() || json.items().size() != count) {
         Reject(json, path, "a list of " + std::to_string(count) + " numbers");
     }
     for (std::size_t i = 0; i < count; ++i) {
-        Convert(json.items()[i], path + "[" + std::to_string(i) + "]", out[i], range);
+        Convert(json.items()[i], Path{&path, {}, i, true}, out[i], range);
     }
 }
 
-void AssetReader::Convert(const AssetValue& json, const std::string& path, Vector2& value,
+void AssetReader::Convert(const AssetValue& json, const Path& path, Vector2& value,
                           const Range<float>& range) const {
     float v[2];
     ReadNumbers(json, path, v, 2, range);
     value = {v[0], v[1]};
 }
 
-void AssetReader::Convert(const AssetValue& json, const std::string& path, Vector3& value,
+void AssetReader::Convert(const AssetValue& json, const Path& path, Vector3& value,
                           const Range<float>& range) const {
     float v[3];
     ReadNumbers(json, path, v, 3, range);
@@ -318,8 +321,7 @@ bool ReadChannels(const Json& json, std::size_t least, std::span<float> out) {
 
 }  // namespace
 
-void AssetReader::Convert(const AssetValue& json, const std::string& path, Color& value,
-                          NoRange) const {
+void AssetReader::Convert(const AssetValue& json, const Path& path, Color& value, NoRange) const {
     float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     if (!ReadChannels(json, 3, v)) {
         Reject(json, path, "a list of 3 or 4 numbers from 0 to 1");
@@ -327,13 +329,13 @@ void AssetReader::Convert(const AssetValue& json, const std::string& path, Color
     value = {v[0], v[1], v[2], v[3]};
 }
 
-void AssetReader::RequireObject(const AssetValue& json, const std::string& path) const {
+void AssetReader::RequireObject(const AssetValue& json, const Path& path) const {
     if (!json.IsObject()) {
         Reject(json, path, "an object");
     }
 }
 
-std::size_t AssetReader::ListSize(const AssetValue& json, const std::string& path) const {
+std::size_t AssetReader::ListSize(const AssetValue& json, const Path& path) const {
     if (!json.IsList()) {
         Reject(json, path, "a list");
     }
@@ -344,11 +346,11 @@ const AssetValue& AssetReader::Element(const AssetValue& list, std::size_t index
     return list.items()[index];
 }
 
-const Asset* AssetReader::Resolve(const AssetValue& json, const std::string& path,
+const Asset* AssetReader::Resolve(const AssetValue& json, const Path& path,
                                   std::type_index type) const {
-    std::string expected = "a path to a " + lookup_.ClassName(type) + " asset";
+    auto expected = [&] { return "a path to a " + lookup_.ClassName(type) + " asset"; };
     if (!json.IsString()) {
-        Reject(json, path, expected);
+        Reject(json, path, expected());
     }
     const std::string& reference = json.text();
     if (!StaysInside(reference)) {
@@ -357,12 +359,12 @@ const Asset* AssetReader::Resolve(const AssetValue& json, const std::string& pat
     std::string normal = std::filesystem::path(reference).lexically_normal().generic_string();
     const Asset* asset = lookup_.Find(normal);
     if (!asset) {
-        throw AssetError(file_ + ": " + path + " refers to " + Describe(json) +
-                         ", which does not exist; expected " + expected);
+        throw AssetError(file_ + ": " + path.Text() + " refers to " + Describe(json) +
+                         ", which does not exist; expected " + expected());
     }
     if (!lookup_.IsA(*asset, type)) {
-        throw AssetError(file_ + ": " + path + " refers to " + Describe(json) + ", a " +
-                         asset->className() + "; expected " + expected);
+        throw AssetError(file_ + ": " + path.Text() + " refers to " + Describe(json) + ", a " +
+                         asset->className() + "; expected " + expected());
     }
     return asset;
 }

@@ -209,8 +209,11 @@ struct Field {
 // knows, any other field in the object is refused with the nearest known name.
 class AssetReader {
 public:
-    AssetReader(const detail::AssetLookup& lookup, const AssetValue& object, std::string file,
-                std::string scope);
+    // `file` names the file in messages, and must outlive the reader.
+    AssetReader(const detail::AssetLookup& lookup, const AssetValue& object,
+                const std::string& file);
+    AssetReader(const AssetReader&) = delete;
+    AssetReader& operator=(const AssetReader&) = delete;
 
     // A field as its schema gives it: a required one missing is an error, an optional one
     // missing keeps the value the constructor gave it; a number outside the range, or a value
@@ -248,11 +251,28 @@ public:
     const std::string& file() const { return file_; }
 
 private:
+    // Where a value sits in its file, as messages name it ("foodSpawnSettings[2].delay"): the
+    // steps to it, from the value holding it. Written out only for a message, so that reading a
+    // file that is fine builds no text for its thousands of values.
+    struct Path {
+        const Path* parent = nullptr;
+        // The field's name, or for a list's item its index.
+        std::string_view field;
+        std::size_t index = 0;
+        bool item = false;
+
+        std::string Text() const;
+    };
+
+    // A record's reader, inside the one that read the record at `scope`.
+    AssetReader(const AssetReader& outer, const AssetValue& object, const Path& scope)
+        : lookup_(outer.lookup_), object_(object), file_(outer.file_), scope_(&scope) {}
+
     // Whether the field was there. The messages are made only for a field that fails.
     template <typename T, typename R>
     bool ReadField(std::string_view field, T& value, bool required, const R& range) const {
         if (const AssetValue* json = Find(field)) {
-            Convert(*json, PathOf(field), value, range);
+            Convert(*json, Path{scope_, field}, value, range);
             return true;
         }
         if (required) {
@@ -296,65 +316,64 @@ private:
         }
     }
 
-    void Convert(const AssetValue& json, const std::string& path, int& value,
+    void Convert(const AssetValue& json, const Path& path, int& value,
                  const Range<int>& range) const;
-    void Convert(const AssetValue& json, const std::string& path, float& value,
+    void Convert(const AssetValue& json, const Path& path, float& value,
                  const Range<float>& range) const;
-    void Convert(const AssetValue& json, const std::string& path, bool& value, NoRange) const;
-    void Convert(const AssetValue& json, const std::string& path, std::string& value,
-                 NoRange) const;
-    void Convert(const AssetValue& json, const std::string& path, Vector2& value,
+    void Convert(const AssetValue& json, const Path& path, bool& value, NoRange) const;
+    void Convert(const AssetValue& json, const Path& path, std::string& value, NoRange) const;
+    void Convert(const AssetValue& json, const Path& path, Vector2& value,
                  const Range<float>& range) const;
-    void Convert(const AssetValue& json, const std::string& path, Vector3& value,
+    void Convert(const AssetValue& json, const Path& path, Vector3& value,
                  const Range<float>& range) const;
-    void Convert(const AssetValue& json, const std::string& path, Color& value, NoRange) const;
+    void Convert(const AssetValue& json, const Path& path, Color& value, NoRange) const;
 
     template <AssetRecord T>
-    void Convert(const AssetValue& json, const std::string& path, T& record, NoRange) const {
+    void Convert(const AssetValue& json, const Path& path, T& record, NoRange) const {
         RequireObject(json, path);
-        AssetReader reader(lookup_, json, file_, path);
+        AssetReader reader(*this, json, path);
         record.Read(reader);
         reader.RefuseUnknownFields();
     }
 
     template <std::derived_from<Asset> T>
-    void Convert(const AssetValue& json, const std::string& path, const T*& asset, NoRange) const {
+    void Convert(const AssetValue& json, const Path& path, const T*& asset, NoRange) const {
         asset = static_cast<const T*>(Resolve(json, path, typeid(T)));
     }
 
     template <typename T, typename R>
-    void Convert(const AssetValue& json, const std::string& path, std::vector<T>& values,
+    void Convert(const AssetValue& json, const Path& path, std::vector<T>& values,
                  const R& range) const {
         std::size_t count = ListSize(json, path);
         std::vector<T> read(count);
         for (std::size_t i = 0; i < count; ++i) {
             T element = read[i];
-            Convert(Element(json, i), path + "[" + std::to_string(i) + "]", element, range);
+            Convert(Element(json, i), Path{&path, {}, i, true}, element, range);
             read[i] = std::move(element);
         }
         values = std::move(read);
     }
 
     // Reads `count` numbers of a list of exactly that many into `out`, each within `range`.
-    void ReadNumbers(const AssetValue& json, const std::string& path, float* out, std::size_t count,
+    void ReadNumbers(const AssetValue& json, const Path& path, float* out, std::size_t count,
                      const Range<float>& range) const;
-    std::string PathOf(std::string_view field) const;
+    std::string PathOf(std::string_view field) const { return Path{scope_, field}.Text(); }
     // The field, or null; either way it counts as asked about.
     const AssetValue* Find(std::string_view field) const;
     [[noreturn]] void Missing(std::string_view field, const std::string& expected) const;
-    void RequireObject(const AssetValue& json, const std::string& path) const;
-    std::size_t ListSize(const AssetValue& json, const std::string& path) const;
+    void RequireObject(const AssetValue& json, const Path& path) const;
+    std::size_t ListSize(const AssetValue& json, const Path& path) const;
     static const AssetValue& Element(const AssetValue& list, std::size_t index);
-    const Asset* Resolve(const AssetValue& json, const std::string& path,
-                         std::type_index type) const;
-    [[noreturn]] void Reject(const AssetValue& json, const std::string& path,
+    const Asset* Resolve(const AssetValue& json, const Path& path, std::type_index type) const;
+    [[noreturn]] void Reject(const AssetValue& json, const Path& path,
                              std::string_view expected) const;
     void Ask(std::string_view field) const;
 
     const detail::AssetLookup& lookup_;
     const AssetValue& object_;
-    std::string file_;
-    std::string scope_;
+    const std::string& file_;
+    // Where the object read sits; null for a file's top.
+    const Path* scope_ = nullptr;
     // Every field read or asked about, so RefuseUnknownFields knows the rest.
     mutable std::vector<std::string> asked_;
 };

@@ -1,5 +1,6 @@
 #include "engine/core/AssetPack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr char kMagic[8] = {'G', 'U', 'L', 'P', 'P', 'A', 'C', 'K'};
 constexpr std::size_t kHeaderBytes = sizeof kMagic + 4 + 8 + 8;
+// The most items a list or object is sized for before its items are read.
+constexpr std::uint32_t kMostReserved = 4096;
 
 class Writer {
 public:
@@ -149,6 +152,13 @@ private:
         const std::uint32_t count = Count();
         std::vector<std::string> keys;
         std::vector<AssetValue> items;
+        // Sized once instead of grown item by item; a damaged count is bounded by the bytes
+        // left, and reserves no more than a list of this many would need anyway.
+        const std::uint32_t expected = std::min<std::uint32_t>(count, kMostReserved);
+        if (type == AssetValue::Type::Object) {
+            keys.reserve(expected);
+        }
+        items.reserve(expected);
         for (std::uint32_t i = 0; i < count && fault_.empty(); ++i) {
             if (type == AssetValue::Type::Object) {
                 keys.push_back(Text());

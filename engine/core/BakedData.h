@@ -64,9 +64,30 @@ public:
             ok_ = false;
             return values;
         }
-        values.resize(count);
-        Raw(values.data(), count * sizeof(T));
+        const std::uint8_t* from = bytes_.data() + at_;
+        at_ += count * sizeof(T);
+        if constexpr (sizeof(T) == 1) {
+            // One copy: resizing first would fill the list a byte at a time before the copy.
+            values.assign(reinterpret_cast<const T*>(from),
+                          reinterpret_cast<const T*>(from) + count);
+        } else {
+            values.resize(count);
+            if (count > 0) {
+                std::memcpy(values.data(), from, count * sizeof(T));
+            }
+        }
         return values;
+    }
+    // A list of bytes as List<std::uint8_t> reads it, seen where it lies instead of copied.
+    std::span<const std::uint8_t> Bytes(std::uint32_t most = UINT32_MAX) {
+        const std::uint32_t count = U32();
+        if (!ok_ || count > most || count > bytes_.size() - at_) {
+            ok_ = false;
+            return {};
+        }
+        const std::span<const std::uint8_t> bytes = bytes_.subspan(at_, count);
+        at_ += count;
+        return bytes;
     }
     std::string Text() {
         const std::vector<char> chars = List<char>();
@@ -204,6 +225,30 @@ T BakedOr(std::string_view key, Make&& make) {
         BakedData::Keep(key, std::move(writer.bytes));
     }
     return made;
+}
+
+// The entry under `key` as the bake holds it when `accept(bytes)` takes it, else `make()` as
+// WriteBaked writes it; kept while recording and compared while checking, as BakedOr does. For
+// values that stay in their baked form once read, so start-up copies them and decodes nothing.
+template <typename Accept, typename Make>
+std::vector<std::uint8_t> BakedBytesOr(std::string_view key, Accept&& accept, Make&& make) {
+    if (const std::span<const std::uint8_t>* data = BakedData::Find(key)) {
+        if (accept(*data)) {
+            if (BakedData::checking()) {
+                ByteWriter writer;
+                WriteBaked(writer, make());
+                BakedData::Compare(key, *data, writer.bytes);
+            }
+            return {data->begin(), data->end()};
+        }
+        BakedData::Refuse(key);
+    }
+    ByteWriter writer;
+    WriteBaked(writer, make());
+    if (BakedData::recording()) {
+        BakedData::Keep(key, writer.bytes);
+    }
+    return std::move(writer.bytes);
 }
 
 }  // namespace Engine

@@ -148,7 +148,7 @@ public:
     // Every asset exists before any is read, so a reference may point at a later file.
     std::vector<std::unique_ptr<Asset>> ReadAll() {
         for (std::size_t i = 0; i < assets_.size(); ++i) {
-            AssetReader reader(*this, files_[i].value, files_[i].display, "");
+            AssetReader reader(*this, files_[i].value, files_[i].display);
             assets_[i]->Read(reader);
             reader.Has("class");
             ReadSchemaReference(reader, *assets_[i]);
@@ -187,7 +187,7 @@ public:
         }
         assets_ = std::move(loaded);
         for (std::size_t i = 0; i < assets_.size(); ++i) {
-            AssetReader reader(*this, files_[i].value, files_[i].display, "");
+            AssetReader reader(*this, files_[i].value, files_[i].display);
             assets_[i]->Read(reader);
         }
         return std::move(assets_);

@@ -1,6 +1,7 @@
 #include "engine/ui/BakedTexture.h"
 
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "engine/core/BakedData.h"
@@ -77,8 +78,27 @@ std::vector<std::uint8_t> PackRuns(const std::vector<std::uint32_t>& units, std:
     return packed;
 }
 
+// How many pixels the runs fill; false when a run is cut short or they fill more than `most`.
+bool CountRuns(std::span<const std::uint8_t> packed, std::size_t size, std::size_t most,
+               std::size_t& pixels) {
+    pixels = 0;
+    std::size_t at = 0;
+    while (at < packed.size()) {
+        const std::uint8_t count = packed[at++];
+        const bool repeated = count >= 128;
+        const std::size_t run = repeated ? count - 126u : count + 1u;
+        const std::size_t bytes = repeated ? size : run * size;
+        if (bytes > packed.size() - at || run > most - pixels) {
+            return false;
+        }
+        pixels += run;
+        at += bytes;
+    }
+    return true;
+}
+
 // The texture's pixels from its runs; false when they do not fill it exactly.
-bool UnpackRuns(const std::vector<std::uint8_t>& packed, bool alphaOnly, Texture2D& texture) {
+bool UnpackRuns(std::span<const std::uint8_t> packed, bool alphaOnly, Texture2D& texture) {
     const std::size_t size = alphaOnly ? 1 : 4;
     std::uint8_t* to = texture.pixels.data();
     std::uint8_t* const end = to + texture.pixels.size();
@@ -119,11 +139,27 @@ void WriteBaked(ByteWriter& writer, const Texture2D& texture) {
     writer.List(PackRuns(Units(texture, white), white ? 1 : 4));
 }
 
+bool BakedTextureSize(std::span<const std::uint8_t> bytes, int& width, int& height) {
+    ByteReader reader(bytes);
+    width = reader.I32();
+    height = reader.I32();
+    const std::uint8_t white = reader.U8();
+    const std::uint32_t length = reader.U32();
+    constexpr std::size_t kHeader = 4 + 4 + 1 + 4;
+    if (!reader.ok() || width < 1 || height < 1 || width > kLargestBaked ||
+        height > kLargestBaked || white > 1 || length != bytes.size() - kHeader) {
+        return false;
+    }
+    const std::size_t want = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::size_t pixels = 0;
+    return CountRuns(bytes.subspan(kHeader), white == 1 ? 1 : 4, want, pixels) && pixels == want;
+}
+
 bool ReadBaked(ByteReader& reader, Texture2D& texture) {
     const int width = reader.I32();
     const int height = reader.I32();
     const std::uint8_t white = reader.U8();
-    const std::vector<std::uint8_t> packed = reader.List<std::uint8_t>();
+    const std::span<const std::uint8_t> packed = reader.Bytes();
     if (!reader.ok() || width < 1 || height < 1 || width > kLargestBaked ||
         height > kLargestBaked || white > 1) {
         return false;

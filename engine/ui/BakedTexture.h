@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "engine/ui/Texture2D.h"
 
 namespace Engine {
@@ -11,5 +14,8 @@ class ByteWriter;
 // shape. ReadBaked is false when the bytes do not make a whole texture.
 void WriteBaked(ByteWriter& writer, const Texture2D& texture);
 bool ReadBaked(ByteReader& reader, Texture2D& texture);
+// Whether `bytes` are exactly one texture as WriteBaked writes it, whose runs fill it whole, and
+// its size; the runs are walked, not unpacked.
+bool BakedTextureSize(std::span<const std::uint8_t> bytes, int& width, int& height);
 
 }  // namespace Engine

@@ -26,10 +26,16 @@ struct SpriteBorder {
 // Once a renderer has copied the pixels to the GPU nothing reads them on the CPU again, so it
 // lets them go (ReleasePixels): the sprite keeps them packed in runs, as the bake holds them (a
 // few kilobytes for a shape of a hundred), and unpacks them the next time they are asked for,
-// the same to the byte, for a second renderer, a screenshot or a test.
+// the same to the byte, for a second renderer, a screenshot or a test. The packed copy stays
+// beside the unpacked one (the picture never changes), so letting them go again packs nothing.
 class Sprite {
 public:
     Sprite(std::string name, Texture2D texture, SpriteBorder border = {});
+    // A picture `width` x `height` held packed as the bake holds it: `packed` is one texture as
+    // WriteBaked writes it, of that size (BakedTextureSize says so). It is unpacked the first
+    // time it is asked for, so a sprite read from the bake is never unpacked and packed again.
+    Sprite(std::string name, int width, int height, std::vector<std::uint8_t> packed,
+           SpriteBorder border = {});
 
     const std::string& name() const { return name_; }
     const Texture2D& texture() const;

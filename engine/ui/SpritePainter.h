@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/core/BakedData.h"
-#include "engine/ui/BakedTexture.h"
+#include "engine/core/Function.h"
 #include "engine/ui/SdfShapes.h"
 #include "engine/ui/Sprite.h"
 
@@ -15,6 +15,12 @@ namespace Engine {
 
 // What names a sprite in the bake: its generator and every parameter that shapes it.
 std::string SpriteKey(std::string_view name, std::initializer_list<std::string> parameters);
+
+// The sprite `name` as the bake holds it under `key`, kept packed; else `paint()` packed (and
+// recorded while baking). What every PaintSprite shares, so a generator's own code is its
+// painting alone.
+std::shared_ptr<const Sprite> BakedSprite(std::string_view name, const std::string& key,
+                                          SpriteBorder border, Function<Texture2D()> paint);
 
 // A sprite generator's whole work: the sprite `name`, `width` x `height` pixels, painted by
 // `layers(p, out)` for the centre of every pixel (p from the texture's centre; the callback
@@ -25,7 +31,7 @@ template <typename Layers>
 std::shared_ptr<const Sprite> PaintSprite(std::string_view name,
                                           std::initializer_list<std::string> parameters, int width,
                                           int height, Layers layers, SpriteBorder border = {}) {
-    Texture2D texture = BakedOr<Texture2D>(SpriteKey(name, parameters), [&] {
+    return BakedSprite(name, SpriteKey(name, parameters), border, [&] {
         Texture2D painted(width, height);
         for (int y = 0; y < painted.height; ++y) {
             for (int x = 0; x < painted.width; ++x) {
@@ -37,11 +43,6 @@ std::shared_ptr<const Sprite> PaintSprite(std::string_view name,
         }
         return painted;
     });
-    auto sprite = std::make_shared<const Sprite>(std::string(name), std::move(texture), border);
-    // Kept packed until a renderer asks for the pixels, so that a screen's sprites are never
-    // all unpacked at once.
-    sprite->ReleasePixels();
-    return sprite;
 }
 
 }  // namespace Engine

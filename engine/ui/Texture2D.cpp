@@ -6,10 +6,21 @@
 
 namespace Engine {
 
+std::vector<std::uint8_t> ZeroedBytes(std::size_t count) {
+    static constexpr std::uint8_t kZeros[4096] = {};
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(count);
+    while (bytes.size() < count) {
+        const std::size_t block = std::min(count - bytes.size(), sizeof kZeros);
+        bytes.insert(bytes.end(), kZeros, kZeros + block);
+    }
+    return bytes;
+}
+
 Texture2D::Texture2D(int width_, int height_)
     : width(std::max(width_, 1)),
       height(std::max(height_, 1)),
-      pixels(static_cast<std::size_t>(width) * height * 4, 0) {}
+      pixels(ZeroedBytes(static_cast<std::size_t>(width) * height * 4)) {}
 
 Color Texture2D::GetPixel(int x, int y) const {
     const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];

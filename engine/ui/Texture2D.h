@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/math/Color.h"
 
 namespace Engine {
+
+// `count` zero bytes. Made by copying zeros a block at a time: the page's optimiser keeps a
+// vector's resize as a call for each byte it fills, which for a texture is a million calls.
+std::vector<std::uint8_t> ZeroedBytes(std::size_t count);
 
 // RGBA8 pixels, row 0 at the bottom (as UV v = 0), not premultiplied. A renderer uploads it.
 struct Texture2D {

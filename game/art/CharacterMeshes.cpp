@@ -160,7 +160,8 @@ Vector3 FatSwell(Vector3 p) {
 Vector3 HeadShapeDelta(HeadShape shape, const HeadRow& row, float phi) {
     const Vector3 p = HeadPoint(row, phi);
     const float sink = row.pocket ? 0.35f : 0.35f + 0.65f * Smooth01(row.s / 0.25f);
-    const Vector3 cheeks = row.pocket ? Vector3::zero() : CheekPuff(p, 1.0f);
+    // Only the shapes that puff the cheeks pay for finding them.
+    auto cheeks = [&] { return row.pocket ? Vector3::zero() : CheekPuff(p, 1.0f); };
     switch (shape) {
         case kHeadMouthClose:
             return LipShape(Lips::Close, row, phi, 0.18f);
@@ -168,11 +169,13 @@ Vector3 HeadShapeDelta(HeadShape shape, const HeadRow& row, float phi) {
             return FatSwell(row.pocket ? SkinPoint(0.0f, phi) : p) * sink;
         case kHeadFattyMouthFix:
             return LipShape(Lips::FattyFix, row, phi, 0.25f);
-        case kHeadHappy:
-            return LipShape(Lips::Happy, row, phi, 0.3f) + cheeks * 0.035f +
-                   Vector3::up() * (0.03f * cheeks.magnitude());
+        case kHeadHappy: {
+            const Vector3 puff = cheeks();
+            return LipShape(Lips::Happy, row, phi, 0.3f) + puff * 0.035f +
+                   Vector3::up() * (0.03f * puff.magnitude());
+        }
         case kHeadVomiting:
-            return LipShape(Lips::Vomiting, row, phi, 0.16f) + cheeks * 0.045f;
+            return LipShape(Lips::Vomiting, row, phi, 0.16f) + cheeks() * 0.045f;
         case kHeadVomitingFattyFix:
             return LipShape(Lips::VomitingFattyFix, row, phi, 0.3f);
     }

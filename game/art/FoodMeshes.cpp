@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -516,13 +517,33 @@ Color FoodColor(int foodTypeId) {
     return look != nullptr ? look->main : Color::white();
 }
 
-const std::shared_ptr<Mesh>& Food(int foodTypeId) {
+namespace {
+
+std::map<int, std::shared_ptr<Mesh>>& MadeFoods() {
     static std::map<int, std::shared_ptr<Mesh>> made;
-    std::shared_ptr<Mesh>& mesh = made[foodTypeId];
+    return made;
+}
+
+}  // namespace
+
+const std::shared_ptr<Mesh>& Food(int foodTypeId) {
+    std::shared_ptr<Mesh>& mesh = MadeFoods()[foodTypeId];
     if (!mesh) {
         mesh = BuildFood(foodTypeId);
     }
     return mesh;
+}
+
+bool MakeNextFood() {
+    // Kinds are only ever added to what is made, so the walk need not look back.
+    static std::size_t next = 0;
+    for (; next < std::size(kLooks); ++next) {
+        if (!MadeFoods().contains(kLooks[next].id)) {
+            Food(kLooks[next].id);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace Gulpo::Meshes

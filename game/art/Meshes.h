@@ -74,6 +74,10 @@ std::shared_ptr<Engine::Mesh> WeigherArrow();
 // Its side towards -X faces the camera while it rides the belt (the item's forward is the
 // direction of travel).
 const std::shared_ptr<Engine::Mesh>& Food(int foodTypeId);
+// Makes the model of the next food kind whose model is not made yet, as Food would; false when
+// every kind's was made already. The page makes one a frame after its first, so that neither its
+// start-up nor an item's first appearance in play waits for one.
+bool MakeNextFood();
 // The colour a player names the food by.
 Engine::Color FoodColor(int foodTypeId);
 // The badge junk food carries when junk marks are on: a near-black disc with a white rim and a

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/Physics.h"
@@ -32,19 +33,45 @@ const std::shared_ptr<Engine::Material>& ModelMaterial() {
     return material;
 }
 
-void AddModel(GameObject* object, const std::shared_ptr<Engine::Mesh>& mesh,
-              std::shared_ptr<Engine::Material> material) {
-    object->AddComponent<Engine::MeshFilter>()->SetSharedMesh(mesh);
+Engine::MeshFilter* AddModel(GameObject* object, const std::shared_ptr<Engine::Mesh>& mesh,
+                             std::shared_ptr<Engine::Material> material) {
+    auto* filter = object->AddComponent<Engine::MeshFilter>();
+    filter->SetSharedMesh(mesh);
     object->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    return filter;
 }
 
+const std::shared_ptr<Engine::Mesh>& JunkMarkMesh() {
+    static const std::shared_ptr<Engine::Mesh> mesh = Meshes::JunkMark();
+    return mesh;
+}
+
+// Puts a food item's models on when the item first comes to life. The pools build each food's
+// prototype only to learn its kind and never draw it, so start-up makes no food model: a kind's
+// model is made for its first item, or before that by Meshes::MakeNextFood.
+class FoodModel : public Engine::Behaviour {
+public:
+    int foodTypeId = 0;
+    Engine::MeshFilter* model = nullptr;
+    Engine::MeshFilter* badge = nullptr;
+
+protected:
+    void Awake() override {
+        model->SetSharedMesh(Meshes::Food(foodTypeId));
+        if (badge) {
+            badge->SetSharedMesh(JunkMarkMesh());
+        }
+    }
+};
+
 // Junk carries its mark from the start; the player's switch shows or hides it.
-void AddJunkMark(GameObject* food) {
+Engine::MeshFilter* AddJunkMark(GameObject* food) {
     GameObject* badge = GameObject::Create("JunkMark");
     badge->SetLayer(food->layer());
     badge->transform()->SetParent(food->transform(), false);
-    AddModel(badge, Meshes::JunkMark(), ModelMaterial());
+    Engine::MeshFilter* filter = AddModel(badge, nullptr, ModelMaterial());
     food->AddComponent<JunkMark>()->badge = badge->transform();
+    return filter;
 }
 
 // The follower and the body come first: the food looks both up when it wakes.
@@ -59,12 +86,14 @@ GameObject* BuildFood(int id) {
     // Flung food is fast next to its size.
     body->SetCollisionDetectionMode(Engine::CollisionDetectionMode::ContinuousSpeculative);
     object->AddComponent<Engine::SphereCollider>()->SetRadius(kFoodRadius);
-    AddModel(object, Meshes::Food(id), ModelMaterial());
+    auto* model = object->AddComponent<FoodModel>();
+    model->foodTypeId = id;
+    model->model = AddModel(object, nullptr, ModelMaterial());
     // Ids below 100 are the healthy kinds; the food manager tallies a level by the same split.
     const bool healthy = id < 100;
     object->AddComponent<T>()->isHealhty = healthy;
     if (!healthy) {
-        AddJunkMark(object);
+        model->badge = AddJunkMark(object);
     }
     return object;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Texture2D.h"
 
 namespace Engine::Gl {
 
@@ -185,22 +186,21 @@ bool UiAtlas::Grow() {
 }
 
 void UiAtlas::CopySprite(const Engine::Sprite& sprite, const AtlasRegion& region) {
-    const std::vector<std::uint8_t>& source = sprite.texture().pixels;
-    AtlasUpload& upload = uploads_.emplace_back(AtlasUpload{region, {}});
-    upload.texels.resize(std::size_t(region.width) * region.height * 4);
+    // Copied whole, then premultiplied where it lies: filling the upload first would cost the
+    // page a call for every byte.
+    AtlasUpload& upload = uploads_.emplace_back(AtlasUpload{region, sprite.texture().pixels});
     std::uint8_t* to = upload.texels.data();
     for (std::size_t i = 0; i < upload.texels.size(); i += 4) {
-        const std::uint8_t alpha = source[i + 3];
-        to[i] = Premultiply(source[i], alpha);
-        to[i + 1] = Premultiply(source[i + 1], alpha);
-        to[i + 2] = Premultiply(source[i + 2], alpha);
-        to[i + 3] = alpha;
+        const std::uint8_t alpha = to[i + 3];
+        to[i] = Premultiply(to[i], alpha);
+        to[i + 1] = Premultiply(to[i + 1], alpha);
+        to[i + 2] = Premultiply(to[i + 2], alpha);
     }
 }
 
 void UiAtlas::CopyField(const GlyphField& field, const AtlasRegion& region) {
-    AtlasUpload& upload = uploads_.emplace_back(AtlasUpload{region, {}});
-    upload.texels.resize(std::size_t(region.width) * region.height * 4);
+    AtlasUpload& upload = uploads_.emplace_back(
+        AtlasUpload{region, ZeroedBytes(std::size_t(region.width) * region.height * 4)});
     std::uint8_t* to = upload.texels.data();
     const std::size_t count = std::size_t(region.width) * region.height;
     for (std::size_t i = 0; i < count; ++i, to += 4) {

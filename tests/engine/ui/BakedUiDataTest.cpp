@@ -95,22 +95,41 @@ TEST(BakedSpriteTest, packed_pixels_that_do_not_fill_the_texture_exactly_are_ref
         {"no width", packed(0, 1, 1, {})},
         {"a width past the largest texture", packed(1 << 20, 1, 1, {})},
     };
+    int width = 0;
+    int height = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Texture2D read;
         EXPECT_FALSE(ReadBack(c.bytes, read));
+        // What a sprite held packed is measured by, without unpacking it.
+        EXPECT_FALSE(Engine::BakedTextureSize(c.bytes, width, height));
     }
+    std::vector<std::uint8_t> whole = packed(2, 2, 1, {128 + 2, 255});
     Texture2D read;
-    EXPECT_TRUE(ReadBack(packed(2, 2, 1, {128 + 2, 255}), read));
+    EXPECT_TRUE(ReadBack(whole, read));
+    EXPECT_TRUE(Engine::BakedTextureSize(whole, width, height));
+    EXPECT_EQ(width * 10 + height, 22);
+    whole.push_back(0);
+    EXPECT_FALSE(Engine::BakedTextureSize(whole, width, height));
 }
 
 TEST(BakedSpriteTest, a_sprite_in_the_bake_is_taken_from_it_and_other_parameters_are_painted) {
     Texture2D marked(2, 1);
     marked.SetPixel(1, 0, Engine::Color::white());
+    const std::vector<std::uint8_t> painted = Sprites::Ring(40, 3.0f)->texture().pixels;
+    std::vector<std::uint8_t> cut = Written(marked);
+    cut.pop_back();
     Engine::BakedData::Entries entries = {{"sprite/Circle/80", Written(marked)},
-                                          {"sprite/RoundedPlate/12.5", Written(marked)}};
+                                          {"sprite/RoundedPlate/12.5", Written(marked)},
+                                          {"sprite/Ring/40/3", cut}};
     ASSERT_TRUE(Engine::BakedData::UseBytes(Engine::BakedData::Pack(entries), "test"));
-    EXPECT_EQ(Sprites::Circle(80)->texture().pixels, marked.pixels);
+    // Taken as the bake holds it: its size known before its pixels are unpacked.
+    const std::shared_ptr<const Engine::Sprite> circle = Sprites::Circle(80);
+    EXPECT_FALSE(circle->holdsPixels());
+    EXPECT_EQ(circle->rect().width, 2.0f);
+    EXPECT_EQ(circle->texture().pixels, marked.pixels);
+    // An entry that does not read back whole is painted instead.
+    EXPECT_EQ(Sprites::Ring(40, 3.0f)->texture().pixels, painted);
     EXPECT_EQ(Sprites::RoundedPlate(12.5f)->texture().pixels, marked.pixels);
     // The plate keeps the border its radius gives it.
     EXPECT_EQ(Sprites::RoundedPlate(12.5f)->border().left, 13.0f);

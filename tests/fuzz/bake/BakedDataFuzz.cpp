@@ -1,7 +1,8 @@
 // libFuzzer target for the start-up data reader: the input is a whole baked data file, as if
 // made by the build stamped kStamp. Start-up uses it or refuses it with one warning; a file it
 // uses must be exactly what packing its entries makes, and each entry is read back as every kind
-// of value the game bakes (a sprite's texture, a glyph's distance field), as BakedOr would. A
+// of value the game bakes (a sprite's texture, also measured as a sprite keeps it packed, a glyph's
+// distance field), as BakedOr would. A
 // value that reads back whole must write and read back to itself. A crash, a sanitizer report,
 // an exception or a broken round trip is a fault.
 #include <algorithm>
@@ -47,7 +48,12 @@ Engine::ByteWriter Written(const Value& value) {
 void ReadAsEveryKind(std::span<const std::uint8_t> entry) {
     bool whole = false;
     const Engine::Texture2D texture = ReadBack<Engine::Texture2D>(entry, whole);
+    // A sprite takes a texture it keeps packed by its size alone: the same entries, the same size.
+    int width = 0;
+    int height = 0;
+    Require(Engine::BakedTextureSize(entry, width, height) == whole);
     if (whole) {
+        Require(width == texture.width && height == texture.height);
         const Engine::Texture2D again = ReadBack<Engine::Texture2D>(Written(texture).bytes, whole);
         Require(whole && again.width == texture.width && again.height == texture.height &&
                 again.pixels == texture.pixels);

@@ -1,23 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Templates.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "framework/core/PoolsManager.h"
 #include "framework/core/ScriptableManager.h"
 #include "framework/core/StateMachineCamera.h"
 #include "framework/ui/CoinImage.h"
+#include "game/art/Meshes.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterEyes.h"
 #include "game/character/PlayerManager.h"
 #include "game/players/ScriptedPlayer.h"
 #include "game/presentation/InfoText.h"
+#include "game/presentation/JunkMark.h"
 #include "game/presentation/PusherLock.h"
 #include "game/rules/CoinsManager.h"
+#include "game/rules/Food.h"
 #include "game/rules/FoodManager.h"
 #include "game/rules/GameSettings.h"
 #include "game/rules/LevelsManager.h"
@@ -230,4 +237,49 @@ TEST_F(GameTest, the_first_praise_text_pops_up_on_screen_above_the_character) {
         PlayerManager::GetPlayer()->transform()->position() +
         Engine::Vector3{0, 1.5f + 0.4f * maxHeadScale, 0});
     EXPECT_GT(at.y - 45.0f, head.y) << "the praise clears the head";
+}
+
+// The pools build each food's prototype only to learn its kind and never draw it, so start-up
+// makes no food model: each item takes its kind's model as it comes out of a pool, and a model
+// made ahead (as the page makes them after its first frame) is the one its items show.
+TEST_F(GameTest, food_models_are_made_for_the_items_served_and_not_for_the_pools_prototypes) {
+    int prototypes = 0;
+    for (Engine::Template* food : Engine::Templates::All()) {
+        if (food->name().starts_with("Food")) {
+            ++prototypes;
+            for (auto* filter :
+                 food->prototype()->GetComponentsInChildren<Engine::MeshFilter>(true)) {
+                EXPECT_EQ(filter->sharedMesh(), nullptr) << food->name();
+            }
+        }
+    }
+    EXPECT_GT(prototypes, 0);
+    Tap();
+    Run(4.0f);
+    std::vector<Food*> foods;
+    for (Engine::GameObject* root : world.roots()) {
+        root->GetComponentsInChildren(foods);
+    }
+    int served = 0;
+    for (Food* food : foods) {
+        if (!food->gameObject()->activeInHierarchy()) {
+            continue;
+        }
+        ++served;
+        // An item is named for its template, "Food" and its kind's id.
+        const int id = std::stoi(food->gameObject()->name().substr(4));
+        EXPECT_EQ(food->GetComponent<Engine::MeshFilter>()->sharedMesh(), Meshes::Food(id).get());
+        if (auto* mark = food->GetComponent<JunkMark>()) {
+            EXPECT_NE(mark->badge->GetComponent<Engine::MeshFilter>()->sharedMesh(), nullptr);
+        }
+    }
+    EXPECT_GT(served, 0);
+    const Engine::Mesh* apple = Meshes::Food(0).get();
+    int made = 0;
+    while (Meshes::MakeNextFood()) {
+        ++made;
+    }
+    EXPECT_LE(made, prototypes);
+    EXPECT_FALSE(Meshes::MakeNextFood());
+    EXPECT_EQ(Meshes::Food(0).get(), apple);
 }
