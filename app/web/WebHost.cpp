@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,12 @@ EMSCRIPTEN_KEEPALIVE void gulpo_canvas_moved() {
 }
 EMSCRIPTEN_KEEPALIVE void gulpo_reduced_motion(int reduce) {
     Tessel::Core::ReducedMotion::SetSystemPreference(reduce != 0);
+}
+// The next task of start-up (gulpo_continue_start_later).
+EMSCRIPTEN_KEEPALIVE void gulpo_continue_start() {
+    if (WebHost* host = WebHost::Current()) {
+        host->ContinueStart();
+    }
 }
 }
 
@@ -212,6 +219,20 @@ EM_JS(char*, gulpo_wanted_languages, (), {
     const copy = _malloc(size);
     stringToUTF8(joined, copy, size);
     return copy;
+});
+// clang-format on
+
+// Start-up runs as a few tasks of the browser's, not one: between them the page answers, paints
+// and takes its downloads, and none holds the main thread long. A message to the page itself
+// comes back as the next task, without the wait of a timer or of the next frame.
+// clang-format off
+EM_JS(void, gulpo_continue_start_later, (), {
+    var channel = Module.gulpoStartChannel;
+    if (!channel) {
+        channel = Module.gulpoStartChannel = new MessageChannel();
+        channel.port1.onmessage = function() { _gulpo_continue_start(); };
+    }
+    channel.port2.postMessage(null);
 });
 // clang-format on
 
@@ -491,22 +512,48 @@ const Gulpo::Host::FrameGuard& WebHost::frameGuard() {
     return g_frames;
 }
 
-bool WebHost::Start(std::string* error) {
+void WebHost::Start(FailureHandler onFailure) {
     g_host = this;
+    onFailure_ = onFailure;
     setenv("GULPO_FONT_DIR", kFonts, 1);
     UseBrowserServices();
     world_ = std::make_unique<Engine::World>();
+    ContinueStart();
+}
+
+// One step a call, each timed into startup_; the browser runs the next as a task of its own.
+void WebHost::ContinueStart() {
+    struct Step {
+        bool (WebHost::*run)(std::string* error);
+        double StartupTimes::*took;
+    };
+    static constexpr Step kSteps[] = {
+        {&WebHost::ReadAssets, &StartupTimes::assets},
+        {&WebHost::OpenCanvas, &StartupTimes::canvas},
+        {&WebHost::BuildScene, &StartupTimes::scene},
+        {&WebHost::InitRenderer, &StartupTimes::renderer},
+    };
+    if (startStep_ == std::size(kSteps)) {
+        FirstFrame();
+        return;
+    }
+    const Step& step = kSteps[startStep_++];
     double begun = emscripten_get_now();
-    if (!LoadAssets(error)) {
-        return false;
+    std::string error;
+    bool done = (this->*step.run)(&error);
+    startup_.*step.took = emscripten_get_now() - begun;
+    if (!done) {
+        onFailure_(error.c_str());
+        return;
     }
-    startup_.assets = emscripten_get_now() - begun;
-    begun = emscripten_get_now();
-    if (!OpenCanvas(error)) {
-        return false;
-    }
-    startup_.canvas = emscripten_get_now() - begun;
-    begun = emscripten_get_now();
+    gulpo_continue_start_later();
+}
+
+bool WebHost::ReadAssets(std::string* error) {
+    return LoadAssets(error);
+}
+
+bool WebHost::BuildScene(std::string*) {
     gulpo_show_room_colours(CssColour(Gulpo::Palette::kSky).c_str(),
                             CssColour(Gulpo::Palette::kFloor).c_str());
     FollowCanvasSize();
@@ -515,19 +562,16 @@ bool WebHost::Start(std::string* error) {
     Gulpo::StartGame();
     narrator_ = std::make_unique<Gulpo::Narrator>(
         [](std::string_view sentence) { gulpo_say(std::string(sentence).c_str()); });
-    startup_.scene = emscripten_get_now() - begun;
-    begun = emscripten_get_now();
-    if (!InitRenderer(error)) {
-        return false;
-    }
-    startup_.renderer = emscripten_get_now() - begun;
+    return true;
+}
+
+void WebHost::FirstFrame() {
     InstallCallbacks();
     portal_.Start();
     emscripten_set_main_loop_arg(RunFrame, this, 0, false);
     // The first frame is drawn now, not at the next animation frame: the browser shows it at
     // its next paint either way.
     RunFrame(this);
-    return true;
 }
 
 bool WebHost::OpenCanvas(std::string* error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -32,9 +33,13 @@ public:
     // The host the page's callbacks reach; set by Start.
     static WebHost* Current();
 
-    // Services, assets, the WebGL 2 context, the renderer, then the game's scene. False with a
-    // sentence for the player in `error` when the page cannot run the game.
-    bool Start(std::string* error);
+    // Told a sentence for the player when the page cannot run the game.
+    using FailureHandler = void (*)(const char* sentence);
+    // Services, assets, the WebGL 2 context, the game's scene, the renderer, then the first
+    // frame, each step a task of the browser's of its own: Start runs the first and returns.
+    void Start(FailureHandler onFailure);
+    // The next step of start-up; the page calls it once the step before has handed back.
+    void ContinueStart();
     void Frame();
 
     // What holds the game: the page (a hidden tab, a page frozen or left, a phone on its side),
@@ -119,8 +124,12 @@ public:
 private:
     enum class Presser { None, Pointer, Key };
 
+    // The steps of start-up, in order.
+    bool ReadAssets(std::string* error);
     bool OpenCanvas(std::string* error);
+    bool BuildScene(std::string* error);
     bool InitRenderer(std::string* error);
+    void FirstFrame();
     void InstallCallbacks();
     void FollowCanvasSize();
     void ReadyAudio();
@@ -138,6 +147,8 @@ private:
     Engine::Gl::GameRenderer renderer_;
     Engine::Gl::RenderScale renderScale_;
     FrameHook* frameHook_ = nullptr;
+    FailureHandler onFailure_ = nullptr;
+    std::size_t startStep_ = 0;
     StartupTimes startup_;
     int width_ = 0;
     int height_ = 0;
