@@ -518,7 +518,8 @@ void WebHost::Start(FailureHandler onFailure) {
     setenv("GULPO_FONT_DIR", kFonts, 1);
     UseBrowserServices();
     world_ = std::make_unique<Engine::World>();
-    ContinueStart();
+    // Not in the task that evaluated gulpo.js and instantiated the wasm, which is long enough.
+    gulpo_continue_start_later();
 }
 
 // One step a call, each timed into startup_; the browser runs the next as a task of its own.

@@ -36,7 +36,7 @@ public:
     // Told a sentence for the player when the page cannot run the game.
     using FailureHandler = void (*)(const char* sentence);
     // Services, assets, the WebGL 2 context, the game's scene, the renderer, then the first
-    // frame, each step a task of the browser's of its own: Start runs the first and returns.
+    // frame, each step a task of the browser's of its own: Start asks for the first and returns.
     void Start(FailureHandler onFailure);
     // The next step of start-up; the page calls it once the step before has handed back.
     void ContinueStart();
