@@ -522,7 +522,8 @@ void WebHost::Start(FailureHandler onFailure) {
     gulpo_continue_start_later();
 }
 
-// One step a call, each timed into startup_; the browser runs the next as a task of its own.
+// One step a call, each timed into startup_; the browser runs the next as a task of its own. The
+// scene is built in the few steps of its own (GameScene), one a task.
 void WebHost::ContinueStart() {
     struct Step {
         bool (WebHost::*run)(std::string* error);
@@ -531,18 +532,24 @@ void WebHost::ContinueStart() {
     static constexpr Step kSteps[] = {
         {&WebHost::ReadAssets, &StartupTimes::assets},
         {&WebHost::OpenCanvas, &StartupTimes::canvas},
-        {&WebHost::BuildScene, &StartupTimes::scene},
+        {&WebHost::BeginScene, &StartupTimes::scene},
         {&WebHost::InitRenderer, &StartupTimes::renderer},
     };
+    double begun = emscripten_get_now();
+    if (sceneLoad_) {
+        BuildScenePart();
+        startup_.scene += emscripten_get_now() - begun;
+        gulpo_continue_start_later();
+        return;
+    }
     if (startStep_ == std::size(kSteps)) {
         FirstFrame();
         return;
     }
     const Step& step = kSteps[startStep_++];
-    double begun = emscripten_get_now();
     std::string error;
     bool done = (this->*step.run)(&error);
-    startup_.*step.took = emscripten_get_now() - begun;
+    startup_.*step.took += emscripten_get_now() - begun;
     if (!done) {
         onFailure_(error.c_str());
         return;
@@ -554,16 +561,23 @@ bool WebHost::ReadAssets(std::string* error) {
     return LoadAssets(error);
 }
 
-bool WebHost::BuildScene(std::string*) {
+bool WebHost::BeginScene(std::string*) {
     gulpo_show_room_colours(CssColour(Gulpo::Palette::kSky).c_str(),
                             CssColour(Gulpo::Palette::kFloor).c_str());
     FollowCanvasSize();
     Gulpo::LanguageManager::SetFileSource(FileOnHand);
     Gulpo::LanguageManager::Start("", WantedLanguages());
-    Gulpo::StartGame();
+    sceneLoad_ = Gulpo::StartGameInSteps();
+    return true;
+}
+
+void WebHost::BuildScenePart() {
+    if (sceneLoad_->Step()) {
+        return;
+    }
+    sceneLoad_.reset();
     narrator_ = std::make_unique<Gulpo::Narrator>(
         [](std::string_view sentence) { gulpo_say(std::string(sentence).c_str()); });
-    return true;
 }
 
 void WebHost::FirstFrame() {

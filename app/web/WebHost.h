@@ -7,6 +7,7 @@
 #include "app/common/FrameGuard.h"
 #include "app/web/PageControls.h"
 #include "app/web/Portal.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/gl/GameRenderer.h"
@@ -127,7 +128,9 @@ private:
     // The steps of start-up, in order.
     bool ReadAssets(std::string* error);
     bool OpenCanvas(std::string* error);
-    bool BuildScene(std::string* error);
+    bool BeginScene(std::string* error);
+    // One of the scene's steps (sceneLoad_), then the narrator once it is built.
+    void BuildScenePart();
     bool InitRenderer(std::string* error);
     void FirstFrame();
     void InstallCallbacks();
@@ -149,6 +152,7 @@ private:
     FrameHook* frameHook_ = nullptr;
     FailureHandler onFailure_ = nullptr;
     std::size_t startStep_ = 0;
+    std::unique_ptr<Engine::SceneManager::SteppedLoad> sceneLoad_;
     StartupTimes startup_;
     int width_ = 0;
     int height_ = 0;
