@@ -8,17 +8,25 @@
 // and the wasm compiled, gulpo:instantiated, and gulpo:first-frame when the game is on screen.
 'use strict';
 
-// Run as a worker (wakeGpu): one WebGL 2 context made and dropped here, off the page's thread,
-// takes the browser's first-context start-up (a third of a second on a software GPU) out of the
-// page's own, which then takes tens of milliseconds.
+// Run as a worker (wakeGpu): one WebGL 2 context made here, off the page's thread, takes the
+// browser's first-context start-up (a third of a second on a software GPU) out of the page's
+// own, which then takes tens of milliseconds. Dropped once the page has its own; the worker then
+// idles, since ending it would cost the page's thread a task of its own.
 if (typeof document === 'undefined') {
-  var made = false;
+  var woken = null;
   try {
-    made = !!new OffscreenCanvas(1, 1).getContext('webgl2');
+    woken = new OffscreenCanvas(1, 1).getContext('webgl2');
   } catch (e) {
-    made = false;
+    woken = null;
   }
-  postMessage(made);
+  onmessage = function () {
+    var lose = woken && woken.getExtension('WEBGL_lose_context');
+    if (lose) {
+      lose.loseContext();
+    }
+    woken = null;
+  };
+  postMessage(!!woken);
 } else (function () {
   var loaderUrl = document.currentScript && document.currentScript.src;
   var files = ['gulpo.wasm', 'gulpo.data'];
@@ -88,16 +96,16 @@ if (typeof document === 'undefined') {
     });
   }
 
-  // Resolves once a worker has made and dropped a WebGL 2 context (see the top of this file), or
-  // at once where the page cannot have one (the single file names no script to start it from).
-  // The worker lives until the page has its own context, so that the GPU side stays awake.
+  // Resolves once a worker has made a WebGL 2 context (see the top of this file), or at once
+  // where the page cannot have one (the single file names no script to start it from), with
+  // what lets the worker drop it: the GPU side stays awake until the page has its own.
   function wakeGpu() {
     if (inline || !loaderUrl || typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') {
       return Promise.resolve(function () {});
     }
     return new Promise(function (resolve) {
       var worker;
-      var done = function () { resolve(function () { worker.terminate(); }); };
+      var done = function () { resolve(function () { worker.postMessage('drop'); }); };
       try {
         worker = new Worker(loaderUrl);
       } catch (e) {
