@@ -96,11 +96,20 @@ if (typeof document === 'undefined') {
     });
   }
 
+  // A reload, or a visit that the service worker serves: the files are at hand, and the page
+  // before had its WebGL context a moment ago (so the GPU side is awake).
+  function isReturning() {
+    var navigation = performance.getEntriesByType ? performance.getEntriesByType('navigation')[0] : null;
+    return (navigation && navigation.type === 'reload') ||
+           !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  }
+
   // Resolves once a worker has made a WebGL 2 context (see the top of this file), or at once
-  // where the page cannot have one (the single file names no script to start it from), with
-  // what lets the worker drop it: the GPU side stays awake until the page has its own.
-  function wakeGpu() {
-    if (inline || !loaderUrl || typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') {
+  // where the page cannot have one (the single file names no script to start it from) or need
+  // not (`returning`), with what lets the worker drop it: the GPU side stays awake until the
+  // page has its own.
+  function wakeGpu(returning) {
+    if (inline || returning || !loaderUrl || typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') {
       return Promise.resolve(function () {});
     }
     return new Promise(function (resolve) {
@@ -200,11 +209,11 @@ if (typeof document === 'undefined') {
       return Promise.all([WebAssembly.compile(decode(inline.wasm)), decode(inline.data).buffer]);
     }
     // gulpo.js too, for start() to run from the browser's cache.
-    var script = document.createElement('link');
-    script.rel = 'preload';
-    script.as = 'script';
-    script.href = 'gulpo.js';
-    document.head.appendChild(script);
+    var preload = document.createElement('link');
+    preload.rel = 'preload';
+    preload.as = 'script';
+    preload.href = 'gulpo.js';
+    document.head.appendChild(preload);
     return Promise.all(files.map(function (name, i) {
       return download(name, function (bytes, total) {
         loaded[i] = bytes;
@@ -305,12 +314,22 @@ if (typeof document === 'undefined') {
   keepCanvasStill();
   // Asked for while the loading screen paints: the browser takes a while to answer.
   var firstTab = new Promise(whenFirstTab);
-  whenLoadingPainted().then(function () {
-    var downloads = downloadAll().then(function (loaded) {
+  var downloads = null;
+  function startDownloads() {
+    downloads = downloads || downloadAll().then(function (loaded) {
       performance.mark('gulpo:loaded');
       return loaded;
     });
-    return wakeGpu().then(function (letGpuSleep) {
+  }
+  // A first visit downloads once its loading screen is shown (whenLoadingPainted); one that
+  // returns takes its files at once, from the service worker or as 304s, as the page is read.
+  var returning = isReturning();
+  if (returning) {
+    startDownloads();
+  }
+  whenLoadingPainted().then(function () {
+    startDownloads();
+    return wakeGpu(returning).then(function (letGpuSleep) {
       var context = createContext();
       letGpuSleep();
       if (!context) {
