@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,6 +69,12 @@ EMSCRIPTEN_KEEPALIVE void gulpo_canvas_moved() {
 }
 EMSCRIPTEN_KEEPALIVE void gulpo_reduced_motion(int reduce) {
     Tessel::Core::ReducedMotion::SetSystemPreference(reduce != 0);
+}
+// The next task of start-up (gulpo_continue_start_later).
+EMSCRIPTEN_KEEPALIVE void gulpo_continue_start() {
+    if (WebHost* host = WebHost::Current()) {
+        host->ContinueStart();
+    }
 }
 }
 
@@ -217,6 +224,20 @@ EM_JS(char*, gulpo_wanted_languages, (), {
     const copy = _malloc(size);
     stringToUTF8(joined, copy, size);
     return copy;
+});
+// clang-format on
+
+// Start-up runs as a few tasks of the browser's, not one: between them the page answers, paints
+// and takes its downloads, and none holds the main thread long. A message to the page itself
+// comes back as the next task, without the wait of a timer or of the next frame.
+// clang-format off
+EM_JS(void, gulpo_continue_start_later, (), {
+    var channel = Module.gulpoStartChannel;
+    if (!channel) {
+        channel = Module.gulpoStartChannel = new MessageChannel();
+        channel.port1.onmessage = function() { _gulpo_continue_start(); };
+    }
+    channel.port2.postMessage(null);
 });
 // clang-format on
 
@@ -496,43 +517,81 @@ const Gulpo::Host::FrameGuard& WebHost::frameGuard() {
     return g_frames;
 }
 
-bool WebHost::Start(std::string* error) {
+void WebHost::Start(FailureHandler onFailure) {
     g_host = this;
+    onFailure_ = onFailure;
     setenv("GULPO_FONT_DIR", kFonts, 1);
     UseBrowserServices();
     world_ = std::make_unique<Engine::World>();
+    // Not in the task that evaluated gulpo.js and instantiated the wasm, which is long enough.
+    gulpo_continue_start_later();
+}
+
+// One step a call, each timed into startup_; the browser runs the next as a task of its own. The
+// scene is built in the few steps of its own (GameScene), one a task.
+void WebHost::ContinueStart() {
+    struct Step {
+        bool (WebHost::*run)(std::string* error);
+        double StartupTimes::*took;
+    };
+    static constexpr Step kSteps[] = {
+        {&WebHost::ReadAssets, &StartupTimes::assets},
+        {&WebHost::OpenCanvas, &StartupTimes::canvas},
+        {&WebHost::BeginScene, &StartupTimes::scene},
+        {&WebHost::InitRenderer, &StartupTimes::renderer},
+    };
     double begun = emscripten_get_now();
-    if (!LoadAssets(error)) {
-        return false;
+    if (sceneLoad_) {
+        BuildScenePart();
+        startup_.scene += emscripten_get_now() - begun;
+        gulpo_continue_start_later();
+        return;
     }
-    startup_.assets = emscripten_get_now() - begun;
-    begun = emscripten_get_now();
-    if (!OpenCanvas(error)) {
-        return false;
+    if (startStep_ == std::size(kSteps)) {
+        FirstFrame();
+        return;
     }
-    startup_.canvas = emscripten_get_now() - begun;
-    begun = emscripten_get_now();
+    const Step& step = kSteps[startStep_++];
+    std::string error;
+    bool done = (this->*step.run)(&error);
+    startup_.*step.took += emscripten_get_now() - begun;
+    if (!done) {
+        onFailure_(error.c_str());
+        return;
+    }
+    gulpo_continue_start_later();
+}
+
+bool WebHost::ReadAssets(std::string* error) {
+    return LoadAssets(error);
+}
+
+bool WebHost::BeginScene(std::string*) {
     gulpo_show_room_colours(CssColour(Gulpo::Palette::kSky).c_str(),
                             CssColour(Gulpo::Palette::kFloor).c_str());
     FollowCanvasSize();
     Gulpo::LanguageManager::SetFileSource(FileOnHand);
     Gulpo::LanguageManager::Start("", WantedLanguages());
-    Gulpo::StartGame();
+    sceneLoad_ = Gulpo::StartGameInSteps();
+    return true;
+}
+
+void WebHost::BuildScenePart() {
+    if (sceneLoad_->Step()) {
+        return;
+    }
+    sceneLoad_.reset();
     narrator_ = std::make_unique<Gulpo::Narrator>(
         [](std::string_view sentence) { gulpo_say(std::string(sentence).c_str()); });
-    startup_.scene = emscripten_get_now() - begun;
-    begun = emscripten_get_now();
-    if (!InitRenderer(error)) {
-        return false;
-    }
-    startup_.renderer = emscripten_get_now() - begun;
+}
+
+void WebHost::FirstFrame() {
     InstallCallbacks();
     portal_.Start();
     gulpo_frame_loop_start(RunFrame, this);
     // The first frame is drawn now, not at the next animation frame: the browser shows it at
     // its next paint either way.
     RunFrame(this);
-    return true;
 }
 
 bool WebHost::OpenCanvas(std::string* error) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "app/common/FrameGuard.h"
 #include "app/web/PageControls.h"
 #include "app/web/Portal.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/gl/GameRenderer.h"
@@ -32,9 +34,13 @@ public:
     // The host the page's callbacks reach; set by Start.
     static WebHost* Current();
 
-    // Services, assets, the WebGL 2 context, the renderer, then the game's scene. False with a
-    // sentence for the player in `error` when the page cannot run the game.
-    bool Start(std::string* error);
+    // Told a sentence for the player when the page cannot run the game.
+    using FailureHandler = void (*)(const char* sentence);
+    // Services, assets, the WebGL 2 context, the game's scene, the renderer, then the first
+    // frame, each step a task of the browser's of its own: Start asks for the first and returns.
+    void Start(FailureHandler onFailure);
+    // The next step of start-up; the page calls it once the step before has handed back.
+    void ContinueStart();
     void Frame();
 
     // What holds the game: the page (a hidden tab, a page frozen or left, a phone on its side),
@@ -121,8 +127,14 @@ public:
 private:
     enum class Presser { None, Pointer, Key };
 
+    // The steps of start-up, in order.
+    bool ReadAssets(std::string* error);
     bool OpenCanvas(std::string* error);
+    bool BeginScene(std::string* error);
+    // One of the scene's steps (sceneLoad_), then the narrator once it is built.
+    void BuildScenePart();
     bool InitRenderer(std::string* error);
+    void FirstFrame();
     void InstallCallbacks();
     void FollowCanvasSize();
     void ReadyAudio();
@@ -140,6 +152,9 @@ private:
     Engine::Gl::GameRenderer renderer_;
     Engine::Gl::RenderScale renderScale_;
     FrameHook* frameHook_ = nullptr;
+    FailureHandler onFailure_ = nullptr;
+    std::size_t startStep_ = 0;
+    std::unique_ptr<Engine::SceneManager::SteppedLoad> sceneLoad_;
     StartupTimes startup_;
     int width_ = 0;
     int height_ = 0;

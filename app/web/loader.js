@@ -1,13 +1,34 @@
-// Loads the game: checks for WebGL 2, downloads the wasm (compiling it as it arrives) and the
-// packed files with a progress bar, then starts gulpo.js with them and swaps the loading screen
-// for the game on its first frame; then the service worker keeps the files for the next visit.
+// Loads the game: once the loading screen is on screen, downloads the wasm (compiling it as it
+// arrives) and the packed files with a progress bar while a worker wakes the browser's GPU side,
+// checks for WebGL 2, then starts gulpo.js with them and swaps the loading screen for the game on
+// its first frame; then the service worker keeps the files for the next visit.
 // In the single-file build (window.gulpoInline) everything is already in the page. Also keeps
 // the canvas still (no menu, no double-tap zoom); the rest of the page zooms as any page does. Each step leaves a User Timing mark for whoever
 // measures the page (a portal, the browser tests): gulpo:loaded when the files are downloaded
 // and the wasm compiled, gulpo:instantiated, and gulpo:first-frame when the game is on screen.
 'use strict';
 
-(function () {
+// Run as a worker (wakeGpu): one WebGL 2 context made here, off the page's thread, takes the
+// browser's first-context start-up (a third of a second on a software GPU) out of the page's
+// own, which then takes tens of milliseconds. Dropped once the page has its own; the worker then
+// idles, since ending it would cost the page's thread a task of its own.
+if (typeof document === 'undefined') {
+  var woken = null;
+  try {
+    woken = new OffscreenCanvas(1, 1).getContext('webgl2');
+  } catch (e) {
+    woken = null;
+  }
+  onmessage = function () {
+    var lose = woken && woken.getExtension('WEBGL_lose_context');
+    if (lose) {
+      lose.loseContext();
+    }
+    woken = null;
+  };
+  postMessage(!!woken);
+} else (function () {
+  var loaderUrl = document.currentScript && document.currentScript.src;
   var files = ['gulpo.wasm', 'gulpo.data'];
   var inline = window.gulpoInline;
   var loading = document.getElementById('loading');
@@ -54,25 +75,54 @@
     }
   }
 
-  function afterFirstPaint(then) {
-    requestAnimationFrame(function () { setTimeout(then, 0); });
-  }
-
   // The loading screen is the page's largest paint for whoever measures it (Lighthouse, the
-  // browser's own Core Web Vitals). The browser reports that paint a little after it shows it,
-  // and drops it when the screen has gone by then, as it may when start-up holds the main
-  // thread: the screen stays until the report, or for a second at most (a browser without
-  // the report, a page loaded in a hidden tab, which gets none).
+  // browser's own Core Web Vitals), and nothing else is let in before it is on screen: the
+  // downloads, the GPU's start-up and the game's would each hold its first paint back. The
+  // browser reports that paint a frame or so after it shows it; a page loaded in a hidden tab,
+  // or a browser without the report, goes on at once, and a page whose report does not come
+  // (a touch before the first paint stops them) goes on after a second.
   function whenLoadingPainted() {
     var types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
     if (types.indexOf('largest-contentful-paint') < 0 || document.visibilityState === 'hidden') {
       return Promise.resolve();
     }
     return new Promise(function (resolve) {
-      new PerformanceObserver(function (list, observer) {
+      var observer = new PerformanceObserver(function () {
         observer.disconnect();
         resolve();
-      }).observe({ type: 'largest-contentful-paint', buffered: true });
+      });
+      observer.observe({ type: 'largest-contentful-paint', buffered: true });
+      setTimeout(resolve, 1000);
+    });
+  }
+
+  // A reload, or a visit that the service worker serves: the files are at hand, and the page
+  // before had its WebGL context a moment ago (so the GPU side is awake).
+  function isReturning() {
+    var navigation = performance.getEntriesByType ? performance.getEntriesByType('navigation')[0] : null;
+    return (navigation && navigation.type === 'reload') ||
+           !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  }
+
+  // Resolves once a worker has made a WebGL 2 context (see the top of this file), or at once
+  // where the page cannot have one (the single file names no script to start it from) or need
+  // not (`returning`), with what lets the worker drop it: the GPU side stays awake until the
+  // page has its own.
+  function wakeGpu(returning) {
+    if (inline || returning || !loaderUrl || typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') {
+      return Promise.resolve(function () {});
+    }
+    return new Promise(function (resolve) {
+      var worker;
+      var done = function () { resolve(function () { worker.postMessage('drop'); }); };
+      try {
+        worker = new Worker(loaderUrl);
+      } catch (e) {
+        resolve(function () {});
+        return;
+      }
+      worker.onmessage = done;
+      worker.onerror = done;
     });
   }
 
@@ -158,6 +208,12 @@
     if (inline) {
       return Promise.all([WebAssembly.compile(decode(inline.wasm)), decode(inline.data).buffer]);
     }
+    // gulpo.js too, for start() to run from the browser's cache.
+    var preload = document.createElement('link');
+    preload.rel = 'preload';
+    preload.as = 'script';
+    preload.href = 'gulpo.js';
+    document.head.appendChild(preload);
     return Promise.all(files.map(function (name, i) {
       return download(name, function (bytes, total) {
         loaded[i] = bytes;
@@ -198,9 +254,7 @@
       gulpoData: loaded[1],
       onFirstFrame: function () {
         performance.mark('gulpo:first-frame');
-        var hide = function () { loading.hidden = true; };
-        loadingPainted.then(hide);
-        setTimeout(hide, 1000);
+        loading.hidden = true;
         keepForNextVisit();
       },
       onGameFailed: fail,
@@ -258,27 +312,36 @@
     }
   }, true);
   keepCanvasStill();
-  var loadingPainted = whenLoadingPainted();
-  var downloads = downloadAll().then(function (loaded) {
-    performance.mark('gulpo:loaded');
-    return loaded;
-  });
-  // Asked for while the files download: the browser takes a while to answer.
+  // Asked for while the loading screen paints: the browser takes a while to answer.
   var firstTab = new Promise(whenFirstTab);
-  // The first WebGL context of a browser wakes its GPU side, which takes a while: the downloads
-  // are under way before the check, and the loading screen is on screen (the frame after its
-  // first paint), which would otherwise wait for it.
-  afterFirstPaint(function () {
-    var context = createContext();
-    if (!context) {
-      fail('Gulpo needs WebGL 2, which this browser does not offer. ' +
-           'Try a recent Chrome, Firefox or Safari, with hardware acceleration switched on.');
-      return;
-    }
-    downloads.then(function (loaded) {
-      firstTab.then(function () { start(context, loaded); });
-    }, function (error) {
-      fail('The game could not be loaded (' + error.message + '). Check the connection and reload.');
+  var downloads = null;
+  function startDownloads() {
+    downloads = downloads || downloadAll().then(function (loaded) {
+      performance.mark('gulpo:loaded');
+      return loaded;
+    });
+  }
+  // A first visit downloads once its loading screen is shown (whenLoadingPainted); one that
+  // returns takes its files at once, from the service worker or as 304s, as the page is read.
+  var returning = isReturning();
+  if (returning) {
+    startDownloads();
+  }
+  whenLoadingPainted().then(function () {
+    startDownloads();
+    return wakeGpu(returning).then(function (letGpuSleep) {
+      var context = createContext();
+      letGpuSleep();
+      if (!context) {
+        fail('Gulpo needs WebGL 2, which this browser does not offer. ' +
+             'Try a recent Chrome, Firefox or Safari, with hardware acceleration switched on.');
+        return;
+      }
+      downloads.then(function (loaded) {
+        firstTab.then(function () { start(context, loaded); });
+      }, function (error) {
+        fail('The game could not be loaded (' + error.message + '). Check the connection and reload.');
+      });
     });
   });
 })();

@@ -1,8 +1,6 @@
-// The browser host: boots the game on the page's canvas and hands the frame loop to the
-// browser. On failure the page shows the reason instead of the game.
+// The browser host: boots the game on the page's canvas and hands the rest of start-up and the
+// frame loop to the browser. On failure the page shows the reason instead of the game.
 #include <emscripten/emscripten.h>
-
-#include <string>
 
 #include "app/web/WebHost.h"
 
@@ -17,12 +15,8 @@ EM_JS(void, gulpo_show_failure, (const char* message), {
 // clang-format on
 
 int main() {
-    // Lives on after main returns: the browser calls its frames from then on.
+    // Lives on after main returns: the browser runs the rest of its start-up and its frames.
     static WebHost host;
-    std::string error;
-    if (!host.Start(&error)) {
-        gulpo_show_failure(error.c_str());
-        return 1;
-    }
+    host.Start(gulpo_show_failure);
     return 0;
 }

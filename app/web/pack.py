@@ -91,14 +91,12 @@ def single_file(site, out):
                   lambda _: '<meta http-equiv="Content-Security-Policy" content="%s">' % policy, html)
     if policy not in html:
         sys.exit("pack.py: index.html has no Content-Security-Policy to replace")
-    html = re.sub(r'<link rel="preload"[^>]*>\n', "", html)
-    html = re.sub(r'<!-- The game\'s files start downloading.*?-->\n', "", html, flags=re.DOTALL)
     html = replace_once(html, '<link rel="manifest" href="manifest.webmanifest">\n', "")
     html = replace_once(html, '<link rel="stylesheet" href="style.css">', "<style>%s</style>" % style)
     html = html.replace('href="icon-192.png"', 'href="%s"' % icon).replace('src="icon-192.png"', 'src="%s"' % icon)
     if "icon-192.png" in html or "preload" in html:
         sys.exit("pack.py: index.html names a file the single file cannot hold")
-    html = replace_once(html, '<script src="loader.js"></script>',
+    html = replace_once(html, '<script src="loader.js" defer></script>',
                         "<script>%s</script>\n<script>%s</script>" % (files, loader))
     data = html.encode()
     if len(data) > SINGLE_FILE_LIMIT:

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -468,25 +469,53 @@ void BuildServices() {
 
 }  // namespace
 
+namespace {
+
+// What the steps of the build hand on to the ones after.
+struct GameplayParts {
+    GameObject* canvas = nullptr;
+    Engine::MeshFilter* floor = nullptr;
+    Engine::MeshRenderer* belt = nullptr;
+    Character* character = nullptr;
+};
+
+std::vector<Engine::SceneManager::Builder> GameplaySteps() {
+    auto parts = std::make_shared<GameplayParts>();
+    std::vector<Engine::SceneManager::Builder> steps;
+    steps.emplace_back([parts] {
+        parts->canvas = BuildInput();
+        BuildManagers();
+        parts->floor = BuildStage();
+        parts->belt = BuildConveyor();
+    });
+    steps.emplace_back([parts] { parts->character = BuildCharacter(); });
+    steps.emplace_back([parts] {
+        BuildPusher();
+        BuildWeigher();
+        Engine::Camera* camera = BuildCamera();
+        BuildEffects();
+        BuildServices();
+        BuildAppearance(parts->character, parts->floor, parts->belt, camera);
+    });
+    steps.emplace_back([parts] {
+        CanvasLayout::BuildScreens(parts->canvas);
+        // A meal's coin shows where the character eats it.
+        parts->canvas->GetComponentInChildren<UI::Coins>(true)->mealPoint =
+            parts->character->stomachPoint;
+    });
+    return steps;
+}
+
+}  // namespace
+
 void GameScene::BuildGameplay() {
-    GameObject* canvas = BuildInput();
-    BuildManagers();
-    Engine::MeshFilter* floor = BuildStage();
-    Engine::MeshRenderer* belt = BuildConveyor();
-    Character* character = BuildCharacter();
-    BuildPusher();
-    BuildWeigher();
-    Engine::Camera* camera = BuildCamera();
-    BuildEffects();
-    BuildServices();
-    BuildAppearance(character, floor, belt, camera);
-    CanvasLayout::BuildScreens(canvas);
-    // A meal's coin shows where the character eats it.
-    canvas->GetComponentInChildren<UI::Coins>(true)->mealPoint = character->stomachPoint;
+    for (Engine::SceneManager::Builder& step : GameplaySteps()) {
+        step();
+    }
 }
 
 void GameScene::Register() {
-    Engine::SceneManager::Register(Name, &GameScene::BuildGameplay);
+    Engine::SceneManager::Register(Name, GameplaySteps());
 }
 
 void RegisterAllAssetClasses() {
@@ -501,12 +530,18 @@ void RegisterAllAssetClasses() {
     Engine::Resources::RequireExactlyOne<LooksSettings>();
 }
 
-void StartGame() {
+std::unique_ptr<Engine::SceneManager::SteppedLoad> StartGameInSteps() {
     Tessel::Core::AutoLoader::Install();
     RegisterGameTemplates();
     CanvasLayout::RegisterTemplates();
     GameScene::Register();
-    Engine::SceneManager::LoadScene(GameScene::Name);
+    return std::make_unique<Engine::SceneManager::SteppedLoad>(GameScene::Name);
+}
+
+void StartGame() {
+    std::unique_ptr<Engine::SceneManager::SteppedLoad> load = StartGameInSteps();
+    while (load->Step()) {
+    }
 }
 
 void BootGame(const std::filesystem::path& assets) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+
+#include "engine/core/SceneManager.h"
 
 namespace Gulpo {
 
@@ -19,7 +22,8 @@ public:
     // Builds the gameplay objects into the current world. Call inside a build scope (loading
     // the scene opens one), so that every component wakes with its references set.
     static void BuildGameplay();
-    // Registers the scene with the scene manager.
+    // Registers the scene with the scene manager, built in a few steps of about the same
+    // length (the stage and the belt; the character; the rest of the 3D scene; the screens).
     static void Register();
 };
 
@@ -32,6 +36,9 @@ void RegisterAllAssetClasses();
 // per run: the framework's start-up installed, the templates and the scene registered, and the
 // scene loaded. The store backend is the host's choice and must be in place before.
 void StartGame();
+// The same, the scene loaded a step at a time by the caller (a host that hands its thread back
+// between them).
+std::unique_ptr<Engine::SceneManager::SteppedLoad> StartGameInSteps();
 
 // Both steps with the assets of `assets` loaded in between (tests and benchmarks).
 void BootGame(const std::filesystem::path& assets);

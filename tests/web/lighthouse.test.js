@@ -1,8 +1,9 @@
 // Lighthouse 12 (mobile, its default: a phone's screen, a slow 4G network and a slower CPU,
 // simulated) on the page as it ships, served compressed by app/web/serve.py as `scripts/web
 // --serve` serves it, in Debian's Chromium. Prints the four scores with the first and the
-// largest contentful paint, and holds accessibility, best practices and SEO at 1; performance
-// depends on the machine's load and is printed only.
+// largest contentful paint, the total blocking time, the speed index and the layout shift, and
+// holds accessibility, best practices and SEO at 1; performance depends on the machine's load
+// and is printed only.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -64,7 +65,8 @@ test('Lighthouse on a phone gives the shipped page accessibility, best practices
   console.log(`lighthouse ${lhr.lighthouseVersion} (${lhr.configSettings.formFactor}): ` +
     Object.entries(scores).map(([name, score]) => `${name} ${score}`).join(', ') +
     `; FCP ${Math.round(paint('first-contentful-paint'))} ms, LCP ${Math.round(paint('largest-contentful-paint'))} ms` +
-    `, TBT ${Math.round(paint('total-blocking-time'))} ms`);
+    `, TBT ${Math.round(paint('total-blocking-time'))} ms, SI ${Math.round(paint('speed-index'))} ms` +
+    `, CLS ${paint('cumulative-layout-shift').toFixed(3)}`);
   // What kept a category under 1, audit by audit, for the failure message.
   const short = (name) => lhr.categories[name].auditRefs
     .filter((ref) => ref.weight > 0 && lhr.audits[ref.id].score !== null && lhr.audits[ref.id].score < 1)

@@ -182,6 +182,51 @@ TEST_F(HookTest, scene_load_notifies_after_awake_and_before_start) {
     SceneManager::Reset();
 }
 
+// Each step its own call, as a browser page runs them a task apart: the objects wake only once
+// the last step has run, and the listeners hear of the scene after that.
+TEST_F(HookTest, a_scene_loaded_a_step_at_a_time_wakes_once_its_last_step_has_run) {
+    SceneManager::Reset();
+    std::vector<SceneManager::Builder> steps;
+    steps.emplace_back([this] { GameObject::Create("a")->AddComponent<Recorder>(journal, "a"); });
+    steps.emplace_back([this] { GameObject::Create("b")->AddComponent<Recorder>(journal, "b"); });
+    SceneManager::Register("main", std::move(steps));
+    SceneManager::AddSceneLoadedListener(
+        [this](const Scene& s) { journal.push_back("loaded " + s.name); });
+    GameObject::Create("dropped");
+    SceneManager::SteppedLoad load("main");
+    EXPECT_TRUE(world.roots().empty());
+    EXPECT_TRUE(load.Step());
+    EXPECT_EQ(world.roots().size(), 1u);
+    EXPECT_TRUE(load.Step());
+    EXPECT_EQ(world.roots().size(), 2u);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(load.Step());
+    EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "loaded main"}));
+    EXPECT_FALSE(load.Step());
+    EXPECT_EQ(journal.size(), 5u);
+    SceneManager::Reset();
+}
+
+// A step that throws ends the build there, as a throw ends a scene built in one go: what was
+// made wakes, the steps after it do not run, and the listeners still hear of the scene.
+TEST_F(HookTest, a_step_that_throws_ends_the_build_and_the_scene_still_loads) {
+    Log::SetEcho(false);
+    Log::Sink sink;
+    SceneManager::Reset();
+    std::vector<SceneManager::Builder> steps;
+    steps.emplace_back([this] { GameObject::Create("a")->AddComponent<Recorder>(journal, "a"); });
+    steps.emplace_back([] { throw std::runtime_error("no belt"); });
+    steps.emplace_back([this] { GameObject::Create("b")->AddComponent<Recorder>(journal, "b"); });
+    SceneManager::Register("main", std::move(steps));
+    SceneManager::AddSceneLoadedListener(
+        [this](const Scene& s) { journal.push_back("loaded " + s.name); });
+    SceneManager::LoadScene("main");
+    EXPECT_TRUE(sink.Contains("no belt"));
+    EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "loaded main"}));
+    SceneManager::Reset();
+    Log::SetEcho(true);
+}
+
 TEST_F(HookTest, an_exception_in_a_hook_is_logged_and_the_frame_goes_on) {
     Log::SetEcho(false);
     Log::Sink sink;
