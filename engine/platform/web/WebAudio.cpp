@@ -30,12 +30,15 @@ EM_JS(int, gulpo_audio_open, (), {
             playing.gain.disconnect();
         }
     };
-    Module.gulpoAudio = {context: context, master: master, sounds: sounds, stop: stop};
+    var audio = {context: context, master: master, sounds: sounds, muted: false};
     var resume = function () {
-        if (context.state === "suspended") {
-            context.resume();
+        if (!audio.muted && context.state === "suspended") {
+            context.resume().catch(function () {});
         }
     };
+    audio.stop = stop;
+    audio.resume = resume;
+    Module.gulpoAudio = audio;
     ["pointerdown", "touchend", "keydown"].forEach(function (name) {
         document.addEventListener(name, resume, true);
     });
@@ -103,8 +106,17 @@ EM_JS(void, gulpo_audio_steer, (int sound, int voice, float volume, float pitch)
     }
 });
 
+// A mute, as when the page is hidden, holds the whole context: nothing is mixed until the sound
+// comes back, and loops go on from where they were.
 EM_JS(void, gulpo_audio_mute, (int muted), {
-    Module.gulpoAudio.master.gain.value = muted ? 0 : 1;
+    var audio = Module.gulpoAudio;
+    audio.muted = muted !== 0;
+    audio.master.gain.value = audio.muted ? 0 : 1;
+    if (audio.muted) {
+        audio.context.suspend().catch(function () {});
+    } else {
+        audio.resume();
+    }
 });
 // clang-format on
 

@@ -13,7 +13,8 @@ namespace Engine {
 // Sounds through the browser's Web Audio: one AudioBuffer per sound, and for each play a buffer
 // source and its gain, made then and let go when it ends or its voice starts again. Every voice
 // goes through one master gain, which a mute sets to nothing, as OpenAL's listener gain does on
-// the desktop.
+// the desktop; a mute (the sound switch, a pause, a hidden page) also suspends the context, so
+// nothing is mixed meanwhile.
 class WebAudio final : public AudioBackend {
 public:
     // The page's audio context, or null where the browser has none (`why` says so). Opened at
