@@ -37,7 +37,7 @@
 // clang-format off
 EM_JS(int, gulpo_audio_context_state, (), {
     var states = {suspended: 1, running: 2, closed: 3};
-    return typeof AL !== "undefined" && AL.currentCtx ? states[AL.currentCtx.audioCtx.state] || 0 : 0;
+    return Module.gulpoAudio ? states[Module.gulpoAudio.context.state] || 0 : 0;
 });
 // clang-format on
 

@@ -27,9 +27,9 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Haptics.h"
-#include "engine/platform/OpenAlAudio.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/web/WebAnalytics.h"
+#include "engine/platform/web/WebAudio.h"
 #include "engine/platform/web/WebHaptics.h"
 #include "engine/platform/web/WebPrefs.h"
 #include "engine/render/gl/GlApi.h"
@@ -746,7 +746,7 @@ void WebHost::OpenAudio() {
     }
     audioOpened_ = true;
     std::string why;
-    if (std::unique_ptr<Engine::OpenAlAudio> audio = Engine::OpenAlAudio::Open(&why)) {
+    if (std::unique_ptr<Engine::WebAudio> audio = Engine::WebAudio::Open(&why)) {
         Engine::Audio::UseBackend(std::move(audio));
     } else {
         std::fprintf(stderr, "gulpo: %s; playing without sound\n", why.c_str());

@@ -3,12 +3,6 @@
 // its whole browser library with it (full screen, pointer lock, image decoding, timers for
 // other frame rates: 15 KB of script the page never runs).
 mergeInto(LibraryManager.library, {
-  // In its place, what the other libraries the page links read of it: OpenAL's emulation asks
-  // whether the frames follow the animation frames (timing mode 1), to hold its sound back
-  // while a hidden page draws none. They always do here.
-  $Browser__deps: [],
-  $Browser__postset: '',
-  $Browser: { mainLoop: { timingMode: 1 } },
   $gulpoFrameLoop: { request: 0 },
   gulpo_frame_loop_start__deps: ['$gulpoFrameLoop', '$callUserCallback'],
   gulpo_frame_loop_start: function (frame, host) {

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Finishes the browser build's page (run by scripts/web after the build).
 
-  pack.py SITE                         writes SITE/sw.js (the service worker, versioned by a hash
-                                       of the page's files) and a .gz and a .br beside each file
-                                       a server may send compressed
+  pack.py SITE                         shortens the page's own files (index.html, loader.js,
+                                       style.css) and the script (gulpo.js), then writes SITE/sw.js
+                                       (the service worker, versioned by a hash of the page's
+                                       files) and a .gz and a .br beside each file a server may
+                                       send compressed
   pack.py SITE --single-file OUT.html  also writes the whole game as one HTML file: the script,
                                        the wasm and the data inlined, allowed to load nothing
 """
@@ -35,6 +37,25 @@ def write_if_changed(path, data):
         return
     with open(path, "wb") as handle:
         handle.write(data)
+
+
+# What a browser never reads goes before the page ships: the comments of the page, the style
+# and, with terser (minify.js), the scripts' long names. The build copies the sources over these
+# files each time; a file shortened already comes out the same or as short.
+def shorten(site):
+    for script, options in (("loader.js", []), ("gulpo.js", ["--top-level"])):
+        path = os.path.join(site, script)
+        subprocess.run(["node", os.path.join(HERE, "minify.js"), path] + options, check=True,
+                       env=dict(os.environ, NODE_PATH="/usr/share/nodejs"))
+    style = os.path.join(site, "style.css")
+    css = re.sub(r"/\*.*?\*/", "", read(style, "r"), flags=re.DOTALL)
+    css = re.sub(r"\s*([{};,>])\s*", r"\1", re.sub(r"\s+", " ", css)).strip()
+    write_if_changed(style, css.encode())
+    page = os.path.join(site, "index.html")
+    html = re.sub(r"^[ \t]*<!--.*?-->[ \t]*\n", "", read(page, "r"), flags=re.DOTALL | re.MULTILINE)
+    if "<!--" in html:
+        sys.exit("pack.py: index.html holds a comment that does not fill its own lines")
+    write_if_changed(page, html.encode())
 
 
 def write_service_worker(site):
@@ -110,6 +131,7 @@ def main():
     parser.add_argument("site")
     parser.add_argument("--single-file", metavar="OUT")
     options = parser.parse_args()
+    shorten(options.site)
     write_service_worker(options.site)
     compress(options.site)
     if options.single_file:
