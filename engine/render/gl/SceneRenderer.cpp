@@ -28,6 +28,7 @@ void SceneRenderer::StartPrograms() {
     using namespace SceneShaders;
     background_.Start(kBackgroundVertex, kBackgroundFragment);
     lit_.Start(kLitVertex, kLitFragment);
+    litPlain_.Start(kLitVertex, kLitPlainFragment);
     sprite_.Start(kSpriteVertex, kSpriteFragment);
 }
 
@@ -35,17 +36,13 @@ bool SceneRenderer::Init(std::string* error) {
     using namespace SceneShaders;
     if (!background_.Build("sky", kBackgroundVertex, kBackgroundFragment, error) ||
         !lit_.Build("lit", kLitVertex, kLitFragment, error) ||
+        !litPlain_.Build("lit, untextured", kLitVertex, kLitPlainFragment, error) ||
         !sprite_.Build("sprite", kSpriteVertex, kSpriteFragment, error)) {
         return false;
     }
     backgroundUniforms_ = {background_.Uniform("uTop"), background_.Uniform("uBottom")};
-    litUniforms_ = {lit_.Uniform("uViewProjection"), lit_.Uniform("uModel"),
-                    lit_.Uniform("uNormalMatrix"),   lit_.Uniform("uTint"),
-                    lit_.Uniform("uUvTransform"),    lit_.Uniform("uTexture"),
-                    lit_.Uniform("uTextured"),       lit_.Uniform("uToLight"),
-                    lit_.Uniform("uLightColor"),     lit_.Uniform("uSky"),
-                    lit_.Uniform("uGround"),         lit_.Uniform("uRim"),
-                    lit_.Uniform("uCameraPosition")};
+    litUniforms_ = FindLitUniforms(lit_);
+    litPlainUniforms_ = FindLitUniforms(litPlain_);
     spriteViewProjection_ = sprite_.Uniform("uViewProjection");
 
     glGenVertexArrays(1, &emptyArray_);
@@ -151,45 +148,73 @@ void SceneRenderer::DrawMeshes(FrameStats& stats) {
     state_->CullFace(GL_BACK);
     state_->FrontFace(GL_CW);
 
-    lit_.Use();
-    glUniformMatrix4fv(litUniforms_.viewProjection, 1, GL_FALSE,
-                       glm::value_ptr(frame_.viewProjection().m));
-    glUniform1i(litUniforms_.texture, 0);
-    const Vector3 toLight = -frame_.lightDirection();
-    glUniform3f(litUniforms_.toLight, toLight.x, toLight.y, toLight.z);
-    SetColor(litUniforms_.lightColor, frame_.lightColor() * look.lightStrength);
-    SetColor(litUniforms_.sky, look.sky);
-    SetColor(litUniforms_.ground, look.ground);
-    SetColor(litUniforms_.rim, look.rim);
-    const Vector3 eye = frame_.cameraPosition();
-    glUniform3f(litUniforms_.cameraPosition, eye.x, eye.y, eye.z);
+    SetLitFrameUniforms(lit_, litUniforms_);
+    SetLitFrameUniforms(litPlain_, litPlainUniforms_);
 
     glActiveTexture(GL_TEXTURE0);
     meshes_.BeginFrame();
-    // The white texture stays bound for the untextured meshes: the software drivers make a
-    // variant of the shader for each kind of texture state they meet.
+    // Each draw picks its program, textured or plain; the draws come by depth, so the program
+    // may change back and forth, which costs a call and no pixels.
     GLuint boundTexture = 0;
+    const Program* used = &litPlain_;
     for (const MeshBatch::Draw& draw : batch.draws()) {
-        if (const GLuint texture = textures_.Get(draw.item->texture); texture != boundTexture) {
+        const GLuint texture = textures_.Get(draw.item->texture);
+        const bool textured = texture != textures_.white();
+        const Program& program = textured ? lit_ : litPlain_;
+        if (&program != used) {
+            program.Use();
+            used = &program;
+        }
+        if (textured && texture != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, texture);
-            glUniform1i(litUniforms_.textured, texture != textures_.white() ? 1 : 0);
             boundTexture = texture;
         }
         state_->FrontFace(draw.mirrored ? GL_CCW : GL_CW);
         const GLsizei indices = meshes_.Bind(draw, stats);
-        SetItemUniforms(draw);
+        SetItemUniforms(textured ? litUniforms_ : litPlainUniforms_, draw);
         glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
         stats.Draw(draw.triangles);
     }
     state_->FrontFace(GL_CW);
 }
 
-void SceneRenderer::SetItemUniforms(const MeshBatch::Draw& draw) {
+SceneRenderer::LitUniforms SceneRenderer::FindLitUniforms(const Program& program) {
+    return {program.Uniform("uViewProjection"),
+            program.Uniform("uModel"),
+            program.Uniform("uNormalMatrix"),
+            program.Uniform("uTint"),
+            program.Uniform("uUvTransform"),
+            program.Uniform("uTexture"),
+            program.Uniform("uToLight"),
+            program.Uniform("uLightColor"),
+            program.Uniform("uSky"),
+            program.Uniform("uGround"),
+            program.Uniform("uRim"),
+            program.Uniform("uCameraPosition")};
+}
+
+// What every mesh of the frame shares; a program keeps its uniforms, so each is set once.
+void SceneRenderer::SetLitFrameUniforms(const Program& program, const LitUniforms& uniforms) {
+    program.Use();
+    glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE,
+                       glm::value_ptr(frame_.viewProjection().m));
+    glUniform1i(uniforms.texture, 0);
+    const Vector3 toLight = -frame_.lightDirection();
+    glUniform3f(uniforms.toLight, toLight.x, toLight.y, toLight.z);
+    SetColor(uniforms.lightColor, frame_.lightColor() * look.lightStrength);
+    SetColor(uniforms.sky, look.sky);
+    SetColor(uniforms.ground, look.ground);
+    SetColor(uniforms.rim, look.rim);
+    const Vector3 eye = frame_.cameraPosition();
+    glUniform3f(uniforms.cameraPosition, eye.x, eye.y, eye.z);
+}
+
+void SceneRenderer::SetItemUniforms(const LitUniforms& uniforms, const MeshBatch::Draw& draw) {
     const MeshBatch::Item& item = *draw.item;
-    glUniformMatrix4fv(litUniforms_.model, 1, GL_FALSE, glm::value_ptr(item.localToWorld.m));
-    glUniformMatrix3fv(litUniforms_.normalMatrix, 1, GL_FALSE, glm::value_ptr(draw.normalMatrix));
-    glUniform4f(litUniforms_.tint, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
-    glUniform4f(litUniforms_.uvTransform, item.uvScale.x, item.uvScale.y, draw.uvOffset.x,
+    glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, glm::value_ptr(item.localToWorld.m));
+    glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(draw.normalMatrix));
+    glUniform4f(uniforms.tint, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+    glUniform4f(uniforms.uvTransform, item.uvScale.x, item.uvScale.y, draw.uvOffset.x,
                 draw.uvOffset.y);
 }
 

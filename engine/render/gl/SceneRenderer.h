@@ -63,33 +63,40 @@ private:
     void DrawBackground(int framebufferWidth, int framebufferHeight, FrameStats& stats);
     int SkyLowestRow(int framebufferHeight) const;
     void DrawMeshes(FrameStats& stats);
-    void SetItemUniforms(const MeshBatch::Draw& draw);
     void DrawSprites(FrameStats& stats);
 
     SceneFrame frame_;
     unsigned skipped_ = 0;
     Program background_;
+    // Textured meshes, and the rest.
     Program lit_;
+    Program litPlain_;
     Program sprite_;
     struct {
         GLint top = -1;
         GLint bottom = -1;
     } backgroundUniforms_;
-    struct {
+    // The lit programs' uniforms; the plain program has no texture, so its texture and
+    // uvTransform stay -1 (which GL ignores).
+    struct LitUniforms {
         GLint viewProjection = -1;
         GLint model = -1;
         GLint normalMatrix = -1;
         GLint tint = -1;
         GLint uvTransform = -1;
         GLint texture = -1;
-        GLint textured = -1;
         GLint toLight = -1;
         GLint lightColor = -1;
         GLint sky = -1;
         GLint ground = -1;
         GLint rim = -1;
         GLint cameraPosition = -1;
-    } litUniforms_;
+    };
+    static LitUniforms FindLitUniforms(const Program& program);
+    void SetLitFrameUniforms(const Program& program, const LitUniforms& uniforms);
+    void SetItemUniforms(const LitUniforms& uniforms, const MeshBatch::Draw& draw);
+    LitUniforms litUniforms_;
+    LitUniforms litPlainUniforms_;
     GLint spriteViewProjection_ = -1;
     GLuint emptyArray_ = 0;
     MeshCache meshes_;

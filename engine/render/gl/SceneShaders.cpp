@@ -59,21 +59,27 @@ void main() {
 }
 )";
 
-// Most meshes have no texture: they skip the fetch (a software GPU's dearest step per pixel),
-// which for them would only multiply by white. The branch is the same for every pixel of a draw.
+// The textured meshes (the belt). Most meshes have none: they are drawn by the plain program
+// below, with no fetch (a software GPU's dearest step per pixel, which for them would only
+// multiply by white) and no texture coordinate to interpolate.
 const std::string_view kLitFragment = R"(
 uniform sampler2D uTexture;
-uniform bool uTextured;
 uniform vec3 uRim;
 in vec4 vLit;
 in vec2 vUv;
 out vec4 fragColor;
 void main() {
-    vec3 base = vLit.rgb;
-    if (uTextured) {
-        base *= texture(uTexture, vUv).rgb;
-    }
+    vec3 base = vLit.rgb * texture(uTexture, vUv).rgb;
     fragColor = vec4(min(base + uRim * vLit.a, vec3(1.0)), 1.0);
+}
+)";
+
+const std::string_view kLitPlainFragment = R"(
+uniform vec3 uRim;
+in vec4 vLit;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(min(vLit.rgb + uRim * vLit.a, vec3(1.0)), 1.0);
 }
 )";
 

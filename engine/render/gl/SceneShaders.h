@@ -13,9 +13,11 @@ extern const std::string_view kBackgroundFragment;
 
 // A mesh's own vertices (MeshVertex) carried to the world by its transform, lit by one
 // directional light, a sky and ground ambient and a rim; vertex colour times the material's
-// tint times the texture.
+// tint times the texture; the plain fragment shader, for meshes with no texture, leaves the
+// texture out (the vertex shader's texture coordinate then goes unread).
 extern const std::string_view kLitVertex;
 extern const std::string_view kLitFragment;
+extern const std::string_view kLitPlainFragment;
 
 // Soft round discs (SpriteVertex): blob shadows and particles.
 extern const std::string_view kSpriteVertex;

@@ -198,6 +198,28 @@ TEST_F(GlSceneTest, the_texture_offset_scrolls_the_surface) {
     EXPECT_GT(std::abs(after - before), 200);
 }
 
+// Drawn nearest first, a frame may go from an untextured mesh to a textured one and back:
+// each keeps its own look whichever program drew the one before it.
+TEST_F(GlSceneTest, textured_and_untextured_meshes_in_turn_each_keep_their_look) {
+    auto black = std::make_shared<Texture>("black", 1, 1);
+    black->Fill(Color::black());
+    auto textured = std::make_shared<Material>();
+    textured->SetTexture(Material::kMainTex, black);
+    // One above the other, each farther than the one below it.
+    AddModel({0, 0, 0}, Box({0.6f, 0.6f, 0.6f}, Color::red()));
+    AddModel({0, 1, 1}, Box({0.6f, 0.6f, 0.6f}, Color::white()), textured);
+    AddModel({0, 2, 2}, Box({0.6f, 0.6f, 0.6f}, Color::green()));
+    EXPECT_EQ(Draw().drawCalls, 1 + 3);
+    const Pixel nearest = context->At(kWidth / 2, 44);
+    const Pixel middle = context->At(kWidth / 2, kHeight / 2);
+    const Pixel farthest = context->At(kWidth / 2, 106);
+    EXPECT_GT(nearest.r, 180);
+    EXPECT_LT(nearest.g, 60);
+    EXPECT_LT(middle.Brightness(), 60);
+    EXPECT_GT(farthest.g, 180);
+    EXPECT_LT(farthest.r, 60);
+}
+
 TEST_F(GlSceneTest, a_blob_shadow_darkens_the_floor_under_an_object) {
     AddModel({0, -0.05f, 0}, Box({14, 0.1f, 10}, Color{0.9f, 0.85f, 0.8f, 1.0f}));
     // Floating, so that the camera sees the floor right under it.

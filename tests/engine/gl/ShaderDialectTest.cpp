@@ -106,6 +106,7 @@ TEST(ShaderDialectTest, the_scene_shaders_compile_as_glsl_es_3_00) {
     using namespace Engine::Gl::SceneShaders;
     EXPECT_EQ(BuildEs(kBackgroundVertex, kBackgroundFragment), "");
     EXPECT_EQ(BuildEs(kLitVertex, kLitFragment), "");
+    EXPECT_EQ(BuildEs(kLitVertex, kLitPlainFragment), "");
     EXPECT_EQ(BuildEs(kSpriteVertex, kSpriteFragment), "");
     EXPECT_EQ(BuildEs(kStretchVertex, kStretchFragment), "");
     // The check itself: GLSL 3.30 converts an int to a float by itself, ES 3.00 refuses to.
