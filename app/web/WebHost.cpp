@@ -123,17 +123,6 @@ EM_JS(void, gulpo_watch_reduced_motion, (), {
 });
 // clang-format on
 
-// Browsers start audio suspended until the player touches the page; emscripten's OpenAL resumes
-// it on the first key, mouse or touch event on the document, and a press resumes it too, in case
-// the page kept that event to itself.
-// clang-format off
-EM_JS(void, gulpo_resume_audio, (), {
-    if (typeof AL !== "undefined" && AL.currentCtx && AL.currentCtx.audioCtx.state === "suspended") {
-        AL.currentCtx.audioCtx.resume();
-    }
-});
-// clang-format on
-
 // The page's files, bundled in gulpo.data, which the loader downloaded (Module.gulpoData): copied
 // into the heap at `*size` bytes, to be freed by the caller; null when there are none.
 // clang-format off
@@ -837,7 +826,6 @@ void WebHost::Press(Engine::Vector2 position) {
     lastPointer_ = position;
     pressFrame_ = framesDrawn_;
     OpenAudio();
-    gulpo_resume_audio();
     Engine::Input::PointerDown(position);
 }
 

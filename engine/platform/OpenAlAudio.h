@@ -9,8 +9,8 @@
 
 namespace Engine {
 
-// Sounds through OpenAL: OpenAL Soft on the desktop, emscripten's OpenAL on Web Audio in the
-// browser. One buffer per sound and one source per voice, all made when the sound is loaded,
+// Sounds through OpenAL Soft on the desktop (the page has its own backend, WebAudio). One buffer
+// per sound and one source per voice, all made when the sound is loaded,
 // so a play only sets a source's gain and pitch and restarts it.
 class OpenAlAudio final : public AudioBackend {
 public:
