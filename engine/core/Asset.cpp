@@ -1,10 +1,11 @@
 #include "engine/core/Asset.h"
 
+#include "engine/core/AssetPath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <span>
 
@@ -40,22 +41,6 @@ std::string Describe(const Json& json) {
         default:
             return json.Dump();
     }
-}
-
-// A reference must stay inside assets/: no absolute paths and no "..", even one that would
-// come back in, so that what a file refers to is plain from its text.
-bool StaysInside(const std::string& reference) {
-    std::filesystem::path path(reference);
-    if (reference.empty() || path.is_absolute() || path.has_root_name() ||
-        path.has_root_directory()) {
-        return false;
-    }
-    for (const auto& part : path) {
-        if (part == "..") {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Shortest text that reads back as the same float: 0.1f prints as "0.1". (The browser's
@@ -353,10 +338,12 @@ const Asset* AssetReader::Resolve(const AssetValue& json, const Path& path,
         Reject(json, path, expected());
     }
     const std::string& reference = json.text();
-    if (!StaysInside(reference)) {
+    // No "..", even one that would come back in, so that what a file refers to is plain from
+    // its text.
+    if (!AssetPath::StaysInside(reference)) {
         Reject(json, path, "a path inside assets/ (no \"..\", not absolute)");
     }
-    std::string normal = std::filesystem::path(reference).lexically_normal().generic_string();
+    std::string normal = AssetPath::Normal(reference);
     const Asset* asset = lookup_.Find(normal);
     if (!asset) {
         throw AssetError(file_ + ": " + path.Text() + " refers to " + Describe(json) +

@@ -239,34 +239,37 @@ std::string JsonNumber(double value) {
             break;
         }
     }
-    std::string text = scientific;
-    std::string sign = text[0] == '-' ? "-" : "";
-    std::string mantissa = text.substr(sign.size(), text.find('e') - sign.size());
-    const int exponent = std::atoi(text.c_str() + text.find('e') + 1);
-    mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
-    while (mantissa.size() > 1 && mantissa.back() == '0') {
-        mantissa.pop_back();
+    // "[-]d.ddde+x": the value is 0.<digits> times ten to `point`.
+    std::string text = value < 0.0 ? "-" : "";
+    std::string digits;
+    const char* at = scientific + text.size();
+    for (; *at != 'e'; ++at) {
+        if (*at != '.') {
+            digits += *at;
+        }
     }
-    // The value is 0.<digits> times ten to `point`.
-    const int count = static_cast<int>(mantissa.size());
-    const int point = exponent + 1;
+    const int point = std::atoi(at + 1) + 1;
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    const int count = static_cast<int>(digits.size());
     constexpr int kMostWhole = 15;
     constexpr int kMostLeadingZeros = -4;
-    if (count <= point && point <= kMostWhole) {
-        return sign + mantissa + std::string(static_cast<std::size_t>(point - count), '0') + ".0";
-    }
     if (0 < point && point <= kMostWhole) {
-        return sign + mantissa.substr(0, static_cast<std::size_t>(point)) + "." +
-               mantissa.substr(static_cast<std::size_t>(point));
+        text.append(digits, 0, static_cast<std::size_t>(std::min(point, count)));
+        text.append(static_cast<std::size_t>(std::max(point - count, 0)), '0');
+        return text + "." + (count > point ? digits.substr(static_cast<std::size_t>(point)) : "0");
     }
     if (kMostLeadingZeros < point && point <= 0) {
-        return sign + "0." + std::string(static_cast<std::size_t>(-point), '0') + mantissa;
+        return text + "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
     }
-    std::string digits =
-        mantissa.size() == 1 ? mantissa : mantissa.substr(0, 1) + "." + mantissa.substr(1);
+    text += digits[0];
+    if (count > 1) {
+        text += "." + digits.substr(1);
+    }
     char power[16];
-    std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return sign + digits + power;
+    std::snprintf(power, sizeof power, "e%c%02d", point < 1 ? '-' : '+', std::abs(point - 1));
+    return text + power;
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/core/Resources.h"
 
 #include "engine/core/AssetPack.h"
+#include "engine/core/AssetPath.h"
 #include "engine/core/AssetText.h"
 #include "engine/core/FileBytes.h"
 
@@ -140,7 +141,8 @@ public:
     std::vector<std::unique_ptr<Asset>> LoadGiven(std::vector<AssetFile> files) {
         files_.reserve(files.size());
         for (AssetFile& file : files) {
-            Create(file.path, (folder_ / file.path).generic_string(), std::move(file.value));
+            Create(file.path, AssetPath::Joined(folder_.generic_string(), file.path),
+                   std::move(file.value));
         }
         return ReadAll();
     }
@@ -257,11 +259,9 @@ private:
         if (!reader.Has("$schema")) {
             return;
         }
-        fs::path directory = fs::path(asset.path()).parent_path();
-        std::string expected =
-            (fs::path(kSchemaFolder) / (asset.className() + ".schema.json"))
-                .lexically_relative(directory.empty() ? fs::path(".") : directory)
-                .generic_string();
+        std::string expected = AssetPath::RelativeTo(
+            std::string(kSchemaFolder) + "/" + asset.className() + ".schema.json",
+            AssetPath::Folder(asset.path()));
         std::string reference;
         reader.Read("$schema", reference);
         if (reference != expected) {
@@ -318,7 +318,7 @@ private:
                              LoadableClassNames());
         }
         std::unique_ptr<Asset> asset = assetClass->factory();
-        asset->name_ = fs::path(path).stem().string();
+        asset->name_ = AssetPath::Stem(path);
         asset->path_ = path;
         asset->className_ = name;
         assets_.push_back(std::move(asset));
