@@ -78,21 +78,32 @@ std::vector<std::uint8_t> PackRuns(const std::vector<std::uint32_t>& units, std:
     return packed;
 }
 
+// A run's count byte: 128 and over, one unit repeated (count - 126) times; under 128, (count + 1)
+// units written out. `size` is a unit's bytes.
+struct Run {
+    bool repeated;
+    std::size_t pixels;
+    std::size_t bytes;
+};
+
+Run ReadRun(std::uint8_t count, std::size_t size) {
+    const bool repeated = count >= 128;
+    const std::size_t pixels = repeated ? count - 126u : count + 1u;
+    return {repeated, pixels, repeated ? size : pixels * size};
+}
+
 // How many pixels the runs fill; false when a run is cut short or they fill more than `most`.
 bool CountRuns(std::span<const std::uint8_t> packed, std::size_t size, std::size_t most,
                std::size_t& pixels) {
     pixels = 0;
     std::size_t at = 0;
     while (at < packed.size()) {
-        const std::uint8_t count = packed[at++];
-        const bool repeated = count >= 128;
-        const std::size_t run = repeated ? count - 126u : count + 1u;
-        const std::size_t bytes = repeated ? size : run * size;
-        if (bytes > packed.size() - at || run > most - pixels) {
+        const Run run = ReadRun(packed[at++], size);
+        if (run.bytes > packed.size() - at || run.pixels > most - pixels) {
             return false;
         }
-        pixels += run;
-        at += bytes;
+        pixels += run.pixels;
+        at += run.bytes;
     }
     return true;
 }
@@ -114,17 +125,14 @@ bool UnpackRuns(std::span<const std::uint8_t> packed, bool alphaOnly, Texture2D&
     };
     std::size_t at = 0;
     while (at < packed.size()) {
-        const std::uint8_t count = packed[at++];
-        const bool repeated = count >= 128;
-        const std::size_t pixels = repeated ? count - 126u : count + 1u;
-        const std::size_t bytes = repeated ? size : pixels * size;
-        if (bytes > packed.size() - at || pixels > static_cast<std::size_t>(end - to) / 4) {
+        const Run run = ReadRun(packed[at++], size);
+        if (run.bytes > packed.size() - at || run.pixels > static_cast<std::size_t>(end - to) / 4) {
             return false;
         }
-        for (std::size_t i = 0; i < pixels; ++i) {
-            put(&packed[at + (repeated ? 0 : i * size)]);
+        for (std::size_t i = 0; i < run.pixels; ++i) {
+            put(&packed[at + (run.repeated ? 0 : i * size)]);
         }
-        at += bytes;
+        at += run.bytes;
     }
     return to == end;
 }
